@@ -1,0 +1,153 @@
+#include "scene/Director.h"
+
+#include "actions/ActionManager.h"
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "scene/Scheduler.h"
+
+namespace engine {
+
+namespace {
+
+Director* sDirector = nullptr;
+const Size kDefaultDesignSize(2048, 1536);
+
+}  // namespace
+
+Director* Director::getInstance() {
+    if (!sDirector) {
+        sDirector = new Director();
+    }
+    return sDirector;
+}
+
+Director* Director::getInstanceIfExists() { return sDirector; }
+
+void Director::destroyInstance() {
+    if (sDirector) {
+        delete sDirector;
+        sDirector = nullptr;
+    }
+}
+
+Director::Director()
+    : _designSize(kDefaultDesignSize), _scheduler(new Scheduler()), _actionManager(new ActionManager()) {}
+
+Director::~Director() {
+    exitRunningScene();
+    if (_nextScene) {
+        _nextScene->release();
+        _nextScene = nullptr;
+    }
+    AutoreleasePool::getInstance()->clear();
+    _scheduler->unscheduleAll();
+    _actionManager->removeAllActions();
+    AutoreleasePool::getInstance()->clear();
+    _actionManager->release();
+    _scheduler->release();
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds <= 0) {
+        log("director: animation interval must be positive, got %f", seconds);
+        return;
+    }
+    _animationInterval = seconds;
+}
+
+Vec2 Director::convertToGL(const Vec2& viewPoint) const { return Vec2(viewPoint.x, _designSize.height - viewPoint.y); }
+
+Vec2 Director::convertToUI(const Vec2& glPoint) const { return Vec2(glPoint.x, _designSize.height - glPoint.y); }
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene, 0); }
+
+void Director::replaceScene(Scene* scene) { replaceScene(scene, 0); }
+
+void Director::replaceScene(Scene* scene, float fadeSeconds) {
+    if (!scene) {
+        log("director: replaceScene with a null scene");
+        return;
+    }
+    scene->retain();
+    if (_nextScene) {
+        _nextScene->release();
+    }
+    _nextScene = scene;
+    _nextFade = fadeSeconds > 0 ? fadeSeconds : 0;
+}
+
+void Director::startAnimation() {
+    if (!_animating) {
+        _firstFrameAfterStart = true;
+    }
+    _animating = true;
+}
+
+bool Director::consumeFirstFrameAfterStart() {
+    const bool first = _firstFrameAfterStart;
+    _firstFrameAfterStart = false;
+    return first;
+}
+
+void Director::exitRunningScene() {
+    if (!_runningScene) {
+        return;
+    }
+    Scene* old = _runningScene;
+    _runningScene = nullptr;
+    if (old->isRunning()) {
+        old->onExit();
+    }
+    old->cleanup();
+    old->release();
+}
+
+void Director::applyPendingScene() {
+    if (!_nextScene) {
+        return;
+    }
+    Scene* next = _nextScene;
+    _nextScene = nullptr;
+    exitRunningScene();
+    // The new scene is already the running scene inside its own onEnter.
+    _runningScene = next;
+    _fadeDuration = _nextFade;
+    _fadeRemaining = _nextFade;
+    next->onEnter();
+}
+
+void Director::visitScene() {
+    if (_runningScene) {
+        int drawCounter = 0;
+        _runningScene->visit(drawCounter);
+    }
+}
+
+void Director::stepFrame(float dt) {
+    if (_ended) {
+        return;
+    }
+    applyPendingScene();
+    _actionManager->update(dt);
+    _scheduler->runUpdates(dt);
+    _scheduler->runTimers(dt);
+    _scheduler->runEngineThreadFunctions();
+    visitScene();
+    if (_fadeRemaining > 0) {
+        _fadeRemaining -= dt;
+        if (_fadeRemaining < 0) {
+            _fadeRemaining = 0;
+        }
+    }
+    ++_totalFrames;
+    AutoreleasePool::getInstance()->clear();
+    if (_endRequested) {
+        _endRequested = false;
+        _ended = true;
+        exitRunningScene();
+        AutoreleasePool::getInstance()->clear();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/Size.h"
+#include "base/Vec2.h"
+
+namespace engine {
+
+class ActionManager;
+class Scene;
+class Scheduler;
+class View;
+
+// Runs the scene tree one frame at a time. stepFrame(dt) is the whole frame:
+//  1. a pending scene change takes effect;
+//  2. running actions;
+//  3. per-frame updates, in the order scheduled;
+//  4. timers, in the order scheduled;
+//  5. functions queued for the engine thread;
+//  6. the running scene's physics step;
+//  7. the visit in drawing order;
+//  8. the autorelease pool drains; a pending end() takes effect.
+class Director {
+public:
+    static Director* getInstance();
+    // The director if one exists; never creates one.
+    static Director* getInstanceIfExists();
+    // Ends the running scene and frees everything the director owns.
+    static void destroyInstance();
+
+    static constexpr float kDefaultFadeSeconds = 0.3f;
+
+    View* getView() const { return _view; }
+    void setView(View* view) { _view = view; }
+    void setDisplayStats(bool show) { _displayStats = show; }
+    bool isDisplayStats() const { return _displayStats; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return _animationInterval; }
+
+    void setDesignSize(const Size& size) { _designSize = size; }
+    Size getWinSize() const { return _designSize; }
+    Size getVisibleSize() const { return _designSize; }
+    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    // Between view coordinates (y down) and design coordinates (y up).
+    Vec2 convertToGL(const Vec2& viewPoint) const;
+    Vec2 convertToUI(const Vec2& glPoint) const;
+
+    // Scene changes take effect at the start of the next frame; of two in one frame, the
+    // last wins. With a fade, touches wait until the fade is over.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void replaceScene(Scene* scene, float fadeSeconds);
+    Scene* getRunningScene() const { return _runningScene; }
+    bool isFading() const { return _fadeRemaining > 0; }
+    float fadeDuration() const { return _fadeDuration; }
+
+    void stopAnimation() { _animating = false; }
+    void startAnimation();
+    bool isAnimating() const { return _animating; }
+    // The host loop's first frame after startAnimation() is passed dt 0.
+    bool consumeFirstFrameAfterStart();
+    void end() { _endRequested = true; }
+    bool isEnded() const { return _ended; }
+
+    void stepFrame(float dt);
+    uint64_t getTotalFrames() const { return _totalFrames; }
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+
+private:
+    Director();
+    ~Director();
+
+    void applyPendingScene();
+    void visitScene();
+    void exitRunningScene();
+
+    View* _view = nullptr;
+    bool _displayStats = false;
+    double _animationInterval = 1.0 / 60;
+    Size _designSize;
+
+    Scene* _runningScene = nullptr;
+    Scene* _nextScene = nullptr;
+    float _nextFade = 0;
+    float _fadeDuration = 0;
+    float _fadeRemaining = 0;
+
+    bool _animating = true;
+    bool _firstFrameAfterStart = false;
+    bool _endRequested = false;
+    bool _ended = false;
+    uint64_t _totalFrames = 0;
+
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the desktop host and runs its main job.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+bash scripts/setup.sh
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DLUMIVAR_BUILD_TESTS=OFF -DLUMIVAR_BUILD_BENCH=OFF >/dev/null
+cmake --build build-release --target lumivar -j"$(nproc)"
+exec ./build-release/app/lumivar "$@"
