@@ -10,7 +10,7 @@ class Node;
 // once, then steps it each frame from the next one until it is done.
 class Action : public Ref {
 public:
-    static const int INVALID_TAG = -1;
+    static constexpr int INVALID_TAG = -1;
 
     virtual Action* clone() const = 0;
     // The inverse action, or null for kinds that have none (absolute ones).

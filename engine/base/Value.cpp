@@ -27,10 +27,20 @@ int truncateToInt(double v) {
     return static_cast<int>(v);
 }
 
-// Shortest decimal text that reads back to the same value at the given precision.
+// Shortest text that reads back to the same value at the given precision: plain decimals
+// for everyday magnitudes, exponent form only for the very large or very small.
 template <class T>
 std::string shortestText(T v, int maxDigits) {
     char buffer[64];
+    const double magnitude = std::fabs(static_cast<double>(v));
+    if (magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e15)) {
+        for (int decimals = 0; decimals <= maxDigits + 5; ++decimals) {
+            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
+            if (static_cast<T>(std::strtod(buffer, nullptr)) == v) {
+                return buffer;
+            }
+        }
+    }
     for (int digits = 1; digits <= maxDigits; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
         if (static_cast<T>(std::strtod(buffer, nullptr)) == v) {

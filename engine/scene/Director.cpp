@@ -113,7 +113,7 @@ void Director::applyPendingScene() {
     // The new scene is already the running scene inside its own onEnter.
     _runningScene = next;
     _fadeDuration = _nextFade;
-    _fadeRemaining = _nextFade;
+    _fadeElapsed = 0;
     next->onEnter();
 }
 
@@ -134,11 +134,8 @@ void Director::stepFrame(float dt) {
     _scheduler->runTimers(dt);
     _scheduler->runEngineThreadFunctions();
     visitScene();
-    if (_fadeRemaining > 0) {
-        _fadeRemaining -= dt;
-        if (_fadeRemaining < 0) {
-            _fadeRemaining = 0;
-        }
+    if (isFading()) {
+        _fadeElapsed += dt;
     }
     ++_totalFrames;
     AutoreleasePool::getInstance()->clear();

@@ -52,7 +52,7 @@ public:
     void replaceScene(Scene* scene);
     void replaceScene(Scene* scene, float fadeSeconds);
     Scene* getRunningScene() const { return _runningScene; }
-    bool isFading() const { return _fadeRemaining > 0; }
+    bool isFading() const { return _fadeElapsed < _fadeDuration; }
     float fadeDuration() const { return _fadeDuration; }
 
     void stopAnimation() { _animating = false; }
@@ -86,7 +86,7 @@ private:
     Scene* _nextScene = nullptr;
     float _nextFade = 0;
     float _fadeDuration = 0;
-    float _fadeRemaining = 0;
+    float _fadeElapsed = 0;
 
     bool _animating = true;
     bool _firstFrameAfterStart = false;

@@ -23,7 +23,7 @@ class Scene;
 // (local z-order, arrival), which is also their drawing order.
 class Node : public Ref {
 public:
-    static const int INVALID_TAG = -1;
+    static constexpr int INVALID_TAG = -1;
 
     static Node* create();
     ~Node() override;

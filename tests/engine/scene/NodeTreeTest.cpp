@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "SceneTestNodes.h"
+#include "nodes/Sprite.h"
+#include "scene/Layer.h"
 #include "scene/Node.h"
 #include "testing/EngineTest.h"
 
 using engine::Node;
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+using scene_test::ProbeNode;
+using scene_test::Trace;
 
-class NodeTreeTest : public engine::testing::EngineTest {};
+class NodeTreeTest : public engine::testing::EngineTest {
+protected:
+    Trace trace;
+    int deaths = 0;
+};
 
 TEST_F(NodeTreeTest, ChildrenSortByZThenArrival) {
     Node* parent = Node::create();
@@ -15,8 +27,161 @@ TEST_F(NodeTreeTest, ChildrenSortByZThenArrival) {
     parent->addChild(a, 1);
     parent->addChild(b, -1);
     parent->addChild(c, 1);
-    ASSERT_EQ(parent->getChildrenCount(), 3u);
-    EXPECT_EQ(parent->getChildren().at(0), b);
-    EXPECT_EQ(parent->getChildren().at(1), a);
-    EXPECT_EQ(parent->getChildren().at(2), c);
+    EXPECT_EQ(parent->getChildren().data(), (std::vector<Node*>{b, a, c}));
+    a->setLocalZOrder(1);
+    EXPECT_EQ(parent->getChildren().data(), (std::vector<Node*>{b, c, a}));
+    parent->reorderChild(b, 5);
+    EXPECT_EQ(parent->getChildren().data(), (std::vector<Node*>{c, a, b}));
+}
+
+TEST_F(NodeTreeTest, TagsAndNames) {
+    Node* parent = Node::create();
+    Node* first = Node::create();
+    Node* second = Node::create();
+    parent->addChild(first, 0, 7);
+    parent->addChild(second, 0, "hero");
+    EXPECT_EQ(first->getTag(), 7);
+    EXPECT_EQ(second->getTag(), Node::INVALID_TAG);
+    EXPECT_EQ(parent->getChildByTag(7), first);
+    EXPECT_EQ(parent->getChildByName("hero"), second);
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    parent->removeChildByTag(7);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+}
+
+TEST_F(NodeTreeTest, EnterAndExitOrder) {
+    ProbeNode* parent = ProbeNode::create(&trace, "parent");
+    ProbeNode* child = ProbeNode::create(&trace, "child");
+    parent->addChild(child);
+    scene()->addChild(parent);
+    EXPECT_EQ(trace, (Trace{"child:enter", "parent:enter"}));
+    EXPECT_TRUE(child->isRunning());
+
+    trace.clear();
+    ProbeNode* late = ProbeNode::create(&trace, "late");
+    parent->addChild(late);
+    EXPECT_EQ(trace, (Trace{"late:enter"}));
+
+    trace.clear();
+    parent->removeFromParent();
+    EXPECT_EQ(trace, (Trace{"child:exit", "late:exit", "parent:exit"}));
+    EXPECT_FALSE(late->isRunning());
+}
+
+TEST_F(NodeTreeTest, AutoreleasedNodeNeverAddedIsFreed) {
+    ProbeNode::create(nullptr, "orphan", &deaths);
+    ProbeNode* kept = ProbeNode::create(nullptr, "kept", &deaths);
+    scene()->addChild(kept);
+    stepFrames(1);
+    EXPECT_EQ(deaths, 1);
+    kept->removeFromParent();
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST_F(NodeTreeTest, BadChildOperationsAreRefused) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(nullptr);
+    EXPECT_TRUE(logCapture().contains("null child"));
+    parent->addChild(child);
+    Node::create()->addChild(child);
+    EXPECT_TRUE(logCapture().contains("already has a parent"));
+    EXPECT_EQ(child->getParent(), parent);
+    parent->addChild(parent);
+    child->retain();
+    parent->removeChild(child);
+    parent->removeChild(child);
+    child->removeFromParent();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    drainPool();
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    child->release();
+}
+
+TEST_F(NodeTreeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
+    struct Case {
+        Vec2 anchor;
+        float scaleX, scaleY, rotation;
+        Rect box;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1, 1, 0, {100, 50, 40, 20}},
+        {{0.5f, 0.5f}, 1, 1, 0, {80, 40, 40, 20}},
+        {{0.5f, 0.5f}, -2, 1, 0, {60, 40, 80, 20}},
+        {{0.5f, 0.5f}, 1, 1, 90, {90, 30, 20, 40}},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setContentSize(Size(40, 20));
+        node->setAnchorPoint(c.anchor);
+        node->setPosition(100, 50);
+        node->setScale(c.scaleX, c.scaleY);
+        node->setRotation(c.rotation);
+        const Rect box = node->getBoundingBox();
+        EXPECT_NEAR(box.origin.x, c.box.origin.x, 1e-3f);
+        EXPECT_NEAR(box.origin.y, c.box.origin.y, 1e-3f);
+        EXPECT_NEAR(box.size.width, c.box.size.width, 1e-3f);
+        EXPECT_NEAR(box.size.height, c.box.size.height, 1e-3f);
+    }
+}
+
+TEST_F(NodeTreeTest, SpaceConversionsRoundTrip) {
+    Node* map = Node::create();
+    map->setPosition(-300, 20);
+    Node* item = Node::create();
+    item->setContentSize(Size(10, 10));
+    item->setAnchorPoint(Vec2(0.5f, 0.5f));
+    item->setPosition(400, 100);
+    item->setScale(2);
+    map->addChild(item);
+    scene()->addChild(map);
+    EXPECT_EQ(item->convertToWorldSpace(Vec2(0, 0)), Vec2(90, 110));
+    EXPECT_EQ(item->convertToWorldSpaceAR(Vec2(0, 0)), Vec2(100, 120));
+    EXPECT_EQ(item->convertToNodeSpace(Vec2(90, 110)), Vec2(0, 0));
+    EXPECT_EQ(item->convertToNodeSpaceAR(Vec2(100, 120)), Vec2(0, 0));
+}
+
+TEST_F(NodeTreeTest, LayersAreFullWindowAndPlacedByTheirCorner) {
+    engine::Layer* layer = engine::Layer::create();
+    layer->setPosition(10, 20);
+    EXPECT_EQ(layer->getContentSize(), Size(2048, 1536));
+    EXPECT_EQ(layer->getBoundingBox(), Rect(10, 20, 2048, 1536));
+}
+
+TEST_F(NodeTreeTest, OpacityCascadesOnlyThroughCascadingParents) {
+    Node* holder = Node::create();
+    engine::Sprite* sprite = engine::Sprite::create();
+    engine::Sprite* badge = engine::Sprite::create();
+    holder->addChild(sprite);
+    sprite->addChild(badge);
+    holder->setOpacity(0);
+    EXPECT_EQ(sprite->getDisplayedOpacity(), 255);
+    sprite->setOpacity(128);
+    EXPECT_EQ(badge->getDisplayedOpacity(), 128);
+    badge->setOpacity(128);
+    EXPECT_EQ(badge->getDisplayedOpacity(), 64);
+    holder->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(sprite->getDisplayedOpacity(), 0);
+    EXPECT_EQ(badge->getDisplayedOpacity(), 0);
+    sprite->setColor(engine::Color3B(255, 0, 0));
+    EXPECT_EQ(badge->getDisplayedColor(), engine::Color3B(255, 0, 0));
+}
+
+TEST_F(NodeTreeTest, VisitGivesDrawingOrderAndSkipsInvisibleSubtrees) {
+    Node* parent = Node::create();
+    Node* behind = Node::create();
+    Node* front = Node::create();
+    Node* hidden = Node::create();
+    Node* underHidden = Node::create();
+    parent->addChild(front, 1);
+    parent->addChild(behind, -1);
+    parent->addChild(hidden, 2);
+    hidden->addChild(underHidden);
+    hidden->setVisible(false);
+    scene()->addChild(parent);
+    stepFrames(1);
+    EXPECT_LT(behind->getDrawIndex(), parent->getDrawIndex());
+    EXPECT_LT(parent->getDrawIndex(), front->getDrawIndex());
+    EXPECT_EQ(hidden->getDrawIndex(), -1);
+    EXPECT_EQ(underHidden->getDrawIndex(), -1);
 }
