@@ -8,6 +8,10 @@ namespace {
 
 constexpr int kFrames = 180;
 constexpr float kFrameSeconds = 1.0f / 60;
+// The walker bobs up and down, rests, and reports each round.
+constexpr float kBobSeconds = 0.5f;
+constexpr float kBobHeight = 40;
+constexpr float kRestSeconds = 0.25f;
 
 class DemoLayer : public engine::Layer {
 public:
@@ -29,6 +33,10 @@ public:
         _walker->setContentSize(engine::Size(64, 64));
         _walker->setPosition(100, 300);
         addChild(_walker, 1, 7);
+        _walker->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::MoveBy::create(kBobSeconds, engine::Vec2(0, kBobHeight)),
+            engine::MoveBy::create(kBobSeconds, engine::Vec2(0, -kBobHeight)), engine::DelayTime::create(kRestSeconds),
+            engine::CallFunc::create([this] { bobbed(); }))));
         scheduleUpdate();
         schedule(&DemoLayer::tick, 1.0f);
         return true;
@@ -44,8 +52,16 @@ private:
                     static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames()));
     }
 
+    void bobbed() {
+        ++_bobs;
+        std::printf("bob %d done, walker at (%.1f, %.1f), frame %llu\n", _bobs, _walker->getPositionX(),
+                    _walker->getPositionY(),
+                    static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames()));
+    }
+
     engine::Sprite* _walker = nullptr;
     int _ticks = 0;
+    int _bobs = 0;
 };
 
 }  // namespace

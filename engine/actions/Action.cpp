@@ -5,8 +5,12 @@ namespace engine {
 void Action::startWithTarget(Node* target) {
     _originalTarget = target;
     _target = target;
+    ++_generation;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+    ++_generation;
+}
 
 }  // namespace engine

@@ -33,9 +33,16 @@ public:
 protected:
     Action() = default;
 
+    // Changes at every start and stop, so a composite that steps its parts can tell that a
+    // callback inside the step stopped or restarted it.
+    unsigned getGeneration() const { return _generation; }
+
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;
+
+private:
+    unsigned _generation = 0;
 };
 
 }  // namespace engine

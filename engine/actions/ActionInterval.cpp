@@ -7,7 +7,7 @@
 namespace engine {
 
 bool ActionInterval::initWithDuration(float duration) {
-    if (duration < 0) {
+    if (!(duration >= 0)) {
         log("action: negative duration %f", static_cast<double>(duration));
         return false;
     }
@@ -25,13 +25,17 @@ void ActionInterval::startWithTarget(Node* target) {
     _firstTick = true;
 }
 
-void ActionInterval::step(float dt) {
+void ActionInterval::accumulate(float dt) {
     if (_firstTick) {
         _firstTick = false;
         _elapsed = dt;
     } else {
         _elapsed += dt;
     }
+}
+
+void ActionInterval::step(float dt) {
+    accumulate(dt);
     const float t = _duration > 0 ? std::min(1.0f, _elapsed / _duration) : 1.0f;
     update(std::max(0.0f, t));
 }

@@ -10,7 +10,7 @@ namespace engine {
 // update(t) and, where they keep state, startWithTarget and stop.
 class ActionInterval : public FiniteTimeAction {
 public:
-    // False only for a negative duration.
+    // False for a negative (or NaN) duration.
     bool initWithDuration(float duration);
 
     bool isDone() const override;
@@ -26,6 +26,9 @@ public:
 
 protected:
     ActionInterval() = default;
+
+    // The time keeping of step(), for subclasses that step their parts themselves.
+    void accumulate(float dt);
 
     float _elapsed = 0;
     bool _firstTick = true;

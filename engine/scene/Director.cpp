@@ -3,6 +3,10 @@
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "input/EventDispatcher.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/app/View.h"
+#include "resources/TextureCache.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
 
@@ -32,7 +36,11 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : _designSize(kDefaultDesignSize), _scheduler(new Scheduler()), _actionManager(new ActionManager()) {}
+    : _designSize(kDefaultDesignSize),
+      _scheduler(new Scheduler()),
+      _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()),
+      _textureCache(new TextureCache()) {}
 
 Director::~Director() {
     exitRunningScene();
@@ -44,8 +52,24 @@ Director::~Director() {
     _scheduler->unscheduleAll();
     _actionManager->removeAllActions();
     AutoreleasePool::getInstance()->clear();
+    // Before the scheduler: the texture loader hands its results to the scheduler's queue.
+    _textureCache->release();
     _actionManager->release();
     _scheduler->release();
+    // Last: every node freed above takes its listeners out of the dispatcher.
+    _eventDispatcher->release();
+    _eventDispatcher = nullptr;
+    setView(nullptr);
+}
+
+void Director::setView(View* view) {
+    if (view) {
+        view->retain();
+    }
+    if (_view) {
+        _view->release();
+    }
+    _view = view;
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -110,11 +134,19 @@ void Director::applyPendingScene() {
     Scene* next = _nextScene;
     _nextScene = nullptr;
     exitRunningScene();
+    _eventDispatcher->forgetTouchClaims();
     // The new scene is already the running scene inside its own onEnter.
     _runningScene = next;
     _fadeDuration = _nextFade;
     _fadeElapsed = 0;
     next->onEnter();
+}
+
+void Director::stepPhysics(float dt) {
+    PhysicsWorld* world = _runningScene ? _runningScene->getPhysicsWorld() : nullptr;
+    if (world && world->isAutoStep() && dt > 0) {
+        world->step(dt);
+    }
 }
 
 void Director::visitScene() {
@@ -133,6 +165,7 @@ void Director::stepFrame(float dt) {
     _scheduler->runUpdates(dt);
     _scheduler->runTimers(dt);
     _scheduler->runEngineThreadFunctions();
+    stepPhysics(dt);
     visitScene();
     if (isFading()) {
         _fadeElapsed += dt;

@@ -8,8 +8,10 @@
 namespace engine {
 
 class ActionManager;
+class EventDispatcher;
 class Scene;
 class Scheduler;
+class TextureCache;
 class View;
 
 // Runs the scene tree one frame at a time. stepFrame(dt) is the whole frame:
@@ -32,7 +34,8 @@ public:
     static constexpr float kDefaultFadeSeconds = 0.3f;
 
     View* getView() const { return _view; }
-    void setView(View* view) { _view = view; }
+    // Retains the view until another is set or the director is destroyed.
+    void setView(View* view);
     void setDisplayStats(bool show) { _displayStats = show; }
     bool isDisplayStats() const { return _displayStats; }
     void setAnimationInterval(double seconds);
@@ -68,12 +71,15 @@ public:
 
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    TextureCache* getTextureCache() const { return _textureCache; }
 
 private:
     Director();
     ~Director();
 
     void applyPendingScene();
+    void stepPhysics(float dt);
     void visitScene();
     void exitRunningScene();
 
@@ -96,6 +102,8 @@ private:
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    TextureCache* _textureCache = nullptr;
 };
 
 }  // namespace engine

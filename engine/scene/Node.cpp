@@ -5,6 +5,9 @@
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "base/Log.h"
+#include "input/EventDispatcher.h"
+#include "input/Touch.h"
+#include "physics/PhysicsBody.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -39,9 +42,16 @@ Node::~Node() {
     if (Director* director = Director::getInstanceIfExists()) {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getActionManager()->removeAllActionsFromTarget(this);
+        if (EventDispatcher* dispatcher = director->getEventDispatcher()) {
+            dispatcher->removeEventListenersForTarget(this);
+        }
     }
     for (Node* child : _children) {
         child->_parent = nullptr;
+    }
+    if (_physicsBody) {
+        _physicsBody->nodeDestroyed(this);
+        _physicsBody->release();
     }
 }
 
@@ -54,6 +64,9 @@ ActionManager* Node::getActionManager() const { return Director::getInstance()->
 void Node::setPosition(const Vec2& position) {
     _position = position;
     transformChanged();
+    if (_physicsBody) {
+        _physicsBody->nodeMoved();
+    }
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
@@ -90,6 +103,9 @@ void Node::setScaleY(float scaleY) { setScale(_scaleX, scaleY); }
 void Node::setRotation(float degrees) {
     _rotation = degrees;
     transformChanged();
+    if (_physicsBody) {
+        _physicsBody->nodeMoved();
+    }
 }
 
 void Node::setVisible(bool visible) { _visible = visible; }
@@ -300,10 +316,16 @@ void Node::onEnter() {
         }
     }
     _running = true;
+    if (_physicsBody) {
+        _physicsBody->nodeEntered();
+    }
 }
 
 void Node::onExit() {
     _running = false;
+    if (_physicsBody) {
+        _physicsBody->nodeExited();
+    }
     Vector<Node*> children = _children;
     for (Node* child : children) {
         if (child->_parent == this && child->_running) {
@@ -315,9 +337,43 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    detachPhysicsBody();
     Vector<Node*> children = _children;
     for (Node* child : children) {
         child->cleanup();
+    }
+}
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == _physicsBody) {
+        return;
+    }
+    if (body) {
+        body->retain();
+        if (Node* previous = body->getNode(); previous && previous->_physicsBody == body) {
+            previous->detachPhysicsBody();
+        }
+    }
+    detachPhysicsBody();
+    if (body) {
+        _physicsBody = body;
+        body->attachToNode(this);
+    }
+}
+
+void Node::detachPhysicsBody() {
+    if (!_physicsBody) {
+        return;
+    }
+    PhysicsBody* body = _physicsBody;
+    _physicsBody = nullptr;
+    body->detachFromNode(this);
+    body->release();
+}
+
+void Node::removeFromPhysicsWorld() {
+    if (_physicsBody) {
+        _physicsBody->removeFromWorld();
     }
 }
 
@@ -405,6 +461,22 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    if (!touch) {
+        log("node: convertTouchToNodeSpace of a null touch");
+        return Vec2::ZERO;
+    }
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    if (!touch) {
+        log("node: convertTouchToNodeSpaceAR of a null touch");
+        return Vec2::ZERO;
+    }
+    return convertToNodeSpaceAR(touch->getLocation());
 }
 
 Rect Node::getBoundingBox() const {

@@ -17,7 +17,9 @@ namespace engine {
 
 class Action;
 class ActionManager;
+class PhysicsBody;
 class Scene;
+class Touch;
 
 // A node of the scene tree. The parent owns its children; children are kept sorted by
 // (local z-order, arrival), which is also their drawing order.
@@ -107,9 +109,16 @@ public:
     // Life cycle. Overrides call the base first.
     virtual void onEnter();
     virtual void onExit();
-    // Stops the actions and timers of the whole subtree.
+    // Stops the actions and timers of the whole subtree and detaches its physics bodies.
     virtual void cleanup();
     bool isRunning() const { return _running; }
+
+    // The body takes part in the scene's physics world while this node is running. A new body
+    // replaces the old one; null detaches it.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+    // Takes the body out of the world; the node keeps it.
+    void removeFromPhysicsWorld();
 
     // Per-frame update and timers; nothing advances while the node is not running or paused.
     void scheduleUpdate();
@@ -165,6 +174,9 @@ public:
     // The same, measured from the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // A touch's location in this node's space; the origin for a null touch.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The node's box (0, 0, content size) in its parent's space, as an axis-aligned rectangle.
     virtual Rect getBoundingBox() const;
 
@@ -197,6 +209,7 @@ private:
     void markDrawnSubtree(int index);
     uint8_t parentDisplayedOpacity() const;
     Color3B parentDisplayedColor() const;
+    void detachPhysicsBody();
 
     Vec2 _position;
     Vec2 _anchorPoint;
@@ -225,6 +238,7 @@ private:
     bool _paused = false;
     int _drawIndex = -1;
     void* _userData = nullptr;
+    PhysicsBody* _physicsBody = nullptr;
 };
 
 }  // namespace engine

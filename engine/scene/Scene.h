@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "scene/Node.h"
 
 namespace engine {
@@ -10,10 +12,19 @@ class PhysicsWorld;
 class Scene : public Node {
 public:
     static Scene* create();
+    // A scene that owns a physics world.
+    static Scene* createWithPhysics();
+    ~Scene() override;
     bool init() override;
+    virtual bool initWithPhysics();
+    // Null for a scene made without physics.
+    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld.get(); }
 
 protected:
     Scene();
+
+private:
+    std::unique_ptr<PhysicsWorld> _physicsWorld;
 };
 
 }  // namespace engine

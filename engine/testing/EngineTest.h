@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "scene/Scene.h"
 #include "testing/FakeClock.h"
+#include "testing/FakeHttpTransport.h"
 #include "testing/LogCapture.h"
+#include "testing/RecordingBridge.h"
+#include "testing/TempWritableDir.h"
 
 namespace engine::testing {
 
@@ -29,11 +34,17 @@ protected:
     Scene* scene() const { return _scene; }
     FakeClock& clock() { return _clock; }
     LogCapture& logCapture() { return _log; }
+    // Installed in the HTTP client; answers only when told.
+    FakeHttpTransport& httpTransport() { return _http; }
+    RecordingBridge& bridge() { return _bridge; }
 
 private:
     FakeClock _clock;
     LogCapture _log;
+    FakeHttpTransport _http;
+    RecordingBridge _bridge;
     Scene* _scene = nullptr;
+    std::unique_ptr<TempWritableDir> _writableDir;
 };
 
 // Resets every singleton of the engine layer; the fixture calls it around each test.

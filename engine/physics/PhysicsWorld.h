@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "base/Vec2.h"
+#include "base/Vector.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsContact.h"
+
+struct cpArbiter;
+struct cpSpace;
+
+namespace engine {
+
+class EventListener;
+class Node;
+class PhysicsContactListener;
+class Scene;
+
+// The simulation of one physics scene, over a chipmunk space in scene coordinates.
+//
+// Each step first puts every body whose node has moved in the scene (by its own move or any
+// ancestor's) at the node's place, then simulates, then writes the dynamic bodies' positions and
+// rotations back into their nodes' parent spaces.
+//
+// Contact callbacks run inside the step. While it runs, bodies do not enter or leave the world:
+// adding, removing, detaching or retyping a body waits for the step's end, and a node whose body
+// has to leave is kept alive until then.
+class PhysicsWorld {
+public:
+    static constexpr Vec2 kDefaultGravity = Vec2(0, -98);
+
+    explicit PhysicsWorld(Scene* scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void setGravity(const Vec2& gravity);
+    Vec2 getGravity() const;
+    // With auto-step on, the director steps the running scene's world once per frame by the
+    // frame's dt; off, only step() advances it.
+    void setAutoStep(bool autoStep) { _autoStep = autoStep; }
+    bool isAutoStep() const { return _autoStep; }
+    // Advances the simulation by dt > 0; may be called any number of times per frame.
+    void step(float dt);
+
+    const Vector<PhysicsBody*>& getAllBodies() const { return _bodies; }
+    Scene* getScene() const { return _scene; }
+    // True inside a step and its callbacks.
+    bool isLocked() const;
+
+    cpSpace* getChipmunkSpace() const { return _space; }
+
+private:
+    friend class PhysicsBody;
+    friend struct PhysicsWorldCallbacks;
+
+    void addBody(PhysicsBody* body);
+    void removeBody(PhysicsBody* body);
+    // Brings the body's membership and deferred state up to date, now or, while locked, at the
+    // end of the step; the node, if any, is kept alive until then.
+    void updateOrDefer(PhysicsBody* body, Node* keepAlive);
+    void update(PhysicsBody* body);
+    void insert(PhysicsBody* body);
+    void erase(PhysicsBody* body);
+    void flushDeferred();
+    void followNodes();
+    void writeBackToNodes();
+
+    bool contactBegin(cpArbiter* arbiter);
+    bool contactPreSolve(cpArbiter* arbiter);
+    void contactPostSolve(cpArbiter* arbiter);
+    void contactSeparate(cpArbiter* arbiter);
+    PhysicsContact* findContact(cpArbiter* arbiter) const;
+    Vector<EventListener*> contactListeners();
+    // Calls each active contact listener, the listener and its node held; false if any call
+    // returned false.
+    template <class Call>
+    bool dispatch(PhysicsContact& contact, Call call);
+
+    Scene* _scene;
+    cpSpace* _space;
+    bool _autoStep = true;
+    bool _inStep = false;
+    bool _flushing = false;
+    bool _destroying = false;
+    Vector<PhysicsBody*> _bodies;
+    Vector<PhysicsBody*> _deferredBodies;
+    Vector<Node*> _deferredNodes;
+    Vector<EventListener*> _stepListeners;
+    bool _stepListenersFetched = false;
+    std::unordered_map<cpArbiter*, std::unique_ptr<PhysicsContact>> _contacts;
+};
+
+}  // namespace engine

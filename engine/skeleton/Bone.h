@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "base/Vec2.h"
+#include "skeleton/BoneData.h"
+
+namespace engine {
+
+// A bone of a posed skeleton: its local pose and, after updateWorldTransform(), where it
+// stands in skeleton space. Angles in degrees, counter-clockwise, y up.
+class Bone {
+public:
+    // The parent's world transform must be current whenever this bone's is updated.
+    Bone(const BoneData& data, const Bone* parent);
+
+    const BoneData& getData() const { return *_data; }
+    const std::string& getName() const { return _data->name; }
+    const Bone* getParent() const { return _parent; }
+
+    float getX() const { return _x; }
+    void setX(float x) { _x = x; }
+    float getY() const { return _y; }
+    void setY(float y) { _y = y; }
+    float getRotation() const { return _rotation; }
+    void setRotation(float degrees) { _rotation = degrees; }
+    float getScaleX() const { return _scaleX; }
+    void setScaleX(float scaleX) { _scaleX = scaleX; }
+    float getScaleY() const { return _scaleY; }
+    void setScaleY(float scaleY) { _scaleY = scaleY; }
+    float getShearX() const { return _shearX; }
+    void setShearX(float degrees) { _shearX = degrees; }
+    float getShearY() const { return _shearY; }
+    void setShearY(float degrees) { _shearY = degrees; }
+
+    void setToSetupPose();
+    void updateWorldTransform();
+
+    float getWorldX() const { return _worldX; }
+    float getWorldY() const { return _worldY; }
+    // The direction of the bone's x axis in skeleton space.
+    float getWorldRotation() const;
+    // A point of the bone's space in skeleton space.
+    Vec2 localToWorld(const Vec2& local) const;
+
+private:
+    const BoneData* _data;
+    const Bone* _parent;
+
+    float _x = 0;
+    float _y = 0;
+    float _rotation = 0;
+    float _scaleX = 1;
+    float _scaleY = 1;
+    float _shearX = 0;
+    float _shearY = 0;
+
+    // World = (a b; c d) · local + (worldX, worldY).
+    float _a = 1;
+    float _b = 0;
+    float _c = 0;
+    float _d = 1;
+    float _worldX = 0;
+    float _worldY = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// A bone's setup pose, relative to its parent. Angles in degrees, counter-clockwise.
+struct BoneData {
+    std::string name;
+    // Index of the parent among the skeleton's bones; -1 for a root.
+    int parent = -1;
+    float length = 0;
+    float x = 0;
+    float y = 0;
+    float rotation = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+    float shearX = 0;
+    float shearY = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What a slot can show, reduced to the outline it covers. Region quads and plain polygons
+// are in their slot's bone space as (x, y) pairs. A polygon bound to several bones keeps, per
+// vertex, its bone count then that many bone indices in `weightedBones`, and per bone an
+// (x, y, weight) triple in `weightedValues`.
+struct SkeletonAttachment {
+    enum class Type { REGION, BOUNDING_BOX };
+
+    Type type = Type::REGION;
+    std::string name;
+    // The atlas region of a region attachment.
+    std::string path;
+    std::vector<float> vertices;
+    std::vector<int> weightedBones;
+    std::vector<float> weightedValues;
+
+    bool isWeighted() const { return !weightedBones.empty(); }
+};
+
+}  // namespace engine

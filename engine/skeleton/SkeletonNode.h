@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "scene/Node.h"
+#include "skeleton/AnimationState.h"
+#include "skeleton/Skeleton.h"
+#include "skeleton/SkeletonData.h"
+#include "skeleton/TrackEntry.h"
+
+namespace engine {
+
+// A skeleton in the scene: its pose and the animations playing on it. Its origin is the
+// skeleton's origin (anchor (0, 0)); it passes its opacity and colour on to its children.
+// The node stays retained while its listeners run, so one may remove and free it.
+class SkeletonNode : public Node {
+public:
+    using TrackCallback = AnimationState::TrackCallback;
+    using CompleteCallback = AnimationState::CompleteCallback;
+    using EventCallback = AnimationState::EventCallback;
+
+    // Reads both files; the node owns the data. Null when either fails.
+    static SkeletonNode* createWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
+    // Shares data that must outlive the node; the node never deletes it.
+    static SkeletonNode* createWithData(SkeletonData* data);
+    ~SkeletonNode() override;
+
+    virtual bool initWithData(SkeletonData* data, bool ownsData);
+
+    // Plays the animations on by delta, without the time scale, and poses the skeleton;
+    // update(0) only poses it. The node's own per-frame call passes dt × time scale.
+    void update(float delta) override;
+
+    TrackEntry* setAnimation(int track, const std::string& name, bool loop);
+    TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    void setMix(const std::string& from, const std::string& to, float duration);
+    void setDefaultMix(float duration);
+    void clearTracks();
+    void clearTrack(int track = 0);
+    TrackEntry* getCurrent(int track = 0) const;
+
+    void setToSetupPose();
+    void setBonesToSetupPose();
+    void setSlotsToSetupPose();
+
+    void setTimeScale(float scale) { _timeScale = scale; }
+    float getTimeScale() const { return _timeScale; }
+
+    void setStartListener(TrackCallback listener);
+    void setInterruptListener(TrackCallback listener);
+    void setEndListener(TrackCallback listener);
+    void setCompleteListener(CompleteCallback listener);
+    void setEventListener(EventCallback listener);
+
+    // Bones and slots of the pose, in skeleton space; null when there is none of that name.
+    Bone* findBone(const std::string& name) const;
+    Slot* findSlot(const std::string& name) const;
+    SkeletonData* getSkeletonData() const { return _data; }
+    Skeleton* getSkeleton() const { return _skeleton.get(); }
+
+    // The box around the outlines of the current attachments, scaled by the node (a negative
+    // scale mirrors) and placed at its position in the parent; the node's rotation is left
+    // out. Without any attachment, a box of size 0 at the position.
+    Rect getBoundingBox() const override;
+
+protected:
+    SkeletonNode();
+
+private:
+    void tick(float dt);
+
+    SkeletonData* _data = nullptr;
+    std::unique_ptr<SkeletonData> _ownedData;
+    std::unique_ptr<Skeleton> _skeleton;
+    std::unique_ptr<AnimationState> _state;
+    float _timeScale = 1;
+};
+
+}  // namespace engine

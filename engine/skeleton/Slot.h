@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "base/Color4B.h"
+#include "skeleton/Bone.h"
+#include "skeleton/SkeletonAttachment.h"
+#include "skeleton/SlotData.h"
+
+namespace engine {
+
+// A slot of a posed skeleton: the attachment it shows now, on its bone.
+class Slot {
+public:
+    Slot(const SlotData& data, const Bone& bone) : _data(&data), _bone(&bone), _color(data.color) {}
+
+    const SlotData& getData() const { return *_data; }
+    const std::string& getName() const { return _data->name; }
+    const Bone& getBone() const { return *_bone; }
+
+    // Null when the slot shows nothing.
+    const SkeletonAttachment* getAttachment() const { return _attachment; }
+    void setAttachment(const SkeletonAttachment* attachment) { _attachment = attachment; }
+    // "" when the slot shows nothing.
+    const std::string& getAttachmentName() const;
+
+    const Color4B& getColor() const { return _color; }
+    void setColor(const Color4B& color) { _color = color; }
+
+private:
+    const SlotData* _data;
+    const Bone* _bone;
+    const SkeletonAttachment* _attachment = nullptr;
+    Color4B _color;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+// The game's saved settings: one XML file, settings.xml in the writable folder, read on
+// first use. Sets change memory only; flush() writes everything to a temporary file beside
+// the store and renames it over the old one, so a crash mid-write never leaves half a
+// file. A value that does not parse as the asked type reads as the default.
+class KeyValueStore {
+public:
+    static constexpr const char* kFileName = "settings.xml";
+    static constexpr const char* kTemporarySuffix = ".tmp";
+    static constexpr const char* kCorruptSuffix = ".corrupt";
+
+    static KeyValueStore* getInstance();
+    // Unflushed changes are lost, as when the process dies.
+    static void destroyInstance();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // False, with the previous file untouched, when the new one could not be written.
+    bool flush();
+
+    // The store's file; known once the store has been read.
+    const std::string& getPath() const { return _path; }
+    bool isLoaded() const { return _loaded; }
+
+private:
+    KeyValueStore() = default;
+
+    void load();
+    void parse(const std::string& text);
+    void setAside(const std::string& why);
+    std::string serialize() const;
+    // The stored text, or null when the key is missing.
+    const std::string* find(const std::string& key);
+    void store(const std::string& key, const std::string& text);
+
+    bool _loaded = false;
+    std::string _path;
+    std::map<std::string, std::string> _entries;
+};
+
+}  // namespace engine

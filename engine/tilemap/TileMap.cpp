@@ -1,0 +1,122 @@
+#include "tilemap/TileMap.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/Log.h"
+#include "resources/FileUtils.h"
+#include "resources/TextureCache.h"
+#include "scene/Director.h"
+#include "tilemap/TmxMapInfo.h"
+#include "tilemap/TmxParser.h"
+
+namespace engine {
+
+namespace {
+
+bool readMapFile(const std::string& path, std::string* contents) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        return false;
+    }
+    *contents = files->getStringFromFile(fullPath);
+    return true;
+}
+
+}  // namespace
+
+TileMap::TileMap() : _tileSets(std::make_shared<const TileLayer::TileSets>()) {
+    setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+}
+
+TileMap* TileMap::create(const std::string& tmxFile) {
+    auto* map = new TileMap();
+    if (map->initWithTMXFile(tmxFile)) {
+        map->autorelease();
+        return map;
+    }
+    delete map;
+    return nullptr;
+}
+
+bool TileMap::initWithTMXFile(const std::string& tmxFile) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(tmxFile);
+    if (fullPath.empty()) {
+        log("tmx: %s not found", tmxFile.c_str());
+        return false;
+    }
+    TmxMapInfo info;
+    TmxParser parser(fullPath, readMapFile);
+    if (!parser.parse(FileUtils::getInstance()->getStringFromFile(fullPath), &info)) {
+        return false;
+    }
+    _mapSize = info.mapSize;
+    _tileSize = info.tileSize;
+    _properties = info.properties;
+    setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
+    const std::vector<Texture*> textures = loadTileSetImages(&info.tileSets);
+    _tileSets = std::make_shared<const TileLayer::TileSets>(std::move(info.tileSets));
+    if (!addLayers(info, textures)) {
+        return false;
+    }
+    for (const ObjectGroupInfo& group : info.objectGroups) {
+        _objectGroups.pushBack(TileObjectGroup::create(group));
+    }
+    return true;
+}
+
+std::vector<Texture*> TileMap::loadTileSetImages(std::vector<TileSetInfo>* tileSets) const {
+    FileUtils* files = FileUtils::getInstance();
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    std::vector<Texture*> textures;
+    for (TileSetInfo& tileSet : *tileSets) {
+        Texture* texture = nullptr;
+        if (!tileSet.imagePath.empty()) {
+            tileSet.imagePath = files->relativeToAssetRoot(tileSet.imagePath);
+            texture = cache->getTextureForKey(tileSet.imagePath);
+            if (!texture) {
+                texture = cache->registerImage(tileSet.imagePath, tileSet.imageSize);
+            }
+        }
+        textures.push_back(texture);
+    }
+    return textures;
+}
+
+bool TileMap::addLayers(const TmxMapInfo& info, const std::vector<Texture*>& textures) {
+    for (size_t i = 0; i < info.layers.size(); ++i) {
+        TileLayer* layer = TileLayer::create(info.layers[i], _tileSize, _tileSets, textures);
+        if (!layer) {
+            return false;
+        }
+        addChild(layer, static_cast<int>(i));
+    }
+    return true;
+}
+
+TileLayer* TileMap::getLayer(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        auto* layer = dynamic_cast<TileLayer*>(child);
+        if (layer && layer->getLayerName() == name) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+TileObjectGroup* TileMap::getObjectGroup(const std::string& name) const {
+    for (TileObjectGroup* group : _objectGroups) {
+        if (group->getGroupName() == name) {
+            return group;
+        }
+    }
+    return nullptr;
+}
+
+Value TileMap::getProperty(const std::string& name) const {
+    auto it = _properties.find(name);
+    return it == _properties.end() ? Value() : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+#include "base/Vector.h"
+#include "scene/Node.h"
+#include "tilemap/TileLayer.h"
+#include "tilemap/TileObjectGroup.h"
+#include "tilemap/TileSetInfo.h"
+
+namespace engine {
+
+class Texture;
+struct TmxMapInfo;
+
+// A map made in the Tiled editor, as a node of the map's pixel size anchored at its
+// bottom-left corner. Its tile layers are children whose z is their index among the
+// file's tile layers. Tile-set images enter the texture cache under their path beside the
+// map, sized as the file says; the image files themselves need not exist.
+class TileMap : public Node {
+public:
+    // Null, after one log line, when the file is missing, malformed or not an orthogonal map.
+    static TileMap* create(const std::string& tmxFile);
+    virtual bool initWithTMXFile(const std::string& tmxFile);
+
+    // In tiles.
+    const Size& getMapSize() const { return _mapSize; }
+    const Size& getTileSize() const { return _tileSize; }
+    // The first tile layer of that name, or null; the same for object groups.
+    TileLayer* getLayer(const std::string& name) const;
+    TileObjectGroup* getObjectGroup(const std::string& name) const;
+    const Vector<TileObjectGroup*>& getObjectGroups() const { return _objectGroups; }
+    const ValueMap& getProperties() const { return _properties; }
+    Value getProperty(const std::string& name) const;
+    // Image paths are the texture-cache keys.
+    const std::vector<TileSetInfo>& getTileSets() const { return *_tileSets; }
+
+protected:
+    TileMap();
+
+private:
+    std::vector<Texture*> loadTileSetImages(std::vector<TileSetInfo>* tileSets) const;
+    bool addLayers(const TmxMapInfo& info, const std::vector<Texture*>& textures);
+
+    Size _mapSize;
+    Size _tileSize;
+    ValueMap _properties;
+    std::shared_ptr<const TileLayer::TileSets> _tileSets;
+    Vector<TileObjectGroup*> _objectGroups;
+};
+
+}  // namespace engine

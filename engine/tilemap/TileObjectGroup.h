@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "base/Ref.h"
+#include "base/Value.h"
+#include "tilemap/ObjectGroupInfo.h"
+
+namespace engine {
+
+// A map's object group. Each object is a ValueMap with "name", "type", "x", "y" (its
+// bottom-left corner, y up), "width" and "height", and "id", "gid", "rotation",
+// "polylinePoints" or "polygonPoints" when the file has them; its custom properties are
+// merged in as texts and win over those keys.
+class TileObjectGroup : public Ref {
+public:
+    static TileObjectGroup* create(const ObjectGroupInfo& info);
+    virtual bool initWithInfo(const ObjectGroupInfo& info);
+
+    const std::string& getGroupName() const { return _groupName; }
+    const ValueMap& getProperties() const { return _properties; }
+    Value getProperty(const std::string& name) const;
+    // In file order.
+    ValueVector getObjects() const { return _objects; }
+    // The first object of that name, else an empty map.
+    ValueMap getObject(const std::string& name) const;
+
+protected:
+    TileObjectGroup() = default;
+
+private:
+    std::string _groupName;
+    ValueMap _properties;
+    ValueVector _objects;
+};
+
+}  // namespace engine

@@ -1,0 +1,475 @@
+#include "tilemap/TmxParser.h"
+
+#include <tinyxml2.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "base/Base64.h"
+#include "base/Inflate.h"
+#include "base/Log.h"
+#include "tilemap/TileFlags.h"
+
+namespace engine {
+
+using tinyxml2::XMLElement;
+
+namespace {
+
+constexpr size_t kBytesPerGid = 4;
+constexpr uint64_t kMaxGid = 0xFFFFFFFFu;
+
+const char* text(const XMLElement* element, const char* attribute) {
+    const char* value = element->Attribute(attribute);
+    return value ? value : "";
+}
+
+float floatAttribute(const XMLElement* element, const char* attribute) {
+    return element->FloatAttribute(attribute, 0.0f);
+}
+
+// A positive whole number, as map and layer dimensions must be.
+bool positiveAttribute(const XMLElement* element, const char* attribute, int* value) {
+    return element->QueryIntAttribute(attribute, value) == tinyxml2::XML_SUCCESS && *value > 0;
+}
+
+// Tiled writes every custom property's value as text; a multi-line one is the element's text.
+ValueMap readProperties(const XMLElement* owner) {
+    ValueMap properties;
+    const XMLElement* list = owner->FirstChildElement("properties");
+    if (!list) {
+        return properties;
+    }
+    for (const XMLElement* property = list->FirstChildElement("property"); property;
+         property = property->NextSiblingElement("property")) {
+        const char* name = property->Attribute("name");
+        if (!name) {
+            continue;
+        }
+        const char* value = property->Attribute("value");
+        if (!value) {
+            value = property->GetText();
+        }
+        properties[name] = Value(value ? value : "");
+    }
+    return properties;
+}
+
+const char* skipSpace(const char* p) {
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) {
+        ++p;
+    }
+    return p;
+}
+
+// Reads a decimal GID; false unless at least one digit and no overflow.
+bool readGid(const char** cursor, uint32_t* gid) {
+    const char* p = *cursor;
+    uint64_t value = 0;
+    const char* start = p;
+    while (std::isdigit(static_cast<unsigned char>(*p))) {
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+        if (value > kMaxGid) {
+            return false;
+        }
+        ++p;
+    }
+    *cursor = p;
+    *gid = static_cast<uint32_t>(value);
+    return p != start;
+}
+
+bool readFloat(const char** cursor, float* value) {
+    char* end = nullptr;
+    const float parsed = std::strtof(*cursor, &end);
+    if (end == *cursor || !std::isfinite(parsed)) {
+        return false;
+    }
+    *value = parsed;
+    *cursor = end;
+    return true;
+}
+
+// "x,y"; the cursor stays put when the text is not one.
+bool readPoint(const char** cursor, Vec2* point) {
+    const char* p = *cursor;
+    if (!readFloat(&p, &point->x) || *p != ',') {
+        return false;
+    }
+    ++p;
+    if (!readFloat(&p, &point->y)) {
+        return false;
+    }
+    *cursor = p;
+    return true;
+}
+
+uint32_t littleEndianGid(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+std::vector<uint32_t> gidsFromBytes(const std::vector<unsigned char>& bytes) {
+    std::vector<uint32_t> gids(bytes.size() / kBytesPerGid);
+    for (size_t i = 0; i < gids.size(); ++i) {
+        gids[i] = littleEndianGid(bytes.data() + i * kBytesPerGid);
+    }
+    return gids;
+}
+
+uint8_t opacityByte(float opacity) {
+    const float clamped = opacity < 0 ? 0 : (opacity > 1 ? 1 : opacity);
+    return static_cast<uint8_t>(std::lround(clamped * 255));
+}
+
+// Tiled measures offsets downward; nodes are placed y up.
+Vec2 offsetOf(const XMLElement* element) {
+    return Vec2(floatAttribute(element, "offsetx"), -floatAttribute(element, "offsety"));
+}
+
+}  // namespace
+
+TmxParser::TmxParser(std::string tmxPath, FileReader readFile)
+    : _tmxPath(std::move(tmxPath)), _readFile(std::move(readFile)) {}
+
+std::string TmxParser::resolvePath(const std::string& baseFile, const std::string& relative) {
+    std::string joined = relative;
+    if (relative.empty() || relative[0] != '/') {
+        const size_t slash = baseFile.rfind('/');
+        joined = (slash == std::string::npos ? std::string() : baseFile.substr(0, slash + 1)) + relative;
+    }
+    const bool absolute = !joined.empty() && joined[0] == '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= joined.size()) {
+        size_t end = joined.find('/', start);
+        if (end == std::string::npos) {
+            end = joined.size();
+        }
+        std::string part = joined.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!absolute) {
+                parts.push_back(part);
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        start = end + 1;
+    }
+    std::string result = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        result += (i ? "/" : "") + parts[i];
+    }
+    return result;
+}
+
+bool TmxParser::fail(const char* format, ...) {
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    log("tmx: %s: %s", _tmxPath.c_str(), message);
+    return false;
+}
+
+bool TmxParser::parse(const std::string& xml, TmxMapInfo* info) {
+    *info = TmxMapInfo();
+    tinyxml2::XMLDocument document;
+    if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+        return fail("malformed XML: %s", document.ErrorStr());
+    }
+    const XMLElement* map = document.RootElement();
+    if (!map || std::strcmp(map->Name(), "map") != 0) {
+        return fail("the root element is not <map>");
+    }
+    return parseMap(map, info);
+}
+
+bool TmxParser::parseMap(const XMLElement* map, TmxMapInfo* info) {
+    const std::string orientation = text(map, "orientation");
+    if (orientation != "orthogonal") {
+        return fail("orientation '%s' is not supported", orientation.c_str());
+    }
+    if (map->IntAttribute("infinite", 0) != 0) {
+        return fail("infinite maps are not supported");
+    }
+    int columns = 0;
+    int rows = 0;
+    int tileWidth = 0;
+    int tileHeight = 0;
+    if (!positiveAttribute(map, "width", &columns) || !positiveAttribute(map, "height", &rows) ||
+        !positiveAttribute(map, "tilewidth", &tileWidth) || !positiveAttribute(map, "tileheight", &tileHeight)) {
+        return fail("the map needs a positive width, height, tilewidth and tileheight");
+    }
+    info->mapSize = Size(static_cast<float>(columns), static_cast<float>(rows));
+    info->tileSize = Size(static_cast<float>(tileWidth), static_cast<float>(tileHeight));
+    info->properties = readProperties(map);
+    _mapHeightInPixels = info->mapSize.height * info->tileSize.height;
+
+    for (const XMLElement* element = map->FirstChildElement("tileset"); element;
+         element = element->NextSiblingElement("tileset")) {
+        TileSetInfo tileSet;
+        if (!parseTileSet(element, &tileSet)) {
+            return false;
+        }
+        info->tileSets.push_back(std::move(tileSet));
+    }
+    return parseLayerList(map, Inherited(), info);
+}
+
+bool TmxParser::parseLayerList(const XMLElement* parent, const Inherited& inherited, TmxMapInfo* info) {
+    for (const XMLElement* element = parent->FirstChildElement(); element; element = element->NextSiblingElement()) {
+        const char* name = element->Name();
+        if (std::strcmp(name, "layer") == 0) {
+            TileLayerInfo layer;
+            if (!parseLayer(element, inherited, &layer)) {
+                return false;
+            }
+            info->layers.push_back(std::move(layer));
+        } else if (std::strcmp(name, "objectgroup") == 0) {
+            ObjectGroupInfo group;
+            if (!parseObjectGroup(element, &group)) {
+                return false;
+            }
+            info->objectGroups.push_back(std::move(group));
+        } else if (std::strcmp(name, "group") == 0) {
+            Inherited inner;
+            inner.offset = inherited.offset + offsetOf(element);
+            inner.opacity = inherited.opacity * element->FloatAttribute("opacity", 1.0f);
+            inner.visible = inherited.visible && element->IntAttribute("visible", 1) != 0;
+            if (!parseLayerList(element, inner, info)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TmxParser::parseTileSet(const XMLElement* element, TileSetInfo* tileSet) {
+    unsigned int firstGid = 0;
+    if (element->QueryUnsignedAttribute("firstgid", &firstGid) != tinyxml2::XML_SUCCESS || firstGid == 0) {
+        return fail("a tile set needs a positive firstgid");
+    }
+    tileSet->firstGid = firstGid;
+    const char* source = element->Attribute("source");
+    if (!source) {
+        return parseTileSetBody(element, _tmxPath, tileSet);
+    }
+    const std::string path = resolvePath(_tmxPath, source);
+    std::string contents;
+    if (!_readFile(path, &contents)) {
+        return fail("tile set file %s not found", path.c_str());
+    }
+    tinyxml2::XMLDocument document;
+    if (document.Parse(contents.data(), contents.size()) != tinyxml2::XML_SUCCESS) {
+        return fail("malformed XML in tile set %s: %s", path.c_str(), document.ErrorStr());
+    }
+    const XMLElement* root = document.RootElement();
+    if (!root || std::strcmp(root->Name(), "tileset") != 0) {
+        return fail("the root element of %s is not <tileset>", path.c_str());
+    }
+    return parseTileSetBody(root, path, tileSet);
+}
+
+bool TmxParser::parseTileSetBody(const XMLElement* element, const std::string& baseFile, TileSetInfo* tileSet) {
+    int tileWidth = 0;
+    int tileHeight = 0;
+    if (!positiveAttribute(element, "tilewidth", &tileWidth) ||
+        !positiveAttribute(element, "tileheight", &tileHeight)) {
+        return fail("tile set '%s' needs a positive tilewidth and tileheight", text(element, "name"));
+    }
+    tileSet->name = text(element, "name");
+    tileSet->tileSize = Size(static_cast<float>(tileWidth), static_cast<float>(tileHeight));
+    tileSet->spacing = floatAttribute(element, "spacing");
+    tileSet->margin = floatAttribute(element, "margin");
+    tileSet->columns = element->IntAttribute("columns", 0);
+    tileSet->tileCount = element->IntAttribute("tilecount", 0);
+    tileSet->properties = readProperties(element);
+    if (const XMLElement* image = element->FirstChildElement("image")) {
+        if (const char* source = image->Attribute("source")) {
+            tileSet->imagePath = resolvePath(baseFile, source);
+        }
+        tileSet->imageSize = Size(floatAttribute(image, "width"), floatAttribute(image, "height"));
+    }
+    return true;
+}
+
+bool TmxParser::parseLayer(const XMLElement* element, const Inherited& inherited, TileLayerInfo* layer) {
+    layer->name = text(element, "name");
+    int columns = 0;
+    int rows = 0;
+    if (!positiveAttribute(element, "width", &columns) || !positiveAttribute(element, "height", &rows)) {
+        return fail("layer '%s' needs a positive width and height", layer->name.c_str());
+    }
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    if (cells > kMaxLayerTiles) {
+        return fail("layer '%s' has %zu tiles, more than %zu", layer->name.c_str(), cells, kMaxLayerTiles);
+    }
+    layer->layerSize = Size(static_cast<float>(columns), static_cast<float>(rows));
+    layer->visible = inherited.visible && element->IntAttribute("visible", 1) != 0;
+    layer->opacity = opacityByte(inherited.opacity * element->FloatAttribute("opacity", 1.0f));
+    layer->offset = inherited.offset + offsetOf(element);
+    layer->properties = readProperties(element);
+    const XMLElement* data = element->FirstChildElement("data");
+    if (!data) {
+        return fail("layer '%s' has no data", layer->name.c_str());
+    }
+    return parseData(data, cells, &layer->gids);
+}
+
+bool TmxParser::parseData(const XMLElement* data, size_t cells, std::vector<uint32_t>* gids) {
+    const char* encoding = data->Attribute("encoding");
+    if (!encoding) {
+        return parseXmlTiles(data, cells, gids);
+    }
+    if (std::strcmp(encoding, "csv") == 0) {
+        const char* content = data->GetText();
+        return parseCsv(content ? content : "", cells, gids);
+    }
+    if (std::strcmp(encoding, "base64") == 0) {
+        return parseBase64(data, cells, gids);
+    }
+    return fail("unknown layer encoding '%s'", encoding);
+}
+
+bool TmxParser::parseXmlTiles(const XMLElement* data, size_t cells, std::vector<uint32_t>* gids) {
+    gids->reserve(cells);
+    for (const XMLElement* tile = data->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+        if (gids->size() == cells) {
+            return fail("layer data has more than %zu tiles", cells);
+        }
+        unsigned int gid = 0;
+        if (tile->QueryUnsignedAttribute("gid", &gid) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE) {
+            return fail("bad tile gid '%s'", text(tile, "gid"));
+        }
+        gids->push_back(gid);
+    }
+    if (gids->size() != cells) {
+        return fail("layer data has %zu tiles, expected %zu", gids->size(), cells);
+    }
+    return true;
+}
+
+bool TmxParser::parseCsv(const char* content, size_t cells, std::vector<uint32_t>* gids) {
+    gids->reserve(cells);
+    const char* p = skipSpace(content);
+    while (*p) {
+        uint32_t gid = 0;
+        if (!readGid(&p, &gid)) {
+            return fail("bad number in CSV layer data near '%.16s'", p);
+        }
+        if (gids->size() == cells) {
+            return fail("layer data has more than %zu tiles", cells);
+        }
+        gids->push_back(gid);
+        p = skipSpace(p);
+        if (*p == ',') {
+            p = skipSpace(p + 1);
+        } else if (*p) {
+            return fail("bad separator in CSV layer data near '%.16s'", p);
+        }
+    }
+    if (gids->size() != cells) {
+        return fail("layer data has %zu tiles, expected %zu", gids->size(), cells);
+    }
+    return true;
+}
+
+bool TmxParser::parseBase64(const XMLElement* data, size_t cells, std::vector<uint32_t>* gids) {
+    const char* content = data->GetText();
+    std::vector<unsigned char> bytes;
+    if (!Base64::decode(content ? content : "", &bytes)) {
+        return fail("bad base64 layer data");
+    }
+    const size_t expected = cells * kBytesPerGid;
+    const std::string compression = text(data, "compression");
+    if (compression == "zlib" || compression == "gzip") {
+        const auto format = compression == "zlib" ? Inflate::Format::ZLIB : Inflate::Format::GZIP;
+        std::vector<unsigned char> inflated;
+        const Inflate::Status status = Inflate::inflate(bytes.data(), bytes.size(), format, expected, &inflated);
+        if (status != Inflate::Status::OK) {
+            return fail("%s layer data: %s", compression.c_str(), Inflate::describe(status));
+        }
+        bytes = std::move(inflated);
+    } else if (!compression.empty()) {
+        return fail("unsupported layer compression '%s'", compression.c_str());
+    }
+    if (bytes.size() != expected) {
+        return fail("layer data has %zu bytes, expected %zu", bytes.size(), expected);
+    }
+    *gids = gidsFromBytes(bytes);
+    return true;
+}
+
+bool TmxParser::parseObjectGroup(const XMLElement* element, ObjectGroupInfo* group) {
+    group->name = text(element, "name");
+    group->properties = readProperties(element);
+    for (const XMLElement* child = element->FirstChildElement("object"); child;
+         child = child->NextSiblingElement("object")) {
+        ValueMap object;
+        if (!parseObject(child, &object)) {
+            return false;
+        }
+        group->objects.emplace_back(std::move(object));
+    }
+    return true;
+}
+
+bool TmxParser::parseObject(const XMLElement* element, ValueMap* object) {
+    const char* type = element->Attribute("type");
+    (*object)["name"] = Value(text(element, "name"));
+    (*object)["type"] = Value(type ? type : text(element, "class"));
+    const float height = floatAttribute(element, "height");
+    (*object)["x"] = Value(floatAttribute(element, "x"));
+    (*object)["y"] = Value(_mapHeightInPixels - floatAttribute(element, "y") - height);
+    (*object)["width"] = Value(floatAttribute(element, "width"));
+    (*object)["height"] = Value(height);
+    for (const char* optional : {"id", "rotation"}) {
+        if (element->Attribute(optional)) {
+            (*object)[optional] = Value(floatAttribute(element, optional));
+        }
+    }
+    if (element->Attribute("gid")) {
+        const auto gid = static_cast<uint32_t>(element->Unsigned64Attribute("gid", 0));
+        (*object)["gid"] = Value(static_cast<float>(tileGIDWithoutFlags(gid)));
+    }
+    for (const char* shape : {"polyline", "polygon"}) {
+        if (const XMLElement* points = element->FirstChildElement(shape)) {
+            ValueVector list;
+            if (!parsePoints(text(points, "points"), &list)) {
+                return false;
+            }
+            (*object)[std::string(shape) + "Points"] = Value(std::move(list));
+        }
+    }
+    for (auto& property : readProperties(element)) {
+        (*object)[property.first] = std::move(property.second);
+    }
+    return true;
+}
+
+bool TmxParser::parsePoints(const char* content, ValueVector* points) {
+    const char* p = skipSpace(content);
+    while (*p) {
+        Vec2 point;
+        if (!readPoint(&p, &point)) {
+            return fail("bad point list near '%.16s'", p);
+        }
+        ValueMap entry;
+        entry["x"] = Value(point.x);
+        entry["y"] = Value(point.y);
+        points->emplace_back(std::move(entry));
+        p = skipSpace(p);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tilemap/TmxMapInfo.h"
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+namespace engine {
+
+// Reads a map made in the Tiled editor: orthogonal, finite, layers in any of its encodings
+// (XML, CSV, base64 plain, zlib or gzip), tile sets inline or in their own file, group
+// layers flattened into the layers they hold.
+class TmxParser {
+public:
+    // Reads a file the map refers to; false when there is none.
+    using FileReader = std::function<bool(const std::string& path, std::string* contents)>;
+
+    // Layers larger than this are refused before anything is allocated for them.
+    static constexpr size_t kMaxLayerTiles = size_t{1} << 24;
+
+    // tmxPath names the document in log lines and is where the files it refers to are
+    // resolved from.
+    TmxParser(std::string tmxPath, FileReader readFile);
+
+    // False, after one log line, when the document is malformed or is a map this engine
+    // does not place.
+    bool parse(const std::string& xml, TmxMapInfo* info);
+
+    // `relative` seen from the folder of baseFile, with "." and ".." folded away.
+    static std::string resolvePath(const std::string& baseFile, const std::string& relative);
+
+private:
+    // What a group layer passes on to the layers inside it.
+    struct Inherited {
+        Vec2 offset;
+        float opacity = 1;
+        bool visible = true;
+    };
+
+    bool parseMap(const tinyxml2::XMLElement* map, TmxMapInfo* info);
+    bool parseLayerList(const tinyxml2::XMLElement* parent, const Inherited& inherited, TmxMapInfo* info);
+    bool parseTileSet(const tinyxml2::XMLElement* element, TileSetInfo* tileSet);
+    bool parseTileSetBody(const tinyxml2::XMLElement* element, const std::string& baseFile, TileSetInfo* tileSet);
+    bool parseLayer(const tinyxml2::XMLElement* element, const Inherited& inherited, TileLayerInfo* layer);
+    bool parseData(const tinyxml2::XMLElement* data, size_t cells, std::vector<uint32_t>* gids);
+    bool parseXmlTiles(const tinyxml2::XMLElement* data, size_t cells, std::vector<uint32_t>* gids);
+    bool parseCsv(const char* text, size_t cells, std::vector<uint32_t>* gids);
+    bool parseBase64(const tinyxml2::XMLElement* data, size_t cells, std::vector<uint32_t>* gids);
+    bool parseObjectGroup(const tinyxml2::XMLElement* element, ObjectGroupInfo* group);
+    bool parseObject(const tinyxml2::XMLElement* element, ValueMap* object);
+    bool parsePoints(const char* text, ValueVector* points);
+    bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    std::string _tmxPath;
+    FileReader _readFile;
+    float _mapHeightInPixels = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "testing/EngineTest.h"
+
+using engine::AudioEngine;
+using MusicState = engine::AudioEngine::MusicState;
+
+class AudioEngineTest : public engine::testing::EngineTest {
+protected:
+    AudioEngine* audio() { return AudioEngine::getInstance(); }
+};
+
+TEST_F(AudioEngineTest, MusicStateFollowsTheCalls) {
+    using Step = std::function<void(AudioEngine*)>;
+    const Step play = [](AudioEngine* a) { a->playBackgroundMusic("bgm/forest.mp3", true); };
+    const Step pause = [](AudioEngine* a) { a->pauseBackgroundMusic(); };
+    const Step resume = [](AudioEngine* a) { a->resumeBackgroundMusic(); };
+    const Step stop = [](AudioEngine* a) { a->stopBackgroundMusic(); };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        MusicState state;
+    };
+    const Case cases[] = {
+        {"nothing yet", {}, MusicState::STOPPED},
+        {"play", {play}, MusicState::PLAYING},
+        {"play pause", {play, pause}, MusicState::PAUSED},
+        {"play pause resume", {play, pause, resume}, MusicState::PLAYING},
+        {"play pause stop", {play, pause, stop}, MusicState::STOPPED},
+        {"pause while stopped", {pause}, MusicState::STOPPED},
+        {"resume while stopped", {resume}, MusicState::STOPPED},
+        {"resume while playing", {play, resume}, MusicState::PLAYING},
+        {"resume after stop", {play, pause, stop, resume}, MusicState::STOPPED},
+        {"play while paused", {play, pause, play}, MusicState::PLAYING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioEngine::destroyInstance();
+        for (const Step& step : c.steps) {
+            step(audio());
+        }
+        EXPECT_EQ(audio()->getMusicState(), c.state);
+        EXPECT_EQ(audio()->isBackgroundMusicPlaying(), c.state == MusicState::PLAYING);
+    }
+}
+
+TEST_F(AudioEngineTest, PlayingReplacesTheMusicAndStopKeepsItsPath) {
+    audio()->playBackgroundMusic("bgm/forest.mp3", true);
+    audio()->playBackgroundMusic("bgm/boss.mp3");
+    EXPECT_EQ(audio()->getMusicPath(), "bgm/boss.mp3");
+    EXPECT_FALSE(audio()->isMusicLooping());
+    audio()->stopBackgroundMusic();
+    EXPECT_EQ(audio()->getMusicPath(), "bgm/boss.mp3");
+
+    audio()->playBackgroundMusic("");
+    EXPECT_EQ(audio()->getMusicState(), MusicState::STOPPED);
+    EXPECT_TRUE(logCapture().contains("audio: playBackgroundMusic without a path"));
+}
+
+TEST_F(AudioEngineTest, VolumesStartFullAndAreClamped) {
+    EXPECT_EQ(audio()->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(audio()->getEffectsVolume(), 1.0f);
+    const float cases[][2] = {{0.25f, 0.25f}, {0, 0}, {1, 1}, {-0.5f, 0}, {1.5f, 1}, {NAN, 0}, {INFINITY, 1}};
+    for (const auto& c : cases) {
+        audio()->setBackgroundMusicVolume(c[0]);
+        audio()->setEffectsVolume(c[0]);
+        EXPECT_EQ(audio()->getBackgroundMusicVolume(), c[1]) << c[0];
+        EXPECT_EQ(audio()->getEffectsVolume(), c[1]) << c[0];
+    }
+}
+
+TEST_F(AudioEngineTest, OnlyLoopingEffectsStayActiveUntilStopped) {
+    const unsigned int jump = audio()->playEffect("sfx/jump.wav");
+    const unsigned int wind = audio()->playEffect("sfx/wind.wav", true, 1.5f, -0.5f, 0.8f);
+    const unsigned int rain = audio()->playEffect("sfx/rain.wav", true);
+    EXPECT_EQ(jump, 1u);
+    EXPECT_EQ(wind, 2u);
+    EXPECT_EQ(rain, 3u);
+    EXPECT_FALSE(audio()->isEffectActive(jump));
+    ASSERT_EQ(audio()->getActiveEffects().size(), 2u);
+    const AudioEngine::Effect& active = audio()->getActiveEffects()[0];
+    EXPECT_EQ(active.path, "sfx/wind.wav");
+    EXPECT_EQ(active.pitch, 1.5f);
+    EXPECT_EQ(active.pan, -0.5f);
+    EXPECT_EQ(active.gain, 0.8f);
+
+    stepFrames(10);
+    EXPECT_TRUE(audio()->isEffectActive(wind));
+    audio()->stopEffect(wind);
+    audio()->stopEffect(99);
+    EXPECT_FALSE(audio()->isEffectActive(wind));
+    EXPECT_TRUE(audio()->isEffectActive(rain));
+    audio()->stopAllEffects();
+    EXPECT_TRUE(audio()->getActiveEffects().empty());
+
+    EXPECT_EQ(audio()->playEffect(""), 0u);
+    EXPECT_EQ(audio()->playEffect("sfx/jump.wav"), 4u);
+}
+
+TEST_F(AudioEngineTest, PreloadListsAndUnloading) {
+    audio()->preloadBackgroundMusic("bgm/forest.mp3");
+    audio()->preloadBackgroundMusic("bgm/forest.mp3");
+    audio()->preloadEffect("sfx/wind.wav");
+    audio()->preloadEffect("sfx/jump.wav");
+    EXPECT_EQ(audio()->getPreloadedMusic(), std::vector<std::string>{"bgm/forest.mp3"});
+
+    const unsigned int wind = audio()->playEffect("sfx/wind.wav", true);
+    audio()->unloadEffect("sfx/wind.wav");
+    EXPECT_EQ(audio()->getPreloadedEffects(), std::vector<std::string>{"sfx/jump.wav"});
+    EXPECT_FALSE(audio()->isEffectActive(wind));
+
+    audio()->playBackgroundMusic("bgm/forest.mp3");
+    audio()->stopBackgroundMusic();
+    EXPECT_EQ(audio()->getPreloadedMusic().size(), 1u);
+    audio()->stopBackgroundMusic(true);
+    EXPECT_TRUE(audio()->getPreloadedMusic().empty());
+}
+
+TEST_F(AudioEngineTest, CallLogNamesEachCallWithItsArguments) {
+    audio()->playBackgroundMusic("bgm/forest.mp3", true);
+    audio()->setEffectsVolume(0.5f);
+    audio()->playEffect("sfx/jump.wav", false, 1, 0.25f, 1);
+    audio()->pauseBackgroundMusic();
+    audio()->stopEffect(1);
+    const std::vector<std::string> expected = {"playBackgroundMusic(bgm/forest.mp3, true)", "setEffectsVolume(0.5)",
+                                               "playEffect(sfx/jump.wav, false, 1, 0.25, 1)", "pauseBackgroundMusic()",
+                                               "stopEffect(1)"};
+    EXPECT_EQ(audio()->getCallLog(), expected);
+    audio()->clearCallLog();
+    EXPECT_TRUE(audio()->getCallLog().empty());
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "testing/EngineTest.h"
+#include "testing/TmxBuilder.h"
+#include "tilemap/TileFlags.h"
+#include "tilemap/TileMap.h"
+
+namespace {
+
+using engine::Size;
+using engine::TileMap;
+using engine::TileObjectGroup;
+using engine::ValueMap;
+using engine::testing::TmxBuilder;
+
+// A map of 10 × 10 tiles of 32 × 16: 160 pixels high.
+class TileObjectGroupTest : public engine::testing::EngineTest {
+protected:
+    TileObjectGroup* loadGroup(TmxBuilder& builder) {
+        map = TileMap::create(builder.writeToMemory("maps/objects.tmx"));
+        EXPECT_NE(map, nullptr);
+        return map ? map->getObjectGroup("spawns") : nullptr;
+    }
+    static TmxBuilder mapWithGroup() {
+        TmxBuilder builder(10, 10, 32, 16);
+        builder.objectGroup("spawns").groupProperty("layer", "enemies");
+        return builder;
+    }
+
+    TileMap* map = nullptr;
+};
+
+TEST_F(TileObjectGroupTest, ObjectsHaveTheirFieldsWithYUpFromTheMapBottom) {
+    TmxBuilder builder = mapWithGroup();
+    builder.object({{"id", "7"},
+                    {"name", "cat"},
+                    {"type", "enemy"},
+                    {"x", "40.5"},
+                    {"y", "20"},
+                    {"width", "16"},
+                    {"height", "24"},
+                    {"rotation", "45"}});
+    builder.object({{"name", "mark"}, {"class", "point"}, {"x", "8"}, {"y", "150"}});
+    builder.object({{"name", "coin"}, {"gid", std::to_string(3u | engine::kTileFlippedHorizontally)}, {"y", "64"}});
+    TileObjectGroup* group = loadGroup(builder);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getGroupName(), "spawns");
+    EXPECT_EQ(group->getProperty("layer").asString(), "enemies");
+
+    const ValueMap cat = group->getObject("cat");
+    EXPECT_EQ(cat.at("name").asString(), "cat");
+    EXPECT_EQ(cat.at("type").asString(), "enemy");
+    EXPECT_EQ(cat.at("x").getType(), engine::Value::Type::FLOAT);
+    EXPECT_FLOAT_EQ(cat.at("x").asFloat(), 40.5f);
+    EXPECT_FLOAT_EQ(cat.at("y").asFloat(), 160 - 20 - 24);
+    EXPECT_FLOAT_EQ(cat.at("width").asFloat(), 16);
+    EXPECT_FLOAT_EQ(cat.at("height").asFloat(), 24);
+    EXPECT_FLOAT_EQ(cat.at("id").asFloat(), 7);
+    EXPECT_FLOAT_EQ(cat.at("rotation").asFloat(), 45);
+
+    const ValueMap mark = group->getObject("mark");
+    EXPECT_EQ(mark.at("type").asString(), "point");
+    EXPECT_FLOAT_EQ(mark.at("y").asFloat(), 10);
+    EXPECT_FLOAT_EQ(mark.at("width").asFloat(), 0);
+    EXPECT_FLOAT_EQ(mark.at("height").asFloat(), 0);
+    EXPECT_EQ(mark.count("id"), 0u);
+    EXPECT_EQ(mark.count("rotation"), 0u);
+    EXPECT_EQ(mark.count("gid"), 0u);
+
+    EXPECT_FLOAT_EQ(group->getObject("coin").at("gid").asFloat(), 3);
+    EXPECT_FLOAT_EQ(group->getObject("coin").at("x").asFloat(), 0);
+}
+
+TEST_F(TileObjectGroupTest, CustomPropertiesJoinAsTextsAndWinOverAttributes) {
+    TmxBuilder builder = mapWithGroup();
+    builder.object({{"id", "7"}, {"name", "door"}, {"x", "1"}, {"y", "2"}})
+        .objectProperty("id", "exit")
+        .objectProperty("speed", "2.5")
+        .objectProperty("target", "level3");
+    TileObjectGroup* group = loadGroup(builder);
+    ASSERT_NE(group, nullptr);
+    const ValueMap door = group->getObject("door");
+    EXPECT_EQ(door.at("id").asString(), "exit");
+    EXPECT_EQ(door.at("speed").getType(), engine::Value::Type::STRING);
+    EXPECT_FLOAT_EQ(door.at("speed").asFloat(), 2.5f);
+    EXPECT_EQ(door.at("target").asString(), "level3");
+}
+
+TEST_F(TileObjectGroupTest, PolylineAndPolygonPointsAreRelativeWithTheFileY) {
+    TmxBuilder builder = mapWithGroup();
+    builder.object({{"name", "rope"}, {"x", "64"}, {"y", "32"}}).polyline("0,0 32,-16 48.5,8");
+    builder.object({{"name", "hill"}, {"x", "0"}, {"y", "0"}}).polygon("0,0 10,0 5,-5");
+    TileObjectGroup* group = loadGroup(builder);
+    ASSERT_NE(group, nullptr);
+    const engine::ValueVector rope = group->getObject("rope").at("polylinePoints").asValueVector();
+    const float expected[][2] = {{0, 0}, {32, -16}, {48.5f, 8}};
+    ASSERT_EQ(rope.size(), 3u);
+    for (size_t i = 0; i < rope.size(); ++i) {
+        EXPECT_FLOAT_EQ(rope[i].asValueMap().at("x").asFloat(), expected[i][0]);
+        EXPECT_FLOAT_EQ(rope[i].asValueMap().at("y").asFloat(), expected[i][1]);
+    }
+    EXPECT_EQ(group->getObject("hill").at("polygonPoints").asValueVector().size(), 3u);
+    EXPECT_EQ(group->getObject("hill").count("polylinePoints"), 0u);
+}
+
+TEST_F(TileObjectGroupTest, ObjectsComeInFileOrderAsACopyAndLookupTakesTheFirst) {
+    TmxBuilder builder = mapWithGroup();
+    builder.object({{"name", "a"}, {"x", "1"}});
+    builder.object({{"name", "b"}});
+    builder.object({{"name", "a"}, {"x", "3"}});
+    builder.objectGroup("empty");
+    TileObjectGroup* group = loadGroup(builder);
+    ASSERT_NE(group, nullptr);
+    engine::ValueVector objects = group->getObjects();
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[1].asValueMap().at("name").asString(), "b");
+    objects.clear();
+    EXPECT_EQ(group->getObjects().size(), 3u);
+    EXPECT_FLOAT_EQ(group->getObject("a").at("x").asFloat(), 1);
+    EXPECT_TRUE(group->getObject("nobody").empty());
+    ASSERT_EQ(map->getObjectGroups().size(), 2u);
+    EXPECT_TRUE(map->getObjectGroup("empty")->getObjects().empty());
+}
+
+}  // namespace
