@@ -121,8 +121,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     if (!element) {
         return 0;
     }
-    return static_cast<size_t>(std::count_if(element->actions.begin(), element->actions.end(),
-                                             [](const Action* a) { return a != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(element->actions.begin(), element->actions.end(), [](const Action* a) { return a != nullptr; }));
 }
 
 void ActionManager::update(float dt) {

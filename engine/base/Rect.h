@@ -18,7 +18,10 @@ public:
 
     static const Rect ZERO;
 
-    void setRect(float x, float y, float w, float h) { origin.set(x, y); size.setSize(w, h); }
+    void setRect(float x, float y, float w, float h) {
+        origin.set(x, y);
+        size.setSize(w, h);
+    }
     float getMinX() const { return origin.x; }
     float getMidX() const { return origin.x + size.width / 2; }
     float getMaxX() const { return origin.x + size.width; }

@@ -14,7 +14,10 @@ public:
 
     static const Size ZERO;
 
-    void setSize(float w, float h) { width = w; height = h; }
+    void setSize(float w, float h) {
+        width = w;
+        height = h;
+    }
     Size operator+(const Size& s) const { return {width + s.width, height + s.height}; }
     Size operator-(const Size& s) const { return {width - s.width, height - s.height}; }
     Size operator*(float a) const { return {width * a, height * a}; }

@@ -104,14 +104,22 @@ bool Value::operator==(const Value& other) const {
         return false;
     }
     switch (_type) {
-        case Type::NONE: return true;
-        case Type::BOOLEAN: return _bool == other._bool;
-        case Type::INTEGER: return _int == other._int;
-        case Type::FLOAT: return _float == other._float;
-        case Type::DOUBLE: return _double == other._double;
-        case Type::STRING: return _string == other._string;
-        case Type::VECTOR: return *_vector == *other._vector;
-        case Type::MAP: return *_map == *other._map;
+        case Type::NONE:
+            return true;
+        case Type::BOOLEAN:
+            return _bool == other._bool;
+        case Type::INTEGER:
+            return _int == other._int;
+        case Type::FLOAT:
+            return _float == other._float;
+        case Type::DOUBLE:
+            return _double == other._double;
+        case Type::STRING:
+            return _string == other._string;
+        case Type::VECTOR:
+            return *_vector == *other._vector;
+        case Type::MAP:
+            return *_map == *other._map;
     }
     return false;
 }
@@ -134,12 +142,18 @@ void Value::copyFrom(const Value& other) {
 
 int Value::asInt() const {
     switch (_type) {
-        case Type::BOOLEAN: return _bool ? 1 : 0;
-        case Type::INTEGER: return _int;
-        case Type::FLOAT: return truncateToInt(_float);
-        case Type::DOUBLE: return truncateToInt(_double);
-        case Type::STRING: return truncateToInt(parseNumber(_string));
-        default: return 0;
+        case Type::BOOLEAN:
+            return _bool ? 1 : 0;
+        case Type::INTEGER:
+            return _int;
+        case Type::FLOAT:
+            return truncateToInt(_float);
+        case Type::DOUBLE:
+            return truncateToInt(_double);
+        case Type::STRING:
+            return truncateToInt(parseNumber(_string));
+        default:
+            return 0;
     }
 }
 
@@ -147,34 +161,52 @@ float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 double Value::asDouble() const {
     switch (_type) {
-        case Type::BOOLEAN: return _bool ? 1.0 : 0.0;
-        case Type::INTEGER: return _int;
-        case Type::FLOAT: return _float;
-        case Type::DOUBLE: return _double;
-        case Type::STRING: return parseNumber(_string);
-        default: return 0.0;
+        case Type::BOOLEAN:
+            return _bool ? 1.0 : 0.0;
+        case Type::INTEGER:
+            return _int;
+        case Type::FLOAT:
+            return _float;
+        case Type::DOUBLE:
+            return _double;
+        case Type::STRING:
+            return parseNumber(_string);
+        default:
+            return 0.0;
     }
 }
 
 bool Value::asBool() const {
     switch (_type) {
-        case Type::BOOLEAN: return _bool;
-        case Type::INTEGER: return _int != 0;
-        case Type::FLOAT: return _float != 0.0f;
-        case Type::DOUBLE: return _double != 0.0;
-        case Type::STRING: return _string == "true" || _string == "1";
-        default: return false;
+        case Type::BOOLEAN:
+            return _bool;
+        case Type::INTEGER:
+            return _int != 0;
+        case Type::FLOAT:
+            return _float != 0.0f;
+        case Type::DOUBLE:
+            return _double != 0.0;
+        case Type::STRING:
+            return _string == "true" || _string == "1";
+        default:
+            return false;
     }
 }
 
 std::string Value::asString() const {
     switch (_type) {
-        case Type::BOOLEAN: return _bool ? "true" : "false";
-        case Type::INTEGER: return std::to_string(_int);
-        case Type::FLOAT: return shortestText(_float, 9);
-        case Type::DOUBLE: return shortestText(_double, 17);
-        case Type::STRING: return _string;
-        default: return "";
+        case Type::BOOLEAN:
+            return _bool ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(_int);
+        case Type::FLOAT:
+            return shortestText(_float, 9);
+        case Type::DOUBLE:
+            return shortestText(_double, 17);
+        case Type::STRING:
+            return _string;
+        default:
+            return "";
     }
 }
 

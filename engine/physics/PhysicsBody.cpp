@@ -64,6 +64,9 @@ PhysicsWorld* worldOfSpace(cpSpace* space) {
 PhysicsBody::PhysicsBody() = default;
 
 PhysicsBody::~PhysicsBody() {
+    if (!_body) {
+        return;
+    }
     if (cpSpace* space = cpBodyGetSpace(_body)) {
         for (PhysicsShape* shape : _shapes) {
             cpSpaceRemoveShape(space, shape->getChipmunkShape());
@@ -74,9 +77,7 @@ PhysicsBody::~PhysicsBody() {
         shape->_body = nullptr;
     }
     _shapes.clear();
-    if (_body) {
-        cpBodyFree(_body);
-    }
+    cpBodyFree(_body);
 }
 
 PhysicsBody* PhysicsBody::createBox(const Size& size, const PhysicsMaterial& material, const Vec2& offset) {
@@ -182,12 +183,11 @@ bool PhysicsBody::initWithEdgeChain(const Vec2* points, int count, const Physics
     return true;
 }
 
-bool PhysicsBody::initBody(bool dynamic) {
+void PhysicsBody::initBody(bool dynamic) {
     _body = cpBodyNew(0, 0);
     cpBodySetUserData(_body, this);
     cpBodySetVelocityUpdateFunc(_body, updateVelocity);
     _dynamic = dynamic;
-    return true;
 }
 
 void PhysicsBody::addShape(cpShape* shape, const PhysicsMaterial& material, float area, float momentPerDensity) {

@@ -97,7 +97,7 @@ private:
     friend class Node;
     friend class PhysicsWorld;
 
-    bool initBody(bool dynamic);
+    void initBody(bool dynamic);
     void addShape(cpShape* shape, const PhysicsMaterial& material, float area, float momentPerDensity);
     void addEdge(const Vec2& a, const Vec2& b, const PhysicsMaterial& material, float border);
     void updateMassFromShapes();

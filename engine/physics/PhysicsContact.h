@@ -16,9 +16,10 @@ public:
     PhysicsShape* getShapeB() const { return _shapeB; }
     // Whether the pair's masks ask for contact callbacks.
     bool isNotificationEnabled() const { return _notificationEnabled; }
-    void setNotificationEnabled(bool enabled) { _notificationEnabled = enabled; }
 
 private:
+    friend class PhysicsWorld;
+
     PhysicsShape* _shapeA;
     PhysicsShape* _shapeB;
     bool _notificationEnabled = false;

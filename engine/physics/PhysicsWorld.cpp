@@ -219,8 +219,8 @@ bool PhysicsWorld::contactBegin(cpArbiter* arbiter) {
                                    bodyB->getCategoryBitmask(), bodyA->getCollisionBitmask());
 
     auto contact = std::make_unique<PhysicsContact>(shapeA, shapeB);
-    contact->setNotificationEnabled(masksMeet(bodyA->getCategoryBitmask(), bodyB->getContactTestBitmask(),
-                                              bodyB->getCategoryBitmask(), bodyA->getContactTestBitmask()));
+    contact->_notificationEnabled = masksMeet(bodyA->getCategoryBitmask(), bodyB->getContactTestBitmask(),
+                                              bodyB->getCategoryBitmask(), bodyA->getContactTestBitmask());
     PhysicsContact& pair = *contact;
     // An arbiter chipmunk reuses from its pool replaces whatever it carried before.
     _contacts[arbiter] = std::move(contact);

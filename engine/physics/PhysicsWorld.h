@@ -15,7 +15,6 @@ namespace engine {
 
 class EventListener;
 class Node;
-class PhysicsContactListener;
 class Scene;
 
 // The simulation of one physics scene, over a chipmunk space in scene coordinates.
@@ -47,7 +46,7 @@ public:
 
     const Vector<PhysicsBody*>& getAllBodies() const { return _bodies; }
     Scene* getScene() const { return _scene; }
-    // True inside a step and its callbacks.
+    // True while chipmunk steps or runs a contact callback; changes to bodies wait until then.
     bool isLocked() const;
 
     cpSpace* getChipmunkSpace() const { return _space; }

@@ -86,8 +86,8 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
     addTimer(timer);
 }
 
-void Scheduler::schedule(const SchedulerFunc& callback, Ref* target, float interval, unsigned int repeat,
-                         float delay, const std::string& key) {
+void Scheduler::schedule(const SchedulerFunc& callback, Ref* target, float interval, unsigned int repeat, float delay,
+                         const std::string& key) {
     if (!callback || !target || key.empty()) {
         log("scheduler: schedule without a callback, a target or a key");
         return;

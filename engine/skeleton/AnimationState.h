@@ -64,7 +64,8 @@ public:
     // Each track's current entry plays on by delta: event keys it passes fire (also those of
     // every loop, and those at time 0 in its first update), complete fires at each loop end
     // (once if it does not loop), then its successor may take over. A delta <= 0 advances
-    // nothing and raises nothing. The skeleton is posed afterwards.
+    // nothing and raises nothing. The skeleton is posed afterwards. Called from a listener,
+    // it only poses the skeleton.
     void update(float delta);
     // Sets the keyed values of the current entries at their times and the world transform.
     void applyPose();

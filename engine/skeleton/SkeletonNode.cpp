@@ -1,6 +1,7 @@
 #include "skeleton/SkeletonNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Log.h"
 #include "skeleton/SkeletonAtlas.h"
@@ -19,11 +20,7 @@ SkeletonNode::SkeletonNode() {
     setCascadeColorEnabled(true);
 }
 
-SkeletonNode::~SkeletonNode() {
-    // The state refers to the skeleton, which refers to the data.
-    _state.reset();
-    _skeleton.reset();
-}
+SkeletonNode::~SkeletonNode() = default;
 
 SkeletonNode* SkeletonNode::createWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     std::unique_ptr<SkeletonAtlas> atlas(SkeletonAtlas::load(atlasFile));
@@ -72,11 +69,7 @@ bool SkeletonNode::initWithData(SkeletonData* data, bool ownsData) {
 
 void SkeletonNode::tick(float dt) { update(dt * _timeScale); }
 
-void SkeletonNode::update(float delta) {
-    if (_state) {
-        _state->update(delta);
-    }
-}
+void SkeletonNode::update(float delta) { _state->update(delta); }
 
 TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
     return _state->setAnimation(track, name, loop);
@@ -121,7 +114,7 @@ Slot* SkeletonNode::findSlot(const std::string& name) const { return _skeleton->
 Rect SkeletonNode::getBoundingBox() const {
     const Vec2& position = getPosition();
     Rect outline;
-    if (!_skeleton || !_skeleton->getBounds(&outline)) {
+    if (!_skeleton->getBounds(&outline)) {
         return Rect(position, Size());
     }
     const float x1 = position.x + outline.getMinX() * getScaleX();

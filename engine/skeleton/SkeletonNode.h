@@ -70,6 +70,8 @@ protected:
 private:
     void tick(float dt);
 
+    // In dependency order: the state refers to the skeleton, the skeleton to the data, so
+    // they are destroyed the other way round.
     SkeletonData* _data = nullptr;
     std::unique_ptr<SkeletonData> _ownedData;
     std::unique_ptr<Skeleton> _skeleton;

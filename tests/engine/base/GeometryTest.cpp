@@ -29,12 +29,12 @@ TEST(GeometryTest, SegmentIntersection) {
         bool meets;
     };
     const Case cases[] = {
-        {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true},   // crossing
-        {{0, 0}, {10, 0}, {10, 0}, {10, 10}, true},   // touching at an end point
-        {{0, 0}, {10, 0}, {0, 5}, {10, 5}, false},    // parallel
-        {{0, 0}, {10, 0}, {5, 0}, {15, 0}, false},    // collinear overlap
-        {{0, 0}, {0, 0}, {-1, -1}, {1, 1}, false},    // zero length
-        {{0, 0}, {10, 0}, {5, 1}, {5, 10}, false},    // would meet beyond the segment
+        {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true},  // crossing
+        {{0, 0}, {10, 0}, {10, 0}, {10, 10}, true},  // touching at an end point
+        {{0, 0}, {10, 0}, {0, 5}, {10, 5}, false},   // parallel
+        {{0, 0}, {10, 0}, {5, 0}, {15, 0}, false},   // collinear overlap
+        {{0, 0}, {0, 0}, {-1, -1}, {1, 1}, false},   // zero length
+        {{0, 0}, {10, 0}, {5, 1}, {5, 10}, false},   // would meet beyond the segment
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Vec2::isSegmentIntersect(c.a, c.b, c.c, c.d), c.meets);

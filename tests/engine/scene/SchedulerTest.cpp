@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "SceneTestNodes.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
-#include "SceneTestNodes.h"
 #include "testing/EngineTest.h"
 
 using scene_test::ProbeAction;
@@ -30,8 +30,7 @@ TEST_F(SchedulerTest, FrameRunsActionsThenUpdatesThenTimersThenQueuedWork) {
     node->scheduleUpdate();
     node->schedule(&ProbeNode::tick, 0);
     node->runAction(ProbeAction::create(1, [&](float) { trace.push_back("action"); }));
-    engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(
-        [&] { trace.push_back("queued"); });
+    engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([&] { trace.push_back("queued"); });
     stepFrames(1, kDt);
     EXPECT_EQ(trace, (Trace{"action", "n:update", "n:tick", "queued"}));
 }
