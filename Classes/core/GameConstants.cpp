@@ -12,6 +12,13 @@ const char* const TABLE_USER_STRATEGY = "t_qx_user_strategy";
 
 const char* const CAT_NAMES[kCatTypeCount] = {"凯特", "索尔奇", "米尔希法", "古拉诺斯", "萨拉"};
 
+const char* catName(int catType) {
+    if (catType < 1 || catType > kCatTypeCount) {
+        return "";
+    }
+    return CAT_NAMES[catType - 1];
+}
+
 const char* const ANIM_CAT_PAW = "cat_paw";
 const char* const ANIM_MOON_EFFECT = "moonEffect";
 const char* const ANIM_LIGHTNING_BULLET1 = "lightningBullet1";

@@ -16,6 +16,8 @@ extern const char* const TABLE_USER_STRATEGY;
 // Display names of the cats, indexed by cat type - 1.
 constexpr int kCatTypeCount = 5;
 extern const char* const CAT_NAMES[kCatTypeCount];
+// The name of cat type 1 to 5; "" for any other value.
+const char* catName(int catType);
 
 // Frame animations registered in the animation cache at start-up.
 extern const char* const ANIM_CAT_PAW;

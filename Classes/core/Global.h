@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "base/Vec2.h"
+#include "core/Index.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class TileMap;
+}  // namespace engine
+
+// Helpers shared by every screen. All run on the engine's thread; there is no instance.
+class Global {
+public:
+    // The learnable spells.
+    enum MAGIC_TYPE {
+        MAGIC_SEED = 0,
+        MAGIC_STAR = 1,
+        MAGIC_DOOR = 2,
+        MAGIC_MOON = 3,
+        MAGIC_HOURGLASS = 4,
+        MAGIC_LIGHTNING = 5,
+        MAGIC_STONE = 6,
+    };
+
+    Global() = delete;
+
+    // Reseeds from the clock's milliseconds, so two reseeds in one millisecond repeat.
+    static void setSrand();
+    // In [a, b); a when the bounds are equal, -1 when b < a.
+    static int randInt(int a, int b);
+    // In [a, b).
+    static float randFloat(float a, float b);
+    static Index randIndex(const Index& low, const Index& high);
+    // The centre of a cell of a grid that fills the window less its margins, measured from
+    // the window's lower left corner.
+    static engine::Vec2 indexToPos(const Index& cell, int rows, int columns, float top, float bottom, float left,
+                                   float right);
+
+    // Effects on one row of a tile layer, rows counted from the bottom of the map.
+    static void darker(engine::TileMap* map, const std::string& layerName, int row);
+    static void black(engine::TileMap* map, const std::string& layerName, int row);
+    static void flip(engine::TileMap* map, const std::string& layerName, int row);
+    static void scale(engine::TileMap* map, const std::string& layerName, float factor, int row);
+
+    // The node's own pause (or resume), then the same for its whole subtree.
+    static void pause(engine::Node* node);
+    static void resume(engine::Node* node);
+
+    // "hh:mm:ss", each field at least two digits.
+    static std::string convertSecond(int seconds);
+    // 1 to 3 score balls for a level's play time.
+    static int playTimeConvertToBall(int seconds, int mapId, int levelId);
+    // The note with its 180-second dial, for the caller to add; null when the note picture is missing.
+    static engine::Sprite* addProgressMusicTime();
+
+    // Local time: "%d%02d%02d" of today.
+    static std::string getCurrentDate();
+    // Local time: "year-mm-dd" of today.
+    static std::string getCurrentTime();
+    // Local time: "year-mm-dd hh:mm:ss" of now.
+    static std::string getCompleteCurrentTime();
+    // Of two "year-mm-dd hh:mm:ss" texts: 1 when a is later, 0 when equal, -1 when earlier.
+    static int compareDate(const std::string& a, const std::string& b);
+    // Seconds from a to b.
+    static int getSecCompareDate(const std::string& a, const std::string& b);
+    // n with at least two digits, cut to the buffer's size.
+    static void getTimeFormat(int n, char* buffer, size_t bufferSize);
+    // A one- or two-digit field: "07" is 7, "12" and "123" are 12; a field without a digit is 0.
+    static int convertTimeToInt(const char* text);
+
+    // A toast that rises from the bottom of the running scene, stacked above those still showing.
+    static void showInfo(std::string text);
+    // The numbered text of "tips.xml"; empty when there is none.
+    static std::string readXml(int id);
+    // Opens a modal notice over the running scene.
+    static void getTip(int kind);
+};

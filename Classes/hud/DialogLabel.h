@@ -1,0 +1,24 @@
+#pragma once
+
+#include "scene/Node.h"
+
+class DialogLabel : public engine::Node {
+public:
+    enum SPEAK_TYPE {
+        SPEAK_PLAIN = 0,
+        SPEAK_GUIDE = 1,
+    };
+
+    static DialogLabel* create(SPEAK_TYPE type, int textId, bool magic);
+    virtual bool init(SPEAK_TYPE type, int textId, bool magic);
+
+    int getTextId() const { return textId; }
+    SPEAK_TYPE getSpeakType() const { return speakType; }
+
+protected:
+    DialogLabel() = default;
+
+private:
+    int textId = 0;
+    SPEAK_TYPE speakType = SPEAK_PLAIN;
+};

@@ -1,0 +1,22 @@
+#include "worldmap/ChooseLevelLayer.h"
+
+#include "worldmap/LevelSprite.h"
+
+ChooseLevelLayer* ChooseLevelLayer::create(int levelMode, int map) {
+    auto* layer = new ChooseLevelLayer();
+    if (layer->init(levelMode, map)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool ChooseLevelLayer::init(int levelMode, int map) {
+    if (!Layer::init()) {
+        return false;
+    }
+    mode = levelMode;
+    mapId = map;
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/Vector.h"
+#include "scene/Layer.h"
+
+class LevelSprite;
+
+class ChooseLevelLayer : public engine::Layer {
+public:
+    static ChooseLevelLayer* create(int mode, int mapId);
+    virtual bool init(int mode, int mapId);
+
+    // In level order; exactly the buttons on screen, read by the touch manager at each touch's begin.
+    engine::Vector<LevelSprite*> levelSprites;
+
+protected:
+    ChooseLevelLayer() = default;
+
+private:
+    int mode = 0;
+    int mapId = 0;
+};
