@@ -37,6 +37,8 @@ int framesFromArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int frames = framesFromArguments(argc, argv);
+    // The databases and word list are made at build time beside the build, not in assets/.
+    engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
     engine::AppHost host;
     if (!host.start(onEngineStart)) {
         std::fprintf(stderr, "the application did not launch\n");

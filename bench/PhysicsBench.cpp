@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchEngine.h"
 #include "engine.h"
 
 namespace {
@@ -31,7 +32,6 @@ engine::Vec2 cellPosition(int index, float rowOffset) {
 // scrolling under everything, so every body follows its parent each sub-step.
 void BM_PhysicsLevelFrame(benchmark::State& state) {
     const bool scrolling = state.range(0) != 0;
-    auto* director = engine::Director::getInstance();
     engine::Scene* scene = engine::Scene::createWithPhysics();
     engine::PhysicsWorld* world = scene->getPhysicsWorld();
     world->setGravity(engine::Vec2(0, -900));
@@ -49,8 +49,7 @@ void BM_PhysicsLevelFrame(benchmark::State& state) {
     for (int i = 0; i < kDynamicBodies; ++i) {
         addBodyNode(map, engine::PhysicsBody::createBox(engine::Size(30, 30), kFloorMaterial), cellPosition(i, 40));
     }
-    director->runWithScene(scene);
-    director->stepFrame(0);
+    bench::startScene(scene);
 
     int frame = 0;
     for (auto _ : state) {
@@ -66,8 +65,7 @@ void BM_PhysicsLevelFrame(benchmark::State& state) {
             world->step(kSubStep);
         }
     }
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
+    bench::resetEngine();
 }
 BENCHMARK(BM_PhysicsLevelFrame)->Arg(0)->Arg(1);
 

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
 #include "engine.h"
 
 namespace {
@@ -17,7 +18,6 @@ engine::Action* wanderForever() {
 }
 
 void BM_NodeTreeFrame(benchmark::State& state) {
-    auto* director = engine::Director::getInstance();
     auto* scene = engine::Scene::create();
     long timerCalls = 0;
     for (int i = 0; i < kNodes; ++i) {
@@ -30,14 +30,13 @@ void BM_NodeTreeFrame(benchmark::State& state) {
             node->schedule([&timerCalls](float) { ++timerCalls; }, "bench");
         }
     }
-    director->runWithScene(scene);
-    director->stepFrame(0);
+    bench::startScene(scene);
+    engine::Director* director = engine::Director::getInstance();
     for (auto _ : state) {
         director->stepFrame(1.0f / 60);
     }
     benchmark::DoNotOptimize(timerCalls);
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
+    bench::resetEngine();
 }
 BENCHMARK(BM_NodeTreeFrame);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchEngine.h"
 #include "engine.h"
 
 namespace {
@@ -83,9 +84,7 @@ void BM_TileMapLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(map);
         engine::AutoreleasePool::getInstance()->clear();
     }
-    engine::Director::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
+    bench::resetEngine();
 }
 BENCHMARK(BM_TileMapLoad)->Unit(benchmark::kMillisecond);
 

@@ -1,32 +1,44 @@
 #include "core/Global.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <limits>
 
+#include "actions/Animate.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
+#include "actions/FadeOut.h"
 #include "actions/MoveBy.h"
 #include "actions/ProgressFromTo.h"
 #include "actions/RemoveSelf.h"
+#include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
+#include "actions/Spawn.h"
+#include "audio/AudioEngine.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "core/GameConstants.h"
 #include "core/UserInfo.h"
+#include "enemies/EnemyBullet.h"
+#include "hero/Cat.h"
+#include "hero/MagicSpecialBullet.h"
 #include "hud/TipLayer.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/ProgressTimer.h"
 #include "nodes/Sprite.h"
+#include "resources/AnimationCache.h"
 #include "resources/FileUtils.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "stage/MapLayer.h"
 #include "tilemap/TileLayer.h"
 #include "tilemap/TileMap.h"
 
@@ -231,6 +243,263 @@ void releaseToastSlot() {
     if (userInfo != nullptr && userInfo->toastCount > 0) {
         --userInfo->toastCount;
     }
+}
+
+// Tile kinds of the play floor. Only a solid tile stops a step.
+constexpr int kTileEmpty = 0;
+constexpr int kTileTrap = 1;
+constexpr int kTileSolid = 2;
+
+// Kind by GID, one table per world of maps; GID 0 is the empty cell.
+constexpr int32_t kWorld1Kinds[] = {kTileEmpty, kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid,
+                                    kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid};
+constexpr int32_t kWorld2Kinds[] = {kTileEmpty, kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid,
+                                    kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileTrap};
+constexpr int32_t kWorld3Kinds[] = {kTileEmpty, kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid,
+                                    kTileTrap,  kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid};
+constexpr int32_t kWorld4Kinds[] = {kTileEmpty, kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileSolid, kTileTrap};
+
+struct KindTable {
+    const int32_t* kinds;
+    size_t count;
+};
+template <size_t N>
+constexpr KindTable kindTable(const int32_t (&kinds)[N]) {
+    return {kinds, N};
+}
+constexpr KindTable kNoKinds = {nullptr, 0};
+constexpr KindTable kWorld1 = kindTable(kWorld1Kinds);
+constexpr KindTable kWorld2 = kindTable(kWorld2Kinds);
+constexpr KindTable kWorld3 = kindTable(kWorld3Kinds);
+constexpr KindTable kWorld4 = kindTable(kWorld4Kinds);
+// By map id: the maps of a world share its tile sets, so they share its table.
+constexpr KindTable kKindsByMap[] = {kNoKinds, kWorld1, kWorld2, kWorld3, kWorld4, kWorld1,
+                                     kWorld2,  kWorld4, kWorld3, kWorld1, kWorld4};
+
+constexpr int kStoneTag = 2;
+constexpr int kThreeEyeTag = 22;
+constexpr int kFlyDragonTag = 25;
+constexpr int kHeroTag = 100;
+
+// A placed floor counts as holding the hero only this far inside its box, so that grazing
+// one at the edges does not.
+constexpr float kFloorOverlap = 30;
+constexpr float kStandingDepth = 2;
+// The flying dragon hovers well above what carries it.
+constexpr float kFlyDragonStandingDepth = 60;
+constexpr float kOnFloorMargin = 0.1f;
+constexpr double kAboveTileMargin = 0.5;
+
+int kindOf(int mapId, uint32_t gid) {
+    if (mapId < 0 || static_cast<size_t>(mapId) >= std::size(kKindsByMap)) {
+        return kTileEmpty;
+    }
+    const KindTable& table = kKindsByMap[mapId];
+    return gid < table.count ? table.kinds[gid] : kTileEmpty;
+}
+
+// The cell under a point of the map, as (column, row from the top); false outside the map.
+bool cellAt(const TileMap* map, const Vec2& pos, Vec2* cell) {
+    const Size& tile = map->getTileSize();
+    const Size& extent = map->getContentSize();
+    // Written so that NaN lands outside too.
+    if (!(tile.width > 0 && tile.height > 0 && pos.x >= 0 && pos.y >= 0 && pos.x < extent.width &&
+          pos.y < extent.height)) {
+        return false;
+    }
+    *cell = Vec2(std::trunc(pos.x / tile.width), std::trunc((extent.height - pos.y) / tile.height));
+    return true;
+}
+
+// The play floor of the level being played, read through its world's table.
+class PlayFloor {
+public:
+    explicit PlayFloor(const TileMap* map) : _map(map) {
+        if (const UserInfo* user = UserInfo::getInstance()) {
+            _layerName = user->getPlayFloor();
+            _mapId = user->getPlayMapId();
+        }
+    }
+
+    uint32_t gidAt(const Vec2& pos) const { return Global::convertPosToGid(_map, _layerName, pos); }
+    int kindAt(const Vec2& pos) const { return kindOf(_mapId, gidAt(pos)); }
+    bool isSolidAt(const Vec2& pos) const { return kindAt(pos) == kTileSolid; }
+
+private:
+    const TileMap* _map;
+    std::string _layerName;
+    int _mapId = 0;
+};
+
+// A three-eyed enemy's top reaches over low walls, so only its middle and bottom are tested.
+bool isSideSolid(const TileMap* map, const Node* node, const Rect& box, float x) {
+    const PlayFloor floor(map);
+    const bool testsTop = node->getTag() != kThreeEyeTag;
+    return (testsTop && floor.isSolidAt(Vec2(x, box.getMaxY()))) || floor.isSolidAt(Vec2(x, box.getMidY())) ||
+           floor.isSolidAt(Vec2(x, box.getMinY()));
+}
+
+bool isRowSolid(const TileMap* map, const Rect& box, float y) {
+    const PlayFloor floor(map);
+    return floor.isSolidAt(Vec2(box.getMaxX(), y)) || floor.isSolidAt(Vec2(box.getMidX(), y)) ||
+           floor.isSolidAt(Vec2(box.getMinX(), y));
+}
+
+// The hero stands on its feet, which are narrower than its body.
+Rect standingBox(const Node* node) {
+    if (node->getTag() == kHeroTag) {
+        if (const auto* hero = dynamic_cast<const Cat*>(node)) {
+            return hero->getFootBoundingBox();
+        }
+    }
+    return node->getBoundingBox();
+}
+
+// The level of a node placed on its tile map.
+const MapLayer* levelOf(const Node* node) {
+    const Node* map = node != nullptr ? node->getParent() : nullptr;
+    return map != nullptr ? dynamic_cast<const MapLayer*>(map->getParent()) : nullptr;
+}
+
+using Probes = std::array<Vec2, 3>;
+
+bool anyContains(const Rect& box, const Probes& probes) {
+    return std::any_of(probes.begin(), probes.end(), [&box](const Vec2& probe) { return box.containsPoint(probe); });
+}
+
+bool isBlockedByItems(const Node* node, const Rect& box, const Probes& probes) {
+    const MapLayer* level = levelOf(node);
+    if (level == nullptr) {
+        return false;
+    }
+    const Vec2 centre(box.getMidX(), box.getMidY());
+    for (const Node* block : level->blocks) {
+        if (block->getBoundingBox().containsPoint(centre)) {
+            return false;
+        }
+    }
+    for (const Node* block : level->blocks) {
+        if (anyContains(block->getBoundingBox(), probes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Edge {
+    Vec2 from;
+    Vec2 to;
+};
+
+// Left, bottom, right and top, each from the corner that the one before ends at.
+std::array<Edge, 4> edgesOf(const Rect& rect) {
+    const Vec2 topLeft(rect.getMinX(), rect.getMaxY());
+    const Vec2 bottomLeft(rect.getMinX(), rect.getMinY());
+    const Vec2 topRight(rect.getMaxX(), rect.getMaxY());
+    const Vec2 bottomRight(rect.getMaxX(), rect.getMinY());
+    return {Edge{topLeft, bottomLeft}, Edge{bottomLeft, bottomRight}, Edge{bottomRight, topRight},
+            Edge{topRight, topLeft}};
+}
+
+// How an explosion ends; it is also the explosion's tag.
+constexpr int kBoltBurst = 33;
+constexpr int kShotBurst = 34;
+constexpr int kGustBurst = 35;
+constexpr int kBurstZOrder = 14;
+constexpr float kGustEndScale = 0.2f;
+constexpr float kGustShrinkSeconds = 0.5f;
+constexpr float kGustFadeSeconds = 0.2f;
+constexpr float kBurstPitch = 1;
+constexpr float kBurstPan = 0;
+constexpr float kBurstGain = 1;
+
+// The sorcerer's shot falls at 30 degrees from the vertical and bursts 100 px lower down,
+// that is 100 x tan 30 = 100 / sqrt 3 px back along its way.
+constexpr float kSorcererDrop = 100;
+const float kSorcererShift = kSorcererDrop / std::sqrt(3.0f);
+
+struct HitEffect {
+    int shotTag;
+    Vec2 offset;
+    float scale;
+    const char* animation;
+    // Null for a silent explosion.
+    const char* sound;
+    int burst;
+};
+const HitEffect kHitEffects[] = {
+    {4, Vec2(0, 0), 3.0f, ANIM_N03_DRAGON_BOOM, "sound/s022.mp3", kShotBurst},
+    {9, Vec2(0, 0), 1.5f, ANIM_N03_DRAGON_BOOM, "sound/s036.mp3", kShotBurst},
+    {12, Vec2(0, 0), 1.0f, ANIM_N15_FLOOR, nullptr, kShotBurst},
+    {13, Vec2(-kSorcererShift, -kSorcererDrop), 2.0f, ANIM_N15_FLOOR, nullptr, kShotBurst},
+    {14, Vec2(0, -100), 2.5f, ANIM_N16_FLOOR, "sound/s033.mp3", kShotBurst},
+    {16, Vec2(0, 0), 2.0f, ANIM_N18_WIND, nullptr, kGustBurst},
+    {17, Vec2(0, 100), 2.0f, ANIM_N18_BALL_BOOM, "sound/s061.mp3", kShotBurst},
+    {19, Vec2(0, 0), 2.0f, ANIM_N18_WIND, nullptr, kGustBurst},
+    {20, Vec2(0, 0), 1.0f, ANIM_Z01_CHRYSANTHEMUM_BOOM, "sound/s034.mp3", kShotBurst},
+    {31, Vec2(0, 0), 2.0f, ANIM_LIGHTNING_BOOM, nullptr, kShotBurst},
+    {32, Vec2(0, 0), 2.0f, ANIM_LIGHTNING_BOOM, nullptr, kBoltBurst},
+};
+
+const HitEffect* hitEffectFor(int shotTag) {
+    for (const HitEffect& effect : kHitEffects) {
+        if (effect.shotTag == shotTag) {
+            return &effect;
+        }
+    }
+    return nullptr;
+}
+
+void playBurstSound(const char* sound) {
+    const UserInfo* user = UserInfo::getInstance();
+    if (sound == nullptr || user == nullptr || !user->isPlayEffectMusic()) {
+        return;
+    }
+    AudioEngine::getInstance()->playEffect(sound, false, kBurstPitch, kBurstPan, kBurstGain);
+}
+
+FiniteTimeAction* burstEnding(int burst, Animate* play) {
+    if (burst == kGustBurst) {
+        return Sequence::create(Spawn::create(play, ScaleTo::create(kGustShrinkSeconds, kGustEndScale)),
+                                FadeOut::create(kGustFadeSeconds), RemoveSelf::create());
+    }
+    return Sequence::create(play, RemoveSelf::create());
+}
+
+void explode(TileMap* map, const Vec2& at, const HitEffect& effect) {
+    playBurstSound(effect.sound);
+    Animation* animation = AnimationCache::getInstance()->getAnimation(effect.animation);
+    Animate* play = animation != nullptr ? Animate::create(animation) : nullptr;
+    if (play == nullptr) {
+        log("enemyBulletEffect: no animation %s", effect.animation);
+        return;
+    }
+    Sprite* burst = Sprite::create();
+    if (burst == nullptr) {
+        return;
+    }
+    map->addChild(burst);
+    burst->setLocalZOrder(kBurstZOrder);
+    burst->setTag(effect.burst);
+    burst->setPosition(at + effect.offset);
+    burst->setScale(effect.scale);
+    burst->runAction(burstEnding(effect.burst, play));
+}
+
+// A shot is kept in at most one of the two lists; erasing it from both also ends a shot of
+// an unknown tag wherever it is kept.
+void endShot(MapLayer* level, Node* shot) {
+    shot->retain();
+    if (auto* enemyShot = dynamic_cast<EnemyBullet*>(shot)) {
+        level->enemyBullets.eraseObject(enemyShot);
+    }
+    Cat* hero = level->getCat();
+    auto* bolt = dynamic_cast<MagicSpecialBullet*>(shot);
+    if (hero != nullptr && bolt != nullptr) {
+        hero->removeSpecialBulletFromVector(bolt);
+    }
+    shot->removeFromParent();
+    shot->release();
 }
 
 }  // namespace
@@ -474,4 +743,263 @@ void Global::getTip(int kind) {
     notice->setTag(kNoticeTag);
     notice->pause();
     notice->moveIn();
+}
+
+unsigned int Global::convertPosToGid(const TileMap* map, const std::string& layerName, const Vec2& pos) {
+    const TileLayer* layer = map != nullptr ? map->getLayer(layerName) : nullptr;
+    Vec2 cell;
+    if (layer == nullptr || !cellAt(map, pos, &cell)) {
+        return 0;
+    }
+    // On the map's bottom edge the row is one past the last, which the layer reads as empty.
+    return layer->getTileGIDAt(cell);
+}
+
+bool Global::canWalkRight(const TileMap* map, const Node* node, float step) {
+    if (map == nullptr || node == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    const float x = box.getMaxX() + step;
+    if (map->getContentSize().width <= x) {
+        return false;
+    }
+    return !isSideSolid(map, node, box, x);
+}
+
+bool Global::canWalkLeft(const TileMap* map, const Node* node, float step) {
+    if (map == nullptr || node == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    const float x = box.getMinX() - step;
+    if (x <= 0) {
+        return false;
+    }
+    return !isSideSolid(map, node, box, x);
+}
+
+bool Global::canWalkUp(const TileMap* map, const Node* node, float step) {
+    if (map == nullptr || node == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    const float y = box.getMaxY() + step;
+    if (map->getContentSize().height < y) {
+        return true;
+    }
+    return !isRowSolid(map, box, y);
+}
+
+bool Global::canWalkDown(const TileMap* map, const Node* node, float step) {
+    if (map == nullptr || node == nullptr) {
+        return false;
+    }
+    const Rect box = standingBox(node);
+    const float y = box.getMinY() - step;
+    if (y < 0) {
+        return true;
+    }
+    return !isRowSolid(map, box, y);
+}
+
+bool Global::isCatIntersectFloor(const TileMap*, const Node* node) {
+    const MapLayer* level = levelOf(node);
+    if (level == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    const float right = box.getMaxX() - kFloorOverlap;
+    const float left = box.getMinX() + kFloorOverlap;
+    const float top = box.getMaxY() - kFloorOverlap;
+    const float bottom = box.getMinY() + kFloorOverlap;
+    const Vec2 probes[] = {
+        Vec2(right, top),   Vec2(right, box.getMidY()), Vec2(right, bottom), Vec2(box.getMidX(), bottom),
+        Vec2(left, bottom), Vec2(left, box.getMidY()),  Vec2(left, top),     Vec2(box.getMidX(), top)};
+    for (const Node* block : level->blocks) {
+        if (block->getTag() == kStoneTag) {
+            continue;
+        }
+        const Rect blockBox = block->getBoundingBox();
+        for (const Vec2& probe : probes) {
+            if (blockBox.containsPoint(probe)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+float Global::nodeFootUp(const TileMap* map, const Node* node) {
+    if (map == nullptr || node == nullptr) {
+        return 0;
+    }
+    const Rect box = node->getBoundingBox();
+    const PlayFloor floor(map);
+    const double tileHeight = map->getTileSize().height;
+    const double mapHeight = map->getContentSize().height;
+    float lift = 0;
+    for (const Vec2& probe :
+         {Vec2(box.getMaxX(), box.getMinY()), Vec2(box.getMidX(), box.getMinY()), Vec2(box.getMinX(), box.getMinY())}) {
+        Vec2 cell;
+        if (!floor.isSolidAt(probe) || !cellAt(map, probe, &cell)) {
+            continue;
+        }
+        // The top of the very cell that was found solid, so that feet resting exactly on a
+        // tile's top are lifted off that tile and not off the one above it.
+        const double tileTop = mapHeight - tileHeight * cell.y;
+        const auto probeLift = static_cast<float>(tileTop + kAboveTileMargin - node->getPositionY());
+        lift = std::max(lift, probeLift);
+    }
+    return lift;
+}
+
+bool Global::IsTrapUnderFoot(const TileMap* map, const std::string& layerName, const Node* node, float step) {
+    if (map == nullptr || node == nullptr) {
+        return false;
+    }
+    const UserInfo* user = UserInfo::getInstance();
+    const int mapId = user != nullptr ? user->getPlayMapId() : 0;
+    const Rect box = node->getBoundingBox();
+    const Vec2 probe(box.getMidX(), box.getMinY() - step);
+    return kindOf(mapId, convertPosToGid(map, layerName, probe)) == kTileTrap;
+}
+
+bool Global::canPosWalkDown(const TileMap* map, const Vec2& pos, float step) {
+    return PlayFloor(map).gidAt(Vec2(pos.x, pos.y - step)) == 0;
+}
+
+int Global::posWalkDown(const TileMap* map, const Vec2& pos, float step) {
+    return PlayFloor(map).kindAt(Vec2(pos.x, pos.y - step));
+}
+
+bool Global::isItemBlockedDown(const TileMap* map, Rect rect, float step) {
+    const auto* level = map != nullptr ? dynamic_cast<const MapLayer*>(map->getParent()) : nullptr;
+    if (level == nullptr) {
+        return false;
+    }
+    rect.origin.y -= step;
+    for (const Node* block : level->blocks) {
+        if (block->getBoundingBox().intersectsRect(rect)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Global::isFloorBlockedDown(const Node* node, const Node* floor) {
+    if (node == nullptr || floor == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    const float depth = node->getTag() == kFlyDragonTag ? kFlyDragonStandingDepth : kStandingDepth;
+    const float y = box.getMinY() - depth;
+    return anyContains(floor->getBoundingBox(),
+                       {Vec2(box.getMaxX(), y), Vec2(box.getMidX(), y), Vec2(box.getMinX(), y)});
+}
+
+float Global::isCatBlockedUp(const Node* node, const Node* floor) {
+    if (node == nullptr || floor == nullptr) {
+        return 0;
+    }
+    const Rect box = node->getBoundingBox();
+    const Rect floorBox = floor->getBoundingBox();
+    if (!box.intersectsRect(floorBox)) {
+        return 0;
+    }
+    return floorBox.getMaxY() - box.getMinY() + kOnFloorMargin;
+}
+
+bool Global::isItemBlockedRight(const Node* node, float step) {
+    if (node == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    const float x = box.getMaxX() + step;
+    return isBlockedByItems(node, box, {Vec2(x, box.getMaxY()), Vec2(x, box.getMidY()), Vec2(x, box.getMinY())});
+}
+
+bool Global::isItemBlockedLeft(const Node* node, float step) {
+    if (node == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    const float x = box.getMinX() - step;
+    return isBlockedByItems(node, box, {Vec2(x, box.getMaxY()), Vec2(x, box.getMidY()), Vec2(x, box.getMinY())});
+}
+
+bool Global::isItemBlockedUp(const Node* node, float step) {
+    if (node == nullptr) {
+        return false;
+    }
+    const Rect box = node->getBoundingBox();
+    const float y = box.getMaxY() + step;
+    return isBlockedByItems(node, box, {Vec2(box.getMaxX(), y), Vec2(box.getMidX(), y), Vec2(box.getMinX(), y)});
+}
+
+bool Global::isItemBlockedDown(const Node* node, float step) {
+    if (node == nullptr) {
+        return false;
+    }
+    const Rect box = standingBox(node);
+    const float y = box.getMinY() - step;
+    return isBlockedByItems(node, box, {Vec2(box.getMaxX(), y), Vec2(box.getMidX(), y), Vec2(box.getMinX(), y)});
+}
+
+bool Global::isOutOfWindow(const Node* sprite) {
+    if (sprite == nullptr) {
+        return false;
+    }
+    const Rect box = sprite->getBoundingBox();
+    const Node* parent = sprite->getParent();
+    const Rect onScreen(parent != nullptr ? parent->convertToWorldSpace(box.origin) : box.origin, box.size);
+    const Size window = Director::getInstance()->getWinSize();
+    const Rect screen(0, 0, window.width, window.height);
+    for (const Vec2& corner :
+         {Vec2(onScreen.getMaxX(), onScreen.getMaxY()), Vec2(onScreen.getMaxX(), onScreen.getMinY()),
+          Vec2(onScreen.getMinX(), onScreen.getMaxY()), Vec2(onScreen.getMinX(), onScreen.getMinY())}) {
+        if (screen.containsPoint(corner)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Global::rectIntersectsLine(const Rect& rect, const Vec2& a, const Vec2& b) {
+    const Vec2 bottomLeft(rect.getMinX(), rect.getMinY());
+    const Vec2 topLeft(rect.getMinX(), rect.getMaxY());
+    const Vec2 bottomRight(rect.getMaxX(), rect.getMinY());
+    const Vec2 topRight(rect.getMaxX(), rect.getMaxY());
+    return Vec2::isSegmentIntersect(a, b, bottomLeft, topLeft) ||
+           Vec2::isSegmentIntersect(a, b, bottomLeft, bottomRight) ||
+           Vec2::isSegmentIntersect(a, b, topLeft, topRight) || Vec2::isSegmentIntersect(a, b, bottomRight, topRight);
+}
+
+Vec2 Global::posRectIntersects(Rect r1, Rect r2) {
+    const std::array<Edge, 4> firstEdges = edgesOf(r1);
+    const std::array<Edge, 4> secondEdges = edgesOf(r2);
+    for (const Edge& first : firstEdges) {
+        for (const Edge& second : secondEdges) {
+            const Vec2 meeting = Vec2::getIntersectPoint(first.from, first.to, second.from, second.to);
+            if (meeting != Vec2::ZERO) {
+                return meeting;
+            }
+        }
+    }
+    return Vec2::ZERO;
+}
+
+void Global::enemyBulletEffect(Node* shot) {
+    auto* map = shot != nullptr ? dynamic_cast<TileMap*>(shot->getParent()) : nullptr;
+    auto* level = map != nullptr ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    if (level == nullptr || level->getMap() != map) {
+        return;
+    }
+    const int shotTag = shot->getTag();
+    if (const HitEffect* effect = hitEffectFor(shotTag)) {
+        explode(map, shot->getPosition(), *effect);
+    } else {
+        log("enemyBulletEffect: no explosion for shot tag %d", shotTag);
+    }
+    endShot(level, shot);
 }

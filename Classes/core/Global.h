@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "base/Rect.h"
 #include "base/Vec2.h"
 #include "core/Index.h"
 
@@ -78,4 +79,52 @@ public:
     static std::string readXml(int id);
     // Opens a modal notice over the running scene.
     static void getTip(int kind);
+
+    // Tiles are read from the play floor through the table of the played map's world; a
+    // cell outside the map or a GID past the table reads as empty. Positions and boxes are
+    // in the tile map's space.
+    // 0 outside the map, outside the layer's cells or when there is no such layer.
+    static unsigned int convertPosToGid(const engine::TileMap* map, const std::string& layerName,
+                                        const engine::Vec2& pos);
+    // The map's left and right ends stop a body; there is no ceiling above the map and no
+    // ground below it.
+    static bool canWalkRight(const engine::TileMap* map, const engine::Node* node, float step);
+    static bool canWalkLeft(const engine::TileMap* map, const engine::Node* node, float step);
+    static bool canWalkUp(const engine::TileMap* map, const engine::Node* node, float step);
+    static bool canWalkDown(const engine::TileMap* map, const engine::Node* node, float step);
+    // Whether a placed floor other than a stone reaches 30 px into the node's box.
+    static bool isCatIntersectFloor(const engine::TileMap* map, const engine::Node* node);
+    // The lift that puts the node half a pixel above the solid tile its bottom edge is in; 0
+    // when its bottom edge is in none.
+    static float nodeFootUp(const engine::TileMap* map, const engine::Node* node);
+    static bool IsTrapUnderFoot(const engine::TileMap* map, const std::string& layerName, const engine::Node* node,
+                                float step);
+    // True only for an empty cell: a trap is ground here.
+    static bool canPosWalkDown(const engine::TileMap* map, const engine::Vec2& pos, float step);
+    // The tile kind step below the point: 0 empty, 1 trap, 2 solid.
+    static int posWalkDown(const engine::TileMap* map, const engine::Vec2& pos, float step);
+    static bool isItemBlockedDown(const engine::TileMap* map, engine::Rect rect, float step);
+    // Whether the node stands on the floor node.
+    static bool isFloorBlockedDown(const engine::Node* node, const engine::Node* floor);
+    // The lift that puts the node on top of the floor node; 0 when they do not meet.
+    static float isCatBlockedUp(const engine::Node* node, const engine::Node* floor);
+
+    // Steps into the level's placed floors and stones. A body whose centre is inside one
+    // may always step, so that it can walk out; a node outside a level is never blocked.
+    static bool isItemBlockedRight(const engine::Node* node, float step);
+    static bool isItemBlockedLeft(const engine::Node* node, float step);
+    static bool isItemBlockedUp(const engine::Node* node, float step);
+    static bool isItemBlockedDown(const engine::Node* node, float step);
+    // Whether no corner of the node's box is on the screen.
+    static bool isOutOfWindow(const engine::Node* sprite);
+    // Whether the segment crosses an edge of the rectangle; one wholly inside does not.
+    static bool rectIntersectsLine(const engine::Rect& rect, const engine::Vec2& a, const engine::Vec2& b);
+    // The first point other than the origin where the line of an edge of r1 meets the line of
+    // an edge of r2; the origin when there is none.
+    static engine::Vec2 posRectIntersects(engine::Rect r1, engine::Rect r2);
+
+    // Ends an enemy shot, or the hero's lightning bolt, that hit something: its explosion
+    // and sound, then the shot leaves its list and the level. A shot outside the level's
+    // tile map is left alone.
+    static void enemyBulletEffect(engine::Node* shot);
 };

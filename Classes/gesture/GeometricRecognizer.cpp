@@ -155,11 +155,11 @@ RecognitionResult GeometricRecognizer::recognize(const Path2D& points) const {
             index = static_cast<int>(i);
         }
     }
-    const double score = 1.0 - best / halfSquareDiagonal;
+    // Only a stroke whose every distance is not a number stays without a nearest template.
     if (index == -1) {
         return RecognitionResult(INPUT_NONE, 1.0);
     }
-    return RecognitionResult(gestureTemplates[index].kind, score);
+    return RecognitionResult(gestureTemplates[index].kind, 1.0 - best / halfSquareDiagonal);
 }
 
 Path2D GeometricRecognizer::normalizePath(const Path2D& points) const {

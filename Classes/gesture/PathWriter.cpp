@@ -29,8 +29,8 @@ bool PathWriter::writeToFile(FingerRecognizer::Path2D points, std::string fileNa
         engine::log("path writer: cannot open %s", fileName.c_str());
         return false;
     }
-    bool written = writeLine(out, "Path2D getGesture" + name + "()") && writeLine(out, "{") &&
-                   writeLine(out, "\tPath2D path;");
+    bool written =
+        writeLine(out, "Path2D getGesture" + name + "()") && writeLine(out, "{") && writeLine(out, "\tPath2D path;");
     for (size_t i = 0; written && i < points.size(); ++i) {
         written = writePoint(out, points[i]);
     }

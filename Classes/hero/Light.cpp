@@ -1,5 +1,7 @@
 #include "hero/Light.h"
 
+#include <cmath>
+
 #include "core/UserInfo.h"
 #include "hud/DialogLabel.h"
 #include "scene/Director.h"
@@ -54,6 +56,24 @@ Rect Light::getBoundingBox() const {
     }
     const Vec2 origin = map->convertToNodeSpace(convertToWorldSpace(own.origin));
     return Rect(origin, own.size);
+}
+
+bool Light::isLightBeforeCat() const { return worldX() < heroWorldX(); }
+
+float Light::lightToCatDistance() const { return std::fabs(worldX() - heroWorldX()); }
+
+float Light::worldX() const {
+    const Node* hero = getParent();
+    return hero ? hero->convertToWorldSpace(getPosition()).x : getPositionX();
+}
+
+float Light::heroWorldX() const {
+    const Node* hero = getParent();
+    if (!hero) {
+        return 0;
+    }
+    const Node* map = hero->getParent();
+    return map ? map->convertToWorldSpace(hero->getPosition()).x : hero->getPositionX();
 }
 
 void Light::addTip(int id) {

@@ -10,10 +10,16 @@ public:
     // In the coordinates of the hero's parent, the tile map.
     engine::Rect getBoundingBox() const override;
     void addTip(int id);
+    // Compared in world space, so the camera's scrolling plays no part.
+    bool isLightBeforeCat() const;
+    float lightToCatDistance() const;
 
 protected:
     Light() = default;
 
 private:
+    float worldX() const;
+    float heroWorldX() const;
+
     int kind = 0;
 };

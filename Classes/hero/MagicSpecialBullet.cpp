@@ -20,8 +20,8 @@ struct StoneLook {
 };
 // Searched in order: the first row of the played map whose level bound is met.
 const StoneLook kStoneLooks[] = {
-    {1, 3, "m0922.png"}, {1, 0, "m0039.png"}, {2, 0, "m0129.png"}, {6, 0, "m0129.png"},
-    {5, 0, "m0039.png"}, {3, 0, "m0244.png"}, {8, 0, "m0244.png"}, {9, 0, "m0922.png"},
+    {1, 3, "m0922.png"}, {1, 0, "m0039.png"}, {2, 0, "m0129.png"},  {6, 0, "m0129.png"},
+    {5, 0, "m0039.png"}, {3, 0, "m0244.png"}, {8, 0, "m0244.png"},  {9, 0, "m0922.png"},
     {4, 0, "m0341.png"}, {7, 0, "m0341.png"}, {10, 0, "m0341.png"},
 };
 

@@ -13,7 +13,6 @@ public:
     virtual bool init(SPEAK_TYPE type, int textId, bool magic);
 
     int getTextId() const { return textId; }
-    SPEAK_TYPE getSpeakType() const { return speakType; }
 
 protected:
     DialogLabel() = default;

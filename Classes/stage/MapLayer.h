@@ -2,38 +2,112 @@
 
 #include <string>
 
+#include "base/Value.h"
 #include "base/Vector.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyBullet.h"
+#include "hero/MagicProgress.h"
+#include "nodes/Sprite.h"
 #include "scene/Layer.h"
 
 namespace engine {
+class PhysicsBody;
+class PhysicsContact;
+class PhysicsContactPreSolve;
 class PhysicsWorld;
-class Sprite;
+class TileLayer;
 class TileMap;
 }  // namespace engine
 
 class Cat;
+class UILayer;
 
 class MapLayer : public engine::Layer {
 public:
     static MapLayer* create(int mapId, int levelId, const std::string& tmxPath, engine::PhysicsWorld* world);
     virtual bool init(int mapId, int levelId, const std::string& tmxPath, engine::PhysicsWorld* world);
 
+    void onEnter() override;
+    void onExit() override;
+
     engine::TileMap* getMap() const { return map; }
     Cat* getCat() const { return cat; }
+    float getEndPosX() const { return endPosX; }
+    int getGoldCount() const { return goldCount; }
+    void setGoldCount(int gold) { goldCount = gold; }
     void addCat();
+
+    void addEnemy();
+    // Only the enemies standing strictly left, or right, of x; one standing at x is in neither.
+    void addEnemyBeforePosX(float x);
+    void addEnemyAfterPosX(float x);
+    // The node itself stays where it is.
+    void removeEnemyFromVector(Enemy* enemy);
+    void addEnemyToVector(Enemy* enemy);
+    // The daily gold, paid once per calendar day.
+    void wardGold(float dt);
+
+    void setMapZorder();
+    void addBgEffect();
+    void addBgMuic();
+
+    void addPhysicsFloor();
+    // False lets the pair pass through each other.
+    bool contactBeginCallback(engine::PhysicsContact& contact);
+    void floorShake();
+
+    // The camera holds the hero at cameraX by moving the map: mapMoveLeft follows a hero who
+    // goes right. A step that would pass an end of the map is refused whole.
+    void mapMoveLeft(float dt, float speed);
+    void mapMoveRight(float dt, float speed);
+    void mapMoveLeft(float distance);
+    void mapMoveRight(float distance);
+    // After the hero was put elsewhere at once; shift is its old x less its new x. A frame time
+    // that is not positive counts as one frame at 60 per second.
+    void catchUpCamera(float shift, float frameTime);
 
     int mapId = 0;
     int levelId = 0;
+    // Screen x at which the camera holds the hero.
+    float cameraX = 0;
+    float endPosX = 0;
+    // The living enemies, in placement order.
+    engine::Vector<Enemy*> enemies;
+    // Enemy shots in flight.
+    engine::Vector<EnemyBullet*> enemyBullets;
     // Nodes that stop walking bodies: placed floors and the hero's stones.
     engine::Vector<engine::Node*> blocks;
+    // Running spell cooldowns, in the order they started; the nodes are children of the HUD.
+    engine::Vector<MagicProgress*> magicBulletCDList;
     // Puzzle stones and music boxes, the things a tap acts on.
     engine::Vector<engine::Sprite*> clickItems;
 
 protected:
     MapLayer() = default;
 
+    // The one source of the level's enemies; null skips the object.
+    virtual Enemy* createEnemy(const engine::ValueMap& object);
+
 private:
+    void scaleBackdropRows();
+    void placeEnemies();
+    template <class Accept>
+    void addEnemyWhere(Accept accept);
+    void addPolylineFloor(const engine::ValueMap& object);
+    void addBoxFloor(const engine::ValueMap& object);
+    void addFloorNode(engine::PhysicsBody* body, const engine::Vec2& position);
+    bool landCat(engine::PhysicsContact& contact, engine::PhysicsContactPreSolve& solve);
+
+    UILayer* hud() const;
+    float heroScreenX() const;
+    // Moves the map to x unless x lies past an end of the map or the hero has not passed the
+    // camera point in that direction; true when the map moved.
+    bool scrollMapTo(float x, bool towardLeft);
+    void moveParallaxBySpeed(float dt, float mapShift, bool towardLeft);
+    void moveParallaxByShare(float mapShift, bool towardLeft);
+
     engine::TileMap* map = nullptr;
     Cat* cat = nullptr;
     engine::PhysicsWorld* physicsWorld = nullptr;
+    int goldCount = 0;
 };

@@ -1,7 +1,5 @@
 #include "worldmap/ChooseLevelLayer.h"
 
-#include "worldmap/LevelSprite.h"
-
 ChooseLevelLayer* ChooseLevelLayer::create(int levelMode, int map) {
     auto* layer = new ChooseLevelLayer();
     if (layer->init(levelMode, map)) {

@@ -2,8 +2,7 @@
 
 #include "base/Vector.h"
 #include "scene/Layer.h"
-
-class LevelSprite;
+#include "worldmap/LevelSprite.h"
 
 class ChooseLevelLayer : public engine::Layer {
 public:

@@ -12,19 +12,11 @@ bool ActionEase::initWithAction(ActionInterval* action) {
     if (!ActionInterval::initWithDuration(action->getDuration())) {
         return false;
     }
-    action->retain();
-    if (_inner) {
-        _inner->release();
-    }
-    _inner = action;
+    setRetained(_inner, action);
     return true;
 }
 
-ActionEase::~ActionEase() {
-    if (_inner) {
-        _inner->release();
-    }
-}
+ActionEase::~ActionEase() { clearRetained(_inner); }
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -150,13 +150,12 @@ void ActionManager::stepElement(Element* element, size_t count, float dt) {
         if (!action) {
             continue;
         }
-        action->retain();
+        ScopedRetain hold(action);
         action->step(dt);
         // The step may have stopped this action or others of the target.
         if (element->actions[i] == action && action->isDone()) {
             detachAction(element, i);
         }
-        action->release();
     }
 }
 

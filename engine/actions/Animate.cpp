@@ -35,19 +35,11 @@ bool Animate::initWithAnimation(Animation* animation) {
     if (!initWithDuration(animation->getDuration())) {
         return false;
     }
-    animation->retain();
-    if (_animation) {
-        _animation->release();
-    }
-    _animation = animation;
+    setRetained(_animation, animation);
     return true;
 }
 
-Animate::~Animate() {
-    if (_animation) {
-        _animation->release();
-    }
-}
+Animate::~Animate() { clearRetained(_animation); }
 
 Animate* Animate::clone() const { return create(_animation->clone()); }
 

@@ -24,20 +24,12 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     if (!ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times))) {
         return false;
     }
-    action->retain();
-    if (_inner) {
-        _inner->release();
-    }
-    _inner = action;
+    setRetained(_inner, action);
     _times = times;
     return true;
 }
 
-Repeat::~Repeat() {
-    if (_inner) {
-        _inner->release();
-    }
-}
+Repeat::~Repeat() { clearRetained(_inner); }
 
 bool Repeat::isDone() const { return !_firstTick && _roundsDone >= _times; }
 

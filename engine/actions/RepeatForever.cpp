@@ -24,19 +24,11 @@ bool RepeatForever::initWithAction(FiniteTimeAction* action) {
     if (!ActionInterval::initWithDuration(action->getDuration())) {
         return false;
     }
-    action->retain();
-    if (_inner) {
-        _inner->release();
-    }
-    _inner = action;
+    setRetained(_inner, action);
     return true;
 }
 
-RepeatForever::~RepeatForever() {
-    if (_inner) {
-        _inner->release();
-    }
-}
+RepeatForever::~RepeatForever() { clearRetained(_inner); }
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -2,22 +2,14 @@
 
 #include <algorithm>
 
+#include "actions/ActionList.h"
 #include "base/Log.h"
 
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     Vector<FiniteTimeAction*> list;
-    size_t position = 0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) {
-            log("sequence: null action at position %zu", position);
-            return nullptr;
-        }
-        list.pushBack(action);
-        ++position;
-    }
-    return create(list);
+    return collectActions(actions, "sequence", list) ? create(list) : nullptr;
 }
 
 Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
@@ -129,13 +121,7 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-Sequence* Sequence::clone() const {
-    Vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) {
-        copies.pushBack(action->clone());
-    }
-    return create(copies);
-}
+Sequence* Sequence::clone() const { return create(cloneActions(_actions)); }
 
 Sequence* Sequence::reverse() const {
     Vector<FiniteTimeAction*> reversed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actions/ActionList.h"
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"
 #include "base/Log.h"
@@ -10,16 +11,7 @@ namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     Vector<FiniteTimeAction*> list;
-    size_t position = 0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) {
-            log("spawn: null action at position %zu", position);
-            return nullptr;
-        }
-        list.pushBack(action);
-        ++position;
-    }
-    return create(list);
+    return collectActions(actions, "spawn", list) ? create(list) : nullptr;
 }
 
 Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
@@ -123,13 +115,7 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
-Spawn* Spawn::clone() const {
-    Vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) {
-        copies.pushBack(action->clone());
-    }
-    return create(copies);
-}
+Spawn* Spawn::clone() const { return create(cloneActions(_actions)); }
 
 Spawn* Spawn::reverse() const {
     Vector<FiniteTimeAction*> reversed;

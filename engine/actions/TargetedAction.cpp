@@ -23,26 +23,14 @@ bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
     if (!ActionInterval::initWithDuration(action->getDuration())) {
         return false;
     }
-    target->retain();
-    action->retain();
-    if (_forcedTarget) {
-        _forcedTarget->release();
-    }
-    if (_action) {
-        _action->release();
-    }
-    _forcedTarget = target;
-    _action = action;
+    setRetained(_forcedTarget, target);
+    setRetained(_action, action);
     return true;
 }
 
 TargetedAction::~TargetedAction() {
-    if (_action) {
-        _action->release();
-    }
-    if (_forcedTarget) {
-        _forcedTarget->release();
-    }
+    clearRetained(_action);
+    clearRetained(_forcedTarget);
 }
 
 bool TargetedAction::isDone() const { return !_firstTick && _action->isDone(); }

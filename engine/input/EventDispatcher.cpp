@@ -209,17 +209,11 @@ Vector<EventListener*> EventDispatcher::getActiveListeners(EventListener::Type t
 
 bool EventDispatcher::callHolding(EventListener* listener, Event& event, const std::function<bool()>& handler) {
     Node* node = listener->_node;
-    listener->retain();
-    if (node) {
-        node->retain();
-    }
+    ScopedRetain holdListener(listener);
+    ScopedRetain holdNode(node);
     event.setCurrentTarget(node);
     const bool result = handler();
     event.setCurrentTarget(nullptr);
-    if (node) {
-        node->release();
-    }
-    listener->release();
     return result;
 }
 

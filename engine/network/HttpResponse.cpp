@@ -10,10 +10,6 @@ HttpResponse::HttpResponse(HttpRequest* request) : _request(request) {
     }
 }
 
-HttpResponse::~HttpResponse() {
-    if (_request) {
-        _request->release();
-    }
-}
+HttpResponse::~HttpResponse() { clearRetained(_request); }
 
 }  // namespace engine

@@ -2,11 +2,7 @@
 
 namespace engine {
 
-ClippingNode::~ClippingNode() {
-    if (_stencil) {
-        _stencil->release();
-    }
-}
+ClippingNode::~ClippingNode() { clearRetained(_stencil); }
 
 ClippingNode* ClippingNode::create() { return create(nullptr); }
 
@@ -29,16 +25,10 @@ void ClippingNode::setStencil(Node* stencil) {
     if (stencil == _stencil) {
         return;
     }
-    if (stencil) {
-        stencil->retain();
-    }
     if (isRunning() && ownsStencilLifeCycle() && _stencil->isRunning()) {
         _stencil->onExit();
     }
-    if (_stencil) {
-        _stencil->release();
-    }
-    _stencil = stencil;
+    setRetained(_stencil, stencil);
     if (isRunning() && ownsStencilLifeCycle() && !_stencil->isRunning()) {
         _stencil->onEnter();
     }

@@ -24,11 +24,7 @@ MotionStreak* createStreak(MotionStreak* streak, float fadeTime, float minSegmen
 
 MotionStreak::MotionStreak() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 
-MotionStreak::~MotionStreak() {
-    if (_texture) {
-        _texture->release();
-    }
-}
+MotionStreak::~MotionStreak() { clearRetained(_texture); }
 
 MotionStreak* MotionStreak::create(float fadeTime, float minSegment, float stroke, const Color3B& color,
                                    const std::string& textureFile) {
@@ -60,11 +56,7 @@ bool MotionStreak::initWithFade(float fadeTime, float minSegment, float stroke, 
     _minSegment = minSegment;
     _stroke = stroke;
     setColor(color);
-    texture->retain();
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
+    setRetained(_texture, texture);
     return true;
 }
 

@@ -23,11 +23,7 @@ std::string folderOf(const std::string& path) {
 
 ParticleSystem::ParticleSystem() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 
-ParticleSystem::~ParticleSystem() {
-    if (_texture) {
-        _texture->release();
-    }
-}
+ParticleSystem::~ParticleSystem() { clearRetained(_texture); }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = new ParticleSystem();
@@ -80,11 +76,7 @@ void ParticleSystem::loadTexture(const std::string& textureFolder) {
         log("particle: no texture %s, the system runs without one", _textureFileName.c_str());
         return;
     }
-    texture->retain();
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
+    setRetained(_texture, texture);
 }
 
 void ParticleSystem::update(float dt) {

@@ -12,11 +12,7 @@ ProgressTimer::ProgressTimer() {
     setCascadeColorEnabled(true);
 }
 
-ProgressTimer::~ProgressTimer() {
-    if (_sprite) {
-        _sprite->release();
-    }
-}
+ProgressTimer::~ProgressTimer() { clearRetained(_sprite); }
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     auto* timer = new ProgressTimer();
@@ -37,13 +33,7 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     if (sprite == _sprite) {
         return;
     }
-    if (sprite) {
-        sprite->retain();
-    }
-    if (_sprite) {
-        _sprite->release();
-    }
-    _sprite = sprite;
+    setRetained(_sprite, sprite);
     setContentSize(_sprite ? _sprite->getContentSize() : Size::ZERO);
 }
 

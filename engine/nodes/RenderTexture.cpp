@@ -15,11 +15,7 @@ const char* const kTexturePath = "RenderTexture";
 
 RenderTexture::RenderTexture() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 
-RenderTexture::~RenderTexture() {
-    if (_sprite) {
-        _sprite->release();
-    }
-}
+RenderTexture::~RenderTexture() { clearRetained(_sprite); }
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* target = new RenderTexture();
@@ -43,11 +39,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
         log("render texture: cannot make its %d x %d picture", width, height);
         return false;
     }
-    sprite->retain();
-    if (_sprite) {
-        _sprite->release();
-    }
-    _sprite = sprite;
+    setRetained(_sprite, sprite);
     setContentSize(size);
     return true;
 }

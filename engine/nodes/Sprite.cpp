@@ -169,30 +169,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     setContentSize(untrimmedSize);
 }
 
-void Sprite::replaceTexture(Texture* texture) {
-    if (texture == _texture) {
-        return;
-    }
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
-}
+void Sprite::replaceTexture(Texture* texture) { setRetained(_texture, texture); }
 
-void Sprite::replaceSpriteFrame(SpriteFrame* frame) {
-    if (frame == _spriteFrame) {
-        return;
-    }
-    if (frame) {
-        frame->retain();
-    }
-    if (_spriteFrame) {
-        _spriteFrame->release();
-    }
-    _spriteFrame = frame;
-}
+void Sprite::replaceSpriteFrame(SpriteFrame* frame) { setRetained(_spriteFrame, frame); }
 
 }  // namespace engine

@@ -148,7 +148,7 @@ void PhysicsWorld::updateOrDefer(PhysicsBody* body, Node* keepAlive) {
 }
 
 void PhysicsWorld::update(PhysicsBody* body) {
-    body->retain();
+    ScopedRetain hold(body);
     const bool wanted = body->_world == this;
     const bool inside = cpBodyGetSpace(body->_body) == _space;
     if (wanted && !inside) {
@@ -157,7 +157,6 @@ void PhysicsWorld::update(PhysicsBody* body) {
         erase(body);
     }
     body->applyDeferredChanges();
-    body->release();
 }
 
 void PhysicsWorld::insert(PhysicsBody* body) {
@@ -304,17 +303,12 @@ bool PhysicsWorld::dispatch(PhysicsContact& contact, Call call) {
             continue;
         }
         Node* node = listener->getAssociatedNode();
-        if (node) {
-            node->retain();
-        }
+        ScopedRetain hold(node);
         contact.setCurrentTarget(node);
         if (!call(*static_cast<PhysicsContactListener*>(listener), contact)) {
             result = false;
         }
         contact.setCurrentTarget(nullptr);
-        if (node) {
-            node->release();
-        }
     }
     return result;
 }

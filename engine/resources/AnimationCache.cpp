@@ -34,9 +34,7 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
         log("animation cache: null animation for %s", name.c_str());
         return;
     }
-    animation->retain();
-    removeAnimation(name);
-    _animations.emplace(name, animation);
+    setRetained(_animations[name], animation);
 }
 
 Animation* AnimationCache::getAnimation(const std::string& name) const {

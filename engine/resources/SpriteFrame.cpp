@@ -41,7 +41,7 @@ bool SpriteFrame::initWithTexture(Texture* texture, const Rect& rect, bool rotat
     return true;
 }
 
-SpriteFrame::~SpriteFrame() { setTexture(nullptr); }
+SpriteFrame::~SpriteFrame() { clearRetained(_texture); }
 
 SpriteFrame* SpriteFrame::clone() const {
     SpriteFrame* copy = createWithTexture(_texture, _rect, _rotated, _offset, _originalSize);
@@ -49,17 +49,6 @@ SpriteFrame* SpriteFrame::clone() const {
     return copy;
 }
 
-void SpriteFrame::setTexture(Texture* texture) {
-    if (texture == _texture) {
-        return;
-    }
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
-}
+void SpriteFrame::setTexture(Texture* texture) { setRetained(_texture, texture); }
 
 }  // namespace engine

@@ -211,9 +211,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (frame->getName().empty()) {
         frame->setName(name);
     }
-    frame->retain();
-    removeSpriteFrameByName(name);
-    _frames.emplace(name, frame);
+    setRetained(_frames[name], frame);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {

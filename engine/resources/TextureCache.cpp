@@ -51,14 +51,7 @@ Texture* TextureCache::getTextureForKey(const std::string& path) const {
 
 Texture* TextureCache::insert(const std::string& key, const Size& pixelSize) {
     Texture* texture = Texture::create(key, pixelSize);
-    texture->retain();
-    auto it = _textures.find(key);
-    if (it != _textures.end()) {
-        it->second->release();
-        it->second = texture;
-    } else {
-        _textures.emplace(key, texture);
-    }
+    setRetained(_textures[key], texture);
     return texture;
 }
 

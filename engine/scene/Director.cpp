@@ -44,10 +44,7 @@ Director::Director()
 
 Director::~Director() {
     exitRunningScene();
-    if (_nextScene) {
-        _nextScene->release();
-        _nextScene = nullptr;
-    }
+    clearRetained(_nextScene);
     AutoreleasePool::getInstance()->clear();
     _scheduler->unscheduleAll();
     _actionManager->removeAllActions();
@@ -62,15 +59,7 @@ Director::~Director() {
     setView(nullptr);
 }
 
-void Director::setView(View* view) {
-    if (view) {
-        view->retain();
-    }
-    if (_view) {
-        _view->release();
-    }
-    _view = view;
-}
+void Director::setView(View* view) { setRetained(_view, view); }
 
 void Director::setAnimationInterval(double seconds) {
     if (seconds <= 0) {
@@ -93,11 +82,7 @@ void Director::replaceScene(Scene* scene, float fadeSeconds) {
         log("director: replaceScene with a null scene");
         return;
     }
-    scene->retain();
-    if (_nextScene) {
-        _nextScene->release();
-    }
-    _nextScene = scene;
+    setRetained(_nextScene, scene);
     _nextFade = fadeSeconds > 0 ? fadeSeconds : 0;
 }
 

@@ -24,6 +24,23 @@ bool drawsBefore(const Node* a, const Node* b) {
     return a->getOrderOfArrival() < b->getOrderOfArrival();
 }
 
+// False, with a log line, for a child that cannot join this parent.
+bool canAdopt(const Node* parent, const Node* child) {
+    if (!child) {
+        log("node: addChild of a null child");
+        return false;
+    }
+    if (child->getParent()) {
+        log("node: addChild refused, the child already has a parent");
+        return false;
+    }
+    if (child == parent) {
+        log("node: addChild refused, a node cannot be its own child");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Node::Node() = default;
@@ -183,16 +200,7 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) {
-        log("node: addChild of a null child");
-        return;
-    }
-    if (child->_parent) {
-        log("node: addChild refused, the child already has a parent");
-        return;
-    }
-    if (child == this) {
-        log("node: addChild refused, a node cannot be its own child");
+    if (!canAdopt(this, child)) {
         return;
     }
     child->_tag = tag;
@@ -200,12 +208,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) {
-        log("node: addChild of a null child");
-        return;
-    }
-    if (child->_parent) {
-        log("node: addChild refused, the child already has a parent");
+    if (!canAdopt(this, child)) {
         return;
     }
     child->_name = name;
@@ -240,7 +243,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(size_t index, bool cleanup) {
     Node* child = _children.at(index);
     // Keeps the child alive through its exit and cleanup, and while the list shrinks.
-    child->retain();
+    ScopedRetain hold(child);
     if (child->_running) {
         child->onExit();
     }
@@ -252,7 +255,6 @@ void Node::detachChild(size_t index, bool cleanup) {
         child->_parent = nullptr;
         _children.erase(static_cast<size_t>(current));
     }
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

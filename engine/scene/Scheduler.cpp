@@ -216,9 +216,8 @@ void Scheduler::runUpdates(float dt) {
             continue;
         }
         Node* target = entry->target;
-        target->retain();
+        ScopedRetain hold(target);
         target->update(dt);
-        target->release();
     }
     _runningUpdates = false;
     if (_updatesDirty) {
@@ -257,14 +256,13 @@ void Scheduler::fire(Timer& timer) {
         killTimer(&timer);
     }
     Ref* target = timer.target;
-    target->retain();
+    ScopedRetain hold(target);
     if (timer.selector) {
         (target->*timer.selector)(sinceLast);
     } else {
         SchedulerFunc callback = timer.callback;
         callback(sinceLast);
     }
-    target->release();
 }
 
 void Scheduler::runEngineThreadFunctions() { _engineThreadFunctions.drain(); }

@@ -15,18 +15,6 @@ namespace {
 // A stalled frame that spans more loops than this reports only the latest of them.
 constexpr double kMaxLoopsPerUpdate = 64;
 
-// Holds a reference for the length of a scope.
-class Retained {
-public:
-    explicit Retained(Ref& ref) : _ref(ref) { _ref.retain(); }
-    ~Retained() { _ref.release(); }
-    Retained(const Retained&) = delete;
-    Retained& operator=(const Retained&) = delete;
-
-private:
-    Ref& _ref;
-};
-
 // Where in its animation an entry stands: looping entries wrap, others stop at the end.
 float animationTime(const TrackEntry& entry) {
     const float duration = entry.getDuration();
@@ -104,7 +92,7 @@ void AnimationState::submit(Command command) {
     if (_busy) {
         return;
     }
-    Retained owner(_owner);
+    ScopedRetain owner(&_owner);
     _busy = true;
     runPending();
     _busy = false;
@@ -192,7 +180,7 @@ void AnimationState::update(float delta) {
         applyPose();
         return;
     }
-    Retained owner(_owner);
+    ScopedRetain owner(&_owner);
     _busy = true;
     if (delta > 0) {
         for (auto& [index, track] : _tracks) {

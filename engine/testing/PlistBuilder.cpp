@@ -6,6 +6,7 @@
 
 #include "resources/FileUtils.h"
 #include "testing/MemoryFiles.h"
+#include "testing/XmlText.h"
 
 namespace engine::testing {
 
@@ -16,26 +17,6 @@ const char* const kHeader =
     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
 const char* const kFooter = "</plist>\n";
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 void writeValue(const Value& value, const std::string& indent, std::string& out) {
     switch (value.getType()) {
@@ -53,7 +34,7 @@ void writeValue(const Value& value, const std::string& indent, std::string& out)
             out += indent + "<real>" + value.asString() + "</real>\n";
             break;
         case Value::Type::STRING:
-            out += indent + "<string>" + escaped(value.asString()) + "</string>\n";
+            out += indent + "<string>" + xmlEscaped(value.asString()) + "</string>\n";
             break;
         case Value::Type::VECTOR:
             out += indent + "<array>\n";
@@ -70,7 +51,7 @@ void writeValue(const Value& value, const std::string& indent, std::string& out)
             std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             out += indent + "<dict>\n";
             for (const auto& entry : entries) {
-                out += indent + "  <key>" + escaped(entry.first) + "</key>\n";
+                out += indent + "  <key>" + xmlEscaped(entry.first) + "</key>\n";
                 writeValue(*entry.second, indent + "  ", out);
             }
             out += indent + "</dict>\n";

@@ -7,6 +7,7 @@
 
 #include "base/Base64.h"
 #include "resources/FileUtils.h"
+#include "testing/XmlText.h"
 
 namespace engine::testing {
 
@@ -16,29 +17,6 @@ constexpr int kZlibWindowBits = 15;
 // zlib writes a gzip header instead of its own when 16 is added to the window bits.
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kMemoryLevel = 8;
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::string number(float value) {
     std::string text = std::to_string(value);
@@ -97,7 +75,7 @@ void TmxBuilder::XmlNode::write(std::string* out, int depth) const {
     const std::string indent(static_cast<size_t>(depth), ' ');
     *out += indent + "<" + tag;
     for (const auto& attribute : attributes) {
-        *out += " " + attribute.first + "=\"" + escaped(attribute.second) + "\"";
+        *out += " " + attribute.first + "=\"" + xmlEscaped(attribute.second) + "\"";
     }
     if (children.empty() && text.empty()) {
         *out += "/>\n";
@@ -105,7 +83,7 @@ void TmxBuilder::XmlNode::write(std::string* out, int depth) const {
     }
     *out += ">";
     if (!text.empty()) {
-        *out += escaped(text);
+        *out += xmlEscaped(text);
     } else {
         *out += "\n";
         for (const auto& child : children) {

@@ -50,14 +50,13 @@ void EditBox::beginEditing() {
     _editing = true;
     if (_delegate) {
         // The delegate may drop the last reference to the box.
-        retain();
+        ScopedRetain hold(this);
         _delegate->editBoxEditingDidBegin(this);
-        release();
     }
 }
 
 void EditBox::typeText(const std::string& text) {
-    retain();
+    ScopedRetain hold(this);
     beginEditing();
     const std::string typed = fitToMaxLength(_text + text);
     if (typed != _text) {
@@ -66,7 +65,6 @@ void EditBox::typeText(const std::string& text) {
             _delegate->editBoxTextChanged(this, _text);
         }
     }
-    release();
 }
 
 void EditBox::endEditing() {
@@ -74,14 +72,13 @@ void EditBox::endEditing() {
         return;
     }
     _editing = false;
-    retain();
+    ScopedRetain hold(this);
     if (_delegate) {
         _delegate->editBoxEditingDidEnd(this);
     }
     if (_delegate) {
         _delegate->editBoxReturn(this);
     }
-    release();
 }
 
 }  // namespace engine

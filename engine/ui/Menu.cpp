@@ -100,15 +100,7 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const {
     return nullptr;
 }
 
-void Menu::setSelectedItem(MenuItem* item) {
-    if (item) {
-        item->retain();
-    }
-    if (_selectedItem) {
-        _selectedItem->release();
-    }
-    _selectedItem = item;
-}
+void Menu::setSelectedItem(MenuItem* item) { setRetained(_selectedItem, item); }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
     if (!_enabled || _tracking || !isVisibleInTree(this)) {
@@ -147,16 +139,12 @@ void Menu::onTouchEnded(Touch*, Event*) {
     }
     MenuItem* item = _selectedItem;
     // The callback may remove the menu, the item or both.
-    retain();
-    if (item) {
-        item->retain();
-    }
+    ScopedRetain holdMenu(this);
+    ScopedRetain holdItem(item);
     stopTracking();
     if (item) {
         item->activate();
-        item->release();
     }
-    release();
 }
 
 void Menu::onTouchCancelled(Touch*, Event*) { stopTracking(); }

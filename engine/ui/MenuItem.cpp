@@ -29,9 +29,8 @@ void MenuItem::activate() {
     }
     // A copy, so that the callback may replace itself or free the item.
     MenuCallback callback = _callback;
-    retain();
+    ScopedRetain hold(this);
     callback(this);
-    release();
 }
 
 void MenuItem::selected() { _selected = true; }

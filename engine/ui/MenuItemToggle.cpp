@@ -74,12 +74,11 @@ void MenuItemToggle::activate() {
     if (!isEnabled()) {
         return;
     }
-    retain();
+    ScopedRetain hold(this);
     if (!_subItems.empty()) {
         setSelectedIndex(static_cast<unsigned int>((_selectedIndex + 1) % _subItems.size()));
     }
     MenuItem::activate();
-    release();
 }
 
 void MenuItemToggle::selected() {

@@ -50,22 +50,25 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     setViewSize(viewSize);
 
     // Held here as well, so that removing the view's listeners leaves nothing dangling.
-    _touchListener = TouchListener::create();
-    _touchListener->retain();
+    setRetained(_touchListener, TouchListener::create());
     _touchListener->setSwallowTouches(true);
     _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    // A subclass may end a touch without calling the scroll view's own handler; the claim
+    // must not outlive the touch either way, or the view would refuse every later touch.
+    _touchListener->onTouchEnded = [this](Touch* touch, Event* event) {
+        onTouchEnded(touch, event);
+        forgetTouch(touch);
+    };
+    _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) {
+        onTouchCancelled(touch, event);
+        forgetTouch(touch);
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
     return true;
 }
 
-ScrollView::~ScrollView() {
-    if (_touchListener) {
-        _touchListener->release();
-    }
-}
+ScrollView::~ScrollView() { clearRetained(_touchListener); }
 
 void ScrollView::setViewSize(const Size& size) {
     _viewSize = size;
@@ -256,6 +259,12 @@ void ScrollView::finishTouch(Touch* touch) {
     releaseTouch();
     if (_bounceable) {
         springBack();
+    }
+}
+
+void ScrollView::forgetTouch(Touch* touch) {
+    if (_dragging && touch->getId() == _touchId) {
+        releaseTouch();
     }
 }
 

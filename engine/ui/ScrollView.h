@@ -82,6 +82,7 @@ private:
     void springBack();
     void finishTouch(Touch* touch);
     void releaseTouch();
+    void forgetTouch(Touch* touch);
     float travelAlongDirection(const Vec2& delta) const;
     Vec2 keepDirection(const Vec2& delta) const;
 

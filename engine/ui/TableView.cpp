@@ -31,7 +31,7 @@ bool TableView::initWithViewSize(const Size& viewSize, Node* container) {
     return true;
 }
 
-TableView::~TableView() { setTouchedCell(nullptr); }
+TableView::~TableView() { clearRetained(_touchedCell); }
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (_fillOrder != order) {
@@ -42,15 +42,7 @@ void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     }
 }
 
-void TableView::setTouchedCell(TableViewCell* cell) {
-    if (cell) {
-        cell->retain();
-    }
-    if (_touchedCell) {
-        _touchedCell->release();
-    }
-    _touchedCell = cell;
-}
+void TableView::setTouchedCell(TableViewCell* cell) { setRetained(_touchedCell, cell); }
 
 void TableView::reloadData() {
     Vector<TableViewCell*> shown = _cellsUsed;
@@ -254,24 +246,22 @@ void TableView::onTouchMoved(Touch* touch, Event* event) {
     ScrollView::onTouchMoved(touch, event);
     if (_touchedCell && isTouchMoved()) {
         TableViewCell* cell = _touchedCell;
-        cell->retain();
+        ScopedRetain hold(cell);
         setTouchedCell(nullptr);
         if (_tableViewDelegate) {
             _tableViewDelegate->tableCellUnhighlight(this, cell);
         }
-        cell->release();
     }
 }
 
 void TableView::onTouchEnded(Touch* touch, Event* event) {
     if (TableViewCell* cell = _touchedCell) {
-        cell->retain();
+        ScopedRetain hold(cell);
         setTouchedCell(nullptr);
         if (_tableViewDelegate && getViewRect().containsPoint(touch->getLocation())) {
             _tableViewDelegate->tableCellUnhighlight(this, cell);
             _tableViewDelegate->tableCellTouched(this, cell);
         }
-        cell->release();
     }
     ScrollView::onTouchEnded(touch, event);
 }
@@ -279,12 +269,11 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
 void TableView::onTouchCancelled(Touch* touch, Event* event) {
     ScrollView::onTouchCancelled(touch, event);
     if (TableViewCell* cell = _touchedCell) {
-        cell->retain();
+        ScopedRetain hold(cell);
         setTouchedCell(nullptr);
         if (_tableViewDelegate) {
             _tableViewDelegate->tableCellUnhighlight(this, cell);
         }
-        cell->release();
     }
 }
 

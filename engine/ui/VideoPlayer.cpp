@@ -63,10 +63,9 @@ void VideoPlayer::dispatchEvent(EventType type) {
         return;
     }
     // The callback may drop the last reference to the player, and replace itself.
-    retain();
     EventCallback callback = _eventCallback;
+    ScopedRetain hold(this);
     callback(this, type);
-    release();
 }
 
 }  // namespace engine

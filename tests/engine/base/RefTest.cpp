@@ -60,3 +60,25 @@ TEST_F(RefTest, VectorHoldsAReferencePerEntry) {
     b->release();
     EXPECT_EQ(deaths, 2);
 }
+
+TEST_F(RefTest, RetainedSlotSwapsReferencesAndSurvivesSelfAssignment) {
+    auto* a = new Counted(&deaths);
+    auto* b = new Counted(&deaths);
+    Counted* slot = nullptr;
+    engine::setRetained(slot, a);
+    a->release();
+    // The slot holds the last reference, so a release before the retain would free it here.
+    engine::setRetained(slot, slot);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+    engine::setRetained(slot, b);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(slot, b);
+    EXPECT_EQ(b->getReferenceCount(), 2u);
+    engine::clearRetained(slot);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(b->getReferenceCount(), 1u);
+    engine::clearRetained(slot);
+    b->release();
+    EXPECT_EQ(deaths, 2);
+}

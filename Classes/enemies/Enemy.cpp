@@ -1,0 +1,3 @@
+#include "enemies/Enemy.h"
+
+Enemy* Enemy::create(const engine::ValueMap&) { return nullptr; }

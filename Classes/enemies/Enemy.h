@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/Value.h"
+#include "nodes/Sprite.h"
+
+// The base of every enemy of a level: a child of the level's tile map and an entry of the
+// level's enemy list.
+class Enemy : public engine::Sprite {
+public:
+    // From one object of the tile map's group "objects"; null for anything but a known kind.
+    static Enemy* create(const engine::ValueMap& object);
+
+protected:
+    Enemy() = default;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "scene/Layer.h"
+
+namespace engine {
+class ProgressTimer;
+}  // namespace engine
+
+class MapLayer;
+
+// The HUD of a level.
+class UILayer : public engine::Layer {
+public:
+    static UILayer* create();
+    bool init() override;
+
+    // "right", "left" or "none": the walk button held, the right one first.
+    std::string getLeftOrRightWalk() const;
+    int setLifeList(int change);
+    // Hidden for good once the level turns out to have no end point.
+    void setMissionProgress(MapLayer* level);
+    engine::ProgressTimer* getMissionProgress() const { return missionProgress; }
+    // Counts the shown gold toward the target, one unit a tick.
+    void modifyGold(int target);
+    int getGoldCount() const { return goldCount; }
+
+protected:
+    UILayer() = default;
+
+private:
+    void addmissionProgress();
+    void modify(float dt);
+
+    engine::ProgressTimer* missionProgress = nullptr;
+    int goldCount = 0;
+    int goldTarget = 0;
+};

@@ -1,0 +1,170 @@
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DatabaseTest.h"
+
+class DatabaseFilesTest : public DatabaseTest {};
+
+namespace {
+
+// Limits the size of any file this process writes while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_saved);
+        _savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = _saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_saved);
+        std::signal(SIGXFSZ, _savedHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _saved{};
+    void (*_savedHandler)(int) = nullptr;
+};
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(DatabaseFilesTest, StartUpCopyInstallsEachShippedFileWhole) {
+    EXPECT_FALSE(db()->isFileExist(DB_NAME));
+    EXPECT_FALSE(db()->isFileExist(STRATEGY_DB_NAME));
+    EXPECT_FALSE(db()->isFileExist(""));
+
+    installDatabases();
+    for (const char* name : {DB_NAME, STRATEGY_DB_NAME}) {
+        EXPECT_TRUE(db()->isFileExist(name));
+        const auto* files = engine::FileUtils::getInstance();
+        EXPECT_EQ(files->getDataFromFile(writableFile(name)),
+                  files->getDataFromFile(std::string(LUMIVAR_BUILT_ASSET_ROOT) + name));
+    }
+    EXPECT_EQ(folderEntries(engine::FileUtils::getInstance()->getWritablePath()).size(), 2u);
+
+    db()->openSqlite();
+    EXPECT_TRUE(db()->isFirstLanding(TABLE_USER));
+    EXPECT_TRUE(db()->isFirstLanding(TABLE_TOLL_GATE));
+    EXPECT_FALSE(db()->isFirstLanding(TABLE_PROPS));
+    db()->closeSqlite();
+}
+
+TEST_F(DatabaseFilesTest, FailedCopyLeavesNoFileBehind) {
+    EXPECT_FALSE(db()->copyData("missing.sqlite"));
+    EXPECT_TRUE(logCapture().contains("copy missing.sqlite error"));
+
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_FALSE(db()->copyData(DB_NAME));
+    }
+    EXPECT_TRUE(logCapture().contains("copy vespadb.sqlite error: cannot write"));
+    EXPECT_FALSE(db()->isFileExist(DB_NAME));
+    EXPECT_TRUE(folderEntries(engine::FileUtils::getInstance()->getWritablePath()).empty());
+
+    EXPECT_TRUE(db()->copyData(DB_NAME));
+}
+
+TEST_F(DatabaseFilesTest, FailedStatementClosesOnlyItsOwnConnectionUntilReopened) {
+    createProfile();
+    runSql(DB_NAME, "DROP TABLE t_qx_props");
+
+    char buffer[64] = "untouched";
+    db()->cardDesc(buffer, 1, sizeof(buffer));
+    EXPECT_TRUE(logCapture().contains("select data t_qx_props, error:no such table: t_qx_props"));
+    EXPECT_FALSE(db()->isSqliteOpen());
+    EXPECT_STREQ(buffer, "untouched");
+
+    logCapture().clear();
+    EXPECT_EQ(db()->getLevelFastTime(1, 1), 0);
+    EXPECT_FALSE(db()->isFirstLanding(TABLE_USER));
+    EXPECT_EQ(logCapture().lines().size(), 2u);
+    EXPECT_TRUE(db()->isExistStrategyData(user()->uid));
+
+    db()->openSqlite();
+    db()->setLevelFastTime(1, 1, 88);
+    EXPECT_EQ(db()->getLevelFastTime(1, 1), 88);
+
+    runSql(STRATEGY_DB_NAME, "DROP TABLE t_qx_user_strategy");
+    db()->initUserInfoFromStrategyDB();
+    EXPECT_FALSE(db()->isStrategySqliteOpen());
+    EXPECT_TRUE(db()->isSqliteOpen());
+    EXPECT_EQ(db()->getLevelFastTime(1, 1), 88);
+
+    closeBoth();
+    closeBoth();
+    EXPECT_FALSE(db()->isSqliteOpen());
+    EXPECT_FALSE(db()->isStrategySqliteOpen());
+}
+
+TEST_F(DatabaseFilesTest, CorruptFileFailsCleanly) {
+    engine::FileUtils::getInstance()->writeStringToFile(std::string(4096, 'Z'), writableFile(DB_NAME));
+    ASSERT_TRUE(db()->copyData(STRATEGY_DB_NAME));
+
+    db()->openSqlite();
+    EXPECT_FALSE(db()->isFirstLanding(TABLE_USER));
+    EXPECT_TRUE(logCapture().contains("select t_qx_user error:file is not a database"));
+    EXPECT_FALSE(db()->isSqliteOpen());
+
+    db()->openSqlite();
+    user()->readUserData();
+    db()->closeSqlite();
+    EXPECT_TRUE(user()->uid.empty());
+    EXPECT_TRUE(user()->ownedPlayers.empty());
+    EXPECT_TRUE(httpTransport().requests().empty());
+}
+
+TEST_F(DatabaseFilesTest, OnlyTablesOfTheMainFileAreCounted) {
+    installDatabases();
+    db()->openSqlite();
+    EXPECT_FALSE(db()->isFirstLanding("t_qx_user; DROP TABLE t_qx_user"));
+    EXPECT_TRUE(db()->isSqliteOpen());
+    EXPECT_TRUE(db()->isFirstLanding(TABLE_USER));
+    db()->closeSqlite();
+}
+
+TEST_F(DatabaseFilesTest, DescriptionsAreCopiedAndCutToTheBuffer) {
+    installDatabases();
+    db()->openSqlite();
+    runSql(DB_NAME, "INSERT INTO t_qx_props (id, prop_type, prop_desc) VALUES (-1, 0, 'stray'), (0, 0, 'stray')");
+    char storage[11][500] = {};
+    char* buffers[11];
+    for (int i = 0; i < 11; ++i) {
+        buffers[i] = storage[i];
+    }
+    db()->catAndLightDesc(buffers, sizeof(storage[0]));
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_GT(std::string(storage[i]).size(), 10u) << "entry " << i;
+        EXPECT_EQ(std::string(storage[i]).find("stray"), std::string::npos);
+    }
+
+    char card[1024] = {};
+    db()->cardDesc(card, 42, sizeof(card));
+    EXPECT_EQ(std::string(card).rfind("Card 42:", 0), 0u);
+
+    char tiny[9];
+    std::memset(tiny, 'x', sizeof(tiny));
+    db()->cardDesc(tiny, 1, 6);
+    EXPECT_STREQ(tiny, "Card ");
+    EXPECT_EQ(tiny[6], 'x');
+
+    char none[8] = "before";
+    db()->cardDesc(none, 43, sizeof(none));
+    EXPECT_STREQ(none, "before");
+    db()->closeSqlite();
+}

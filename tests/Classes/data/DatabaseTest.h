@@ -1,0 +1,96 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "core/GameConstants.h"
+#include "core/UserInfo.h"
+#include "data/MySqlite.h"
+#include "resources/FileUtils.h"
+#include "testing/EngineTest.h"
+
+// A fresh engine, profile and database object for each test, with the shipped databases
+// of this build reachable as assets and a temporary writable folder.
+class DatabaseTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        MySqlite::destroyInstance();
+        UserInfo::destroyInstance();
+        engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
+        clock().setLocal(2026, 3, 14, 9, 26, 53);
+    }
+
+    void TearDown() override {
+        MySqlite::destroyInstance();
+        UserInfo::destroyInstance();
+        EngineTest::TearDown();
+    }
+
+    MySqlite* db() { return MySqlite::getInstance(); }
+    UserInfo* user() { return UserInfo::getInstance(); }
+
+    std::string writableFile(const std::string& name) {
+        return engine::FileUtils::getInstance()->getWritablePath() + name;
+    }
+
+    void installDatabases() {
+        ASSERT_TRUE(db()->copyData(DB_NAME));
+        ASSERT_TRUE(db()->copyData(STRATEGY_DB_NAME));
+    }
+
+    void openBoth() {
+        db()->openSqlite();
+        db()->openStrategySqlite();
+    }
+
+    void closeBoth() {
+        db()->closeSqlite();
+        db()->closeStrategySqlite();
+    }
+
+    // Installs the databases and creates a profile as a first start does; both connections
+    // are left open.
+    void createProfile(const std::string& nickname = "Mira") {
+        installDatabases();
+        openBoth();
+        db()->initDB(nickname);
+        db()->initUserInfoFromDB();
+        db()->initStrategyDB(user()->uid);
+        ASSERT_EQ(user()->uid.size(), MySqlite::kUidLength);
+    }
+
+    // Runs SQL on a writable database file behind the game's back, binding the texts given.
+    void runSql(const std::string& file, const std::string& sql, std::initializer_list<std::string> texts = {}) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(writableFile(file).c_str(), &handle), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(handle);
+        int position = 1;
+        for (const std::string& text : texts) {
+            sqlite3_bind_text(statement, position++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        const int result = sqlite3_step(statement);
+        EXPECT_TRUE(result == SQLITE_DONE || result == SQLITE_ROW) << sqlite3_errmsg(handle);
+        sqlite3_finalize(statement);
+        sqlite3_close(handle);
+    }
+
+    // The first column of the first row, as stored.
+    std::string querySql(const std::string& file, const std::string& sql) {
+        sqlite3* handle = nullptr;
+        std::string value;
+        if (sqlite3_open(writableFile(file).c_str(), &handle) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr) {
+                value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(handle);
+        return value;
+    }
+};

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Writes the skeletons of the five hero cats: assets/player/catNN/catNN.json and .atlas.
+
+They are stand-ins made of a few boxes, but they carry every animation the hero plays, with the
+lengths the hero's timing expects: the body animations key the body, head and legs (track 0), the
+arm animations key only the arm (track 1), so an arm animation plays over any body animation.
+
+Usage, from the repository root:
+    python3 tools/hero_skeleton/make_hero_skeletons.py          # writes the files
+    python3 tools/hero_skeleton/make_hero_skeletons.py --check  # fails when a written file differs
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+OUTPUT_DIR = os.path.join(ROOT, "assets", "player")
+ATLAS_PAGE_SIZE = 1024
+REGION_GAP = 2
+
+# Per cat type 1 to 5: body width and height in pixels; the bigger cats have more hit points.
+CAT_SIZES = [(120, 150), (125, 155), (135, 165), (130, 160), (140, 170)]
+HEAD = 90
+LEG = (30, 60)
+ARM = (24, 70)
+
+# Body track: name, seconds, loop-shaped keys of (time, body rotation, body y, leg rotation).
+BODY_ANIMATIONS = [
+    ("stand", 1.2, [(0, 0, 0, 0), (0.6, 0, 4, 0), (1.2, 0, 0, 0)]),
+    ("walk_new", 0.6, [(0, 0, 0, 25), (0.3, 0, 6, -25), (0.6, 0, 0, 25)]),
+    ("run", 0.4, [(0, -8, 0, 40), (0.2, -8, 10, -40), (0.4, -8, 0, 40)]),
+    ("runcry", 0.5, [(0, -8, 0, 10), (0.25, 10, 0, -10), (0.5, -8, 0, 10)]),
+    ("runfire", 0.3, [(0, -8, 0, 30), (0.3, -4, 0, -30)]),
+    ("cry", 0.5, [(0, 0, 0, 0), (0.25, 12, -6, 0), (0.5, 0, 0, 0)]),
+    ("jump", 0.6, [(0, 0, 0, 0), (0.2, -10, 0, 30), (0.6, 0, 0, 10)]),
+]
+# Arm track: name, keys of (time, arm rotation).
+ARM_ANIMATIONS = [
+    ("walk_hand", [(0, 30), (0.3, -30), (0.6, 30)]),
+    ("fire1_new", [(0, 0), (0.1, 90), (0.3, 0)]),
+    ("fire2_new", [(0, 0), (0.2, 150), (0.5, 0)]),
+]
+
+
+def bone(name, parent, x=0.0, y=0.0, length=0.0):
+    entry = {"name": name, "length": length, "x": x, "y": y, "rotation": 0.0, "scaleX": 1.0, "scaleY": 1.0}
+    if parent:
+        entry["parent"] = parent
+    return entry
+
+
+def skeleton(cat_type):
+    width, height = CAT_SIZES[cat_type - 1]
+    regions = [("body", width, height), ("head", HEAD, HEAD), ("leg", LEG[0], LEG[1]), ("arm", ARM[0], ARM[1])]
+    bones = [
+        bone("root", ""),
+        bone("legs", "root", y=LEG[1] / 2),
+        bone("body", "root", y=LEG[1] + height / 2.0),
+        bone("head", "body", y=height / 2.0 + HEAD / 2.0 - 10),
+        bone("arm", "body", x=width / 4.0, y=height / 6.0, length=ARM[1]),
+    ]
+    slots = [
+        {"name": "leg", "bone": "legs", "attachment": "leg"},
+        {"name": "body", "bone": "body", "attachment": "body"},
+        {"name": "head", "bone": "head", "attachment": "head"},
+        {"name": "arm", "bone": "arm", "attachment": "arm"},
+    ]
+    skin = {name: {name: {"x": 0.0, "y": 0.0, "rotation": 0.0, "width": float(w), "height": float(h)}}
+            for name, w, h in regions}
+    animations = {}
+    for name, _, keys in BODY_ANIMATIONS:
+        animations[name] = {"bones": {
+            "body": {
+                "rotate": [{"time": t, "angle": float(r)} for t, r, _, _ in keys],
+                "translate": [{"time": t, "x": 0.0, "y": float(y)} for t, _, y, _ in keys],
+            },
+            "legs": {"rotate": [{"time": t, "angle": float(leg)} for t, _, _, leg in keys]},
+        }}
+    for name, keys in ARM_ANIMATIONS:
+        animations[name] = {"bones": {"arm": {"rotate": [{"time": t, "angle": float(r)} for t, r in keys]}}}
+    document = {
+        "skeleton": {"hash": "hero%02d" % cat_type, "spine": "3.6.53", "width": float(width),
+                     "height": float(LEG[1] + height + HEAD)},
+        "bones": bones,
+        "slots": slots,
+        "skins": {"default": skin},
+        "events": {},
+        "animations": animations,
+    }
+    return json.dumps(document, indent=1) + "\n", atlas(cat_type, regions)
+
+
+def atlas(cat_type, regions):
+    lines = ["", "cat%02d.png" % cat_type, "size: %d,%d" % (ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE), "format: RGBA8888",
+             "filter: Linear,Linear", "repeat: none"]
+    x = REGION_GAP
+    for name, width, height in regions:
+        lines += [name, "  rotate: false", "  xy: %d, %d" % (x, REGION_GAP), "  size: %d, %d" % (width, height),
+                  "  orig: %d, %d" % (width, height), "  offset: 0, 0", "  index: -1"]
+        x += width + REGION_GAP
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for cat_type in range(1, len(CAT_SIZES) + 1):
+        folder = os.path.join(OUTPUT_DIR, "cat%02d" % cat_type)
+        texts = skeleton(cat_type)
+        for extension, text in zip((".json", ".atlas"), texts):
+            path = os.path.join(folder, "cat%02d%s" % (cat_type, extension))
+            if check:
+                if not os.path.exists(path) or open(path).read() != text:
+                    stale.append(path)
+                continue
+            os.makedirs(folder, exist_ok=True)
+            with open(path, "w") as out:
+                out.write(text)
+    if stale:
+        print("out of date: " + ", ".join(os.path.relpath(p, ROOT) for p in stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
