@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "LevelRun.h"
 #include "core/StartHook.h"
 #include "engine.h"
 #include "menus/LogoScene.h"
@@ -36,9 +37,13 @@ int framesFromArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = framesFromArguments(argc, argv);
     // The databases and word list are made at build time beside the build, not in assets/.
     engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
+    if (LevelRun::isRequested(argc, argv)) {
+        LevelRun::Script script;
+        return LevelRun::parse(argc, argv, &script) ? LevelRun::run(script) : 2;
+    }
+    const int frames = framesFromArguments(argc, argv);
     engine::AppHost host;
     if (!host.start(onEngineStart)) {
         std::fprintf(stderr, "the application did not launch\n");

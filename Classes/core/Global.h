@@ -83,6 +83,7 @@ public:
     // Tiles are read from the play floor through the table of the played map's world; a
     // cell outside the map or a GID past the table reads as empty. Positions and boxes are
     // in the tile map's space.
+
     // 0 outside the map, outside the layer's cells or when there is no such layer.
     static unsigned int convertPosToGid(const engine::TileMap* map, const std::string& layerName,
                                         const engine::Vec2& pos);

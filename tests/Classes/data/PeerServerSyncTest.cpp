@@ -1,10 +1,9 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gmock/gmock.h>
 
 #include "PeerServer.h"
 #include "SyncTest.h"
@@ -77,8 +76,10 @@ TEST_F(PeerServerSyncTest, UploadedSavesComeBackAsTheRankingByScore) {
         EXPECT_EQ(received.method, "addUser");
         uploads.push_back(received.data);
     }
-    EXPECT_THAT(uploads, ::testing::UnorderedElementsAre(SynchroizeData::userDataToJson(low),
-                                                         SynchroizeData::userDataToJson(high)));
+    std::vector<std::string> sent = {SynchroizeData::userDataToJson(low), SynchroizeData::userDataToJson(high)};
+    std::sort(uploads.begin(), uploads.end());
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(uploads, sent);
     EXPECT_EQ(server->answer("method=userInfo&data=uid-high").body, SynchroizeData::userDataToJson(high));
 
     sync()->getUserTop("1");

@@ -28,7 +28,7 @@ std::vector<std::string> levelKeys() {
     std::vector<std::string> keys;
     for (int map = 1; map <= 10; ++map) {
         for (int level = 1; level <= levelsOfMap[map - 1]; ++level) {
-            char key[16];
+            char key[24];
             std::snprintf(key, sizeof(key), "time%02d%d", map, level);
             keys.push_back(key);
         }

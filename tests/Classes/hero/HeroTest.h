@@ -11,6 +11,8 @@
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
 #include "hud/UILayer.h"
+#include "nodes/ProgressTimer.h"
+#include "nodes/Sprite.h"
 #include "skeleton/SkeletonNode.h"
 #include "skeleton/TrackEntry.h"
 #include "stage/MapLayer.h"
@@ -31,6 +33,8 @@ protected:
     static constexpr int kColumns = 40;
     static constexpr int kRows = 12;
     static constexpr float kGroundY = 2 * kTile;
+    // Just above the ground, where the sideways probes at the feet miss the ground row.
+    static constexpr float kStandY = kGroundY + 1;
     static constexpr float kBirthX = 300;
     static constexpr float kBodyBoneY = 100;
     static constexpr float kBodyHeight = 200;
@@ -96,17 +100,16 @@ protected:
     }
 
     // The level scene's layers as the hero finds them: the map layer (tag 2) and the HUD (tag 6).
-    Cat* makeLevel(const Rows& floor = groundRows(), engine::Vec2 birth = engine::Vec2(kBirthX, kGroundY)) {
+    Cat* makeLevel(const Rows& floor = groundRows(), engine::Vec2 birth = engine::Vec2(kBirthX, kStandY)) {
         const float mapHeight = kRows * kTile;
-        const std::string path =
-            engine::testing::TmxBuilder(kColumns, kRows, kTile, kTile)
-                .tileSet("tiles", 1, "tiles.png", engine::Size(10 * kTile, kTile))
-                .layer("floor", floor)
-                .objectGroup("objects")
-                .object({{"name", "birthPoint"},
-                         {"x", std::to_string(birth.x)},
-                         {"y", std::to_string(mapHeight - birth.y)}})
-                .writeToMemory("map/hero" + std::to_string(++levels) + ".tmx");
+        const std::string path = engine::testing::TmxBuilder(kColumns, kRows, kTile, kTile)
+                                     .tileSet("tiles", 1, "tiles.png", engine::Size(10 * kTile, kTile))
+                                     .layer("floor", floor)
+                                     .objectGroup("objects")
+                                     .object({{"name", "birthPoint"},
+                                              {"x", std::to_string(birth.x)},
+                                              {"y", std::to_string(mapHeight - birth.y)}})
+                                     .writeToMemory("map/hero" + std::to_string(++levels) + ".tmx");
         level = MapLayer::create(1, 1, path, nullptr);
         if (!level) {
             return nullptr;
@@ -120,6 +123,25 @@ protected:
     static std::string animationOn(const Cat* hero, int track) {
         const engine::TrackEntry* entry = hero->getCat()->getCurrent(track);
         return entry ? entry->getAnimationName() : std::string();
+    }
+
+    // The frame sprite above the hero that holds the bar (tag 1).
+    static engine::ProgressTimer* hpBar(const Cat* hero) {
+        for (engine::Node* child : hero->getChildren()) {
+            if (auto* bar = dynamic_cast<engine::ProgressTimer*>(child->getChildByTag(1))) {
+                return bar;
+            }
+        }
+        return nullptr;
+    }
+
+    static int childrenShowing(const engine::Node* parent, const std::string& frame) {
+        int count = 0;
+        for (engine::Node* child : parent->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            count += sprite && sprite->getSpriteFrameName() == frame ? 1 : 0;
+        }
+        return count;
     }
 
     static int playCount(const std::string& sound) {
@@ -145,10 +167,9 @@ private:
             float seconds;
         };
         const Clip clips[] = {
-            {"stand", "body", 1.0f},     {"walk_new", "body", 0.5f},  {"run", "body", 0.4f},
-            {"runcry", "body", 0.5f},    {"runfire", "body", 0.3f},   {"cry", "body", 0.5f},
-            {"jump", "body", 0.6f},      {"walk_hand", "arm", 0.5f},  {"fire1_new", "arm", 0.3f},
-            {"fire2_new", "arm", 0.5f},
+            {"stand", "body", 1.0f},    {"walk_new", "body", 0.5f}, {"run", "body", 0.4f},  {"runcry", "body", 0.5f},
+            {"runfire", "body", 0.3f},  {"cry", "body", 0.5f},      {"jump", "body", 0.6f}, {"walk_hand", "arm", 0.5f},
+            {"fire1_new", "arm", 0.3f}, {"fire2_new", "arm", 0.5f},
         };
         for (const Clip& clip : clips) {
             skeleton.animation(clip.name).rotate(clip.bone, 0, 0).rotate(clip.bone, clip.seconds, 90);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+// The host's level mode: opens one level as the level-choice screen would, plays a scripted
+// input at 60 frames per second (walk right from the first frame, jump at given frames) and
+// prints a compact trace of the hero and the camera.
+class LevelRun {
+public:
+    struct Script {
+        int mapId = 1;
+        int levelId = 1;
+        int frames = 0;
+        std::vector<int> jumpFrames;
+    };
+
+    // argv[1] is "level".
+    static bool isRequested(int argc, char** argv);
+    // False, after a usage line, when the arguments do not make a script.
+    static bool parse(int argc, char** argv, Script* script);
+    // The process's exit status.
+    static int run(const Script& script);
+};
