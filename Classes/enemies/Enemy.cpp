@@ -1,3 +1,35 @@
 #include "enemies/Enemy.h"
 
-Enemy* Enemy::create(const engine::ValueMap&) { return nullptr; }
+#include "audio/AudioEngine.h"
+#include "core/UserInfo.h"
+#include "hud/UILayer.h"
+#include "scene/Scene.h"
+#include "stage/MapLayer.h"
+
+using namespace engine;
+
+namespace {
+
+const int kHudTag = 6;
+const char* const kGoldSound = "sound/s026.mp3";
+
+}  // namespace
+
+Enemy* Enemy::create(const ValueMap&) { return nullptr; }
+
+void Enemy::catGainEnemyGold(int reward) {
+    Node* map = getParent();
+    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    if (!level) {
+        return;
+    }
+    level->setGoldCount(level->getGoldCount() + reward);
+    UserInfo* user = UserInfo::getInstance();
+    Node* scene = level->getParent();
+    if (auto* ui = scene ? dynamic_cast<UILayer*>(scene->getChildByTag(kHudTag)) : nullptr) {
+        ui->modifyGold(user->getGold() + level->getGoldCount());
+    }
+    if (user->isPlayEffectMusic()) {
+        AudioEngine::getInstance()->playEffect(kGoldSound, false, 1.0f, 0, 1.0f);
+    }
+}

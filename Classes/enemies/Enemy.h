@@ -10,6 +10,12 @@ public:
     // From one object of the tile map's group "objects"; null for anything but a known kind.
     static Enemy* create(const engine::ValueMap& object);
 
+    // Into the level's gold, shown on the HUD at once.
+    void catGainEnemyGold(int reward);
+
+    // Paid when the enemy is beaten.
+    int gold = 0;
+
 protected:
     Enemy() = default;
 };

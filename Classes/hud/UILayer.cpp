@@ -41,6 +41,8 @@ bool UILayer::init() {
     goldCount = UserInfo::getInstance()->getGold();
     goldTarget = goldCount;
     addmissionProgress();
+    magicBook = Node::create();
+    addChild(magicBook);
     return true;
 }
 

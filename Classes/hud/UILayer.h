@@ -25,6 +25,8 @@ public:
     // Counts the shown gold toward the target, one unit a tick.
     void modifyGold(int target);
     int getGoldCount() const { return goldCount; }
+    // In the HUD's coordinates, the window's; the cooldown icons stack below it.
+    engine::Node* getMagicBook() const { return magicBook; }
 
 protected:
     UILayer() = default;
@@ -36,4 +38,5 @@ private:
     engine::ProgressTimer* missionProgress = nullptr;
     int goldCount = 0;
     int goldTarget = 0;
+    engine::Node* magicBook = nullptr;
 };

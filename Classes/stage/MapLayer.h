@@ -1,12 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Value.h"
 #include "base/Vector.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/MagicProgress.h"
+#include "mechanisms/CatHead.h"
+#include "mechanisms/Door.h"
 #include "nodes/Sprite.h"
 #include "scene/Layer.h"
 
@@ -35,6 +38,8 @@ public:
     float getEndPosX() const { return endPosX; }
     int getGoldCount() const { return goldCount; }
     void setGoldCount(int gold) { goldCount = gold; }
+    // One flag per portal pair index: 1 while that pair's portals stand.
+    std::vector<int>& getDoorInfo() { return doorInfos; }
     void addCat();
 
     void addEnemy();
@@ -66,6 +71,11 @@ public:
     // that is not positive counts as one frame at 60 per second.
     void catchUpCamera(float shift, float frameTime);
 
+    // False while a cooldown of that kind runs.
+    bool canDrawMagicBullet(MagicProgress::ProgressType type) const;
+    // The icon goes on the HUD, one slot below the cooldowns already running.
+    void addMagicBulletCD(MagicProgress::ProgressType type);
+
     int mapId = 0;
     int levelId = 0;
     // Screen x at which the camera holds the hero.
@@ -81,6 +91,11 @@ public:
     engine::Vector<MagicProgress*> magicBulletCDList;
     // Puzzle stones and music boxes, the things a tap acts on.
     engine::Vector<engine::Sprite*> clickItems;
+    // The level's hidden cat heads, in creation order.
+    engine::Vector<CatHead*> catHeads;
+    // The standing portal pairs.
+    engine::Vector<Door*> doors;
+    std::vector<int> doorInfos;
 
 protected:
     MapLayer() = default;
