@@ -6,4 +6,8 @@ cd "$(dirname "$0")"
 bash scripts/setup.sh
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DLUMIVAR_BUILD_TESTS=OFF -DLUMIVAR_BUILD_BENCH=OFF >/dev/null
 cmake --build build-release --target lumivar -j"$(nproc)"
+# With no arguments the host plays the demo level: walk right, jumping over its gaps.
+if [ $# -eq 0 ]; then
+  set -- level 1 1 1100 195 445 578 830
+fi
 exec ./build-release/app/lumivar "$@"

@@ -1,9 +1,11 @@
 #include "hero/Cat.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <string>
 
+#include "actions/Animate.h"
 #include "actions/Blink.h"
 #include "actions/CallFunc.h"
 #include "actions/CallFuncN.h"
@@ -14,6 +16,7 @@
 #include "actions/Sequence.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "core/SpineCache.h"
 #include "core/UserInfo.h"
@@ -24,6 +27,7 @@
 #include "nodes/ProgressTimer.h"
 #include "nodes/Sprite.h"
 #include "physics/PhysicsBody.h"
+#include "resources/AnimationCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "shop/AdviewAd.h"
@@ -173,6 +177,22 @@ const float kCageFadeSeconds = 0.2f;
 
 const char* const kWalkRight = "right";
 const char* const kWalkLeft = "left";
+
+// Bullets and bolts are tested where they will be one frame later at this speed.
+const float kShotLookAheadSpeed = 2400;
+const float kStoneProbeGap = 10;
+
+const uint8_t kShadowOpacity = 150;
+const float kShadowSeconds = 8;
+const int kShadowZOrder = 13;
+const char* const kShadowIconFrame = "u0064.png";
+const char* const kShadowTimerFrame = "u0060.png";
+// Above the shadow's feet, over the top of the hero's box.
+const float kShadowIconLift = 260;
+const float kShadowTimerFull = 100;
+const float kShadowTimerEmpty = 0;
+
+const char* const kGuilderBreakSound = "sound/s013.mp3";
 
 int validKind(int kind, int count, const char* what) {
     if (kind >= 1 && kind <= count) {
@@ -415,6 +435,8 @@ void Cat::setDir(DIR value) {
 
 void Cat::update(float dt) {
     lastDelta = dt;
+    collisionNormalBulletAndFloor(dt);
+    collisionLightningBulletAndFloor(dt);
     if (isFallingOut) {
         return;
     }
@@ -905,12 +927,173 @@ void Cat::isImprison(float dt) {
     }
 }
 
+void Cat::addNormalBullet(MagicBullet* bullet) { normalBullets.pushBack(bullet); }
+
+void Cat::removeNormalBulletFromVector(MagicBullet* bullet) {
+    if (bullet) {
+        normalBullets.eraseObject(bullet);
+    }
+}
+
 void Cat::addSpecialBullet(MagicSpecialBullet* bullet) { specialBullets.pushBack(bullet); }
 
 void Cat::removeSpecialBulletFromVector(MagicSpecialBullet* bullet) {
     if (bullet) {
         specialBullets.eraseObject(bullet);
     }
+}
+
+bool Cat::isFlyingIntoFloor(const Node* shot, float radian, float dt) const {
+    MapLayer* layer = mapLayer();
+    TileMap* map = layer ? layer->getMap() : nullptr;
+    if (!map) {
+        return false;
+    }
+    const float reach = dt * kShotLookAheadSpeed;
+    const Vec2 next = shot->getPosition() + Vec2(reach * std::cos(radian), reach * std::sin(radian));
+    if (Global::convertPosToGid(map, UserInfo::getInstance()->getPlayFloor(), next) != 0) {
+        return true;
+    }
+    const Rect box = shot->getBoundingBox();
+    for (Node* block : layer->blocks) {
+        if (block->getBoundingBox().intersectsRect(box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The walks go over copies: an ended shot leaves the list while the walk goes on.
+void Cat::collisionNormalBulletAndFloor(float dt) {
+    const Vector<MagicBullet*> bullets = normalBullets;
+    for (size_t i = bullets.size(); i-- > 0;) {
+        MagicBullet* bullet = bullets.at(i);
+        if (isFlyingIntoFloor(bullet, bullet->getRadian(), dt)) {
+            addSandEffect(bullet);
+        }
+    }
+}
+
+void Cat::collisionLightningBulletAndFloor(float dt) {
+    const Vector<MagicSpecialBullet*> bolts = specialBullets;
+    for (size_t i = bolts.size(); i-- > 0;) {
+        MagicSpecialBullet* bolt = bolts.at(i);
+        if (bolt->getMagicBulletType() == MagicSpecialBullet::TYPE_LIGHTNING &&
+            isFlyingIntoFloor(bolt, bolt->getRadian(), dt)) {
+            Global::enemyBulletEffect(bolt);
+        }
+    }
+}
+
+void Cat::addSandEffect(Node* bullet) {
+    if (!bullet) {
+        return;
+    }
+    bullet->retain();
+    removeNormalBulletFromVector(dynamic_cast<MagicBullet*>(bullet));
+    bullet->removeFromParent();
+    bullet->release();
+}
+
+bool Cat::isCatBesideStone() const {
+    const Rect box = getBoundingBox();
+    const float probeX = box.getMaxX() + kStoneProbeGap;
+    const Vec2 probes[] = {Vec2(probeX, box.getMaxY()), Vec2(probeX, box.getMidY()), Vec2(probeX, box.getMinY())};
+    for (size_t i = specialBullets.size(); i-- > 0;) {
+        const MagicSpecialBullet* stone = specialBullets.at(i);
+        if (stone->getMagicBulletType() != MagicSpecialBullet::TYPE_STONE) {
+            continue;
+        }
+        const Rect stoneBox = stone->getBoundingBox();
+        for (const Vec2& probe : probes) {
+            if (stoneBox.containsPoint(probe)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Cat::createShadow() {
+    Node* map = getParent();
+    SpineCache* cache = SpineCache::getInstance();
+    const std::string key = kCatKinds[catType - 1].skeleton;
+    SkeletonData* data =
+        cache && cache->isExistSkeletonDataInCache(key) ? cache->getSkeletonDataFromCache(key) : nullptr;
+    SkeletonNode* body = map && data ? SkeletonNode::createWithData(data) : nullptr;
+    if (!body) {
+        log("Cat: no shadow without the skeleton %s on a map", key.c_str());
+        return;
+    }
+    hasShadow = true;
+    shadow = body;
+    map->addChild(shadow, kShadowZOrder);
+    shadow->setPosition(getPosition());
+    shadow->setAnimation(kBodyTrack, kAnimStand, true);
+    shadow->setOpacity(kShadowOpacity);
+    Vec2 iconAt(0, kShadowIconLift);
+    if (Sprite* icon = Sprite::createWithSpriteFrameName(kShadowIconFrame)) {
+        iconAt.y += icon->getContentSize().width / 2;
+        icon->setPosition(iconAt);
+        shadow->addChild(icon);
+    }
+    ProgressTimer* timer = ProgressTimer::create(Sprite::createWithSpriteFrameName(kShadowTimerFrame));
+    if (!timer) {
+        return;
+    }
+    timer->setType(ProgressTimer::Type::RADIAL);
+    timer->setPosition(iconAt);
+    shadow->addChild(timer);
+    timer->runAction(Sequence::create(ProgressFromTo::create(kShadowSeconds, kShadowTimerFull, kShadowTimerEmpty),
+                                      CallFunc::create([this] { endShadow(); })));
+}
+
+void Cat::endShadow() {
+    if (shadow) {
+        shadow->removeFromParent();
+    }
+    shadow = nullptr;
+    hasShadow = false;
+}
+
+// The hero keeps its state, its speeds and its air flag.
+void Cat::destroyShadow() {
+    if (!shadow) {
+        hasShadow = false;
+        return;
+    }
+    const float oldX = getPositionX();
+    const Vec2 target = shadow->getPosition();
+    setPosition(target);
+    if (MapLayer* layer = mapLayer()) {
+        layer->catchUpCamera(oldX - target.x, lastDelta);
+    }
+    endShadow();
+}
+
+void Cat::destroyGuilder() {
+    if (isGuilderBroken || !guilder) {
+        return;
+    }
+    isGuilderBroken = true;
+    guilder->stopAllActions();
+    Animate* breaking = Animate::create(AnimationCache::getInstance()->getAnimation(ANIM_MOON_EFFECT));
+    CallFunc* end = CallFunc::create([this] { endGuilder(); });
+    if (breaking) {
+        guilder->runAction(Sequence::create(breaking, end));
+    } else {
+        guilder->runAction(end);
+    }
+    playEffect(kGuilderBreakSound);
+}
+
+void Cat::endGuilder() {
+    hasGuilder = false;
+    isGuilderBroken = false;
+    if (guilder) {
+        guilder->removeFromParent();
+    }
+    guilder = nullptr;
 }
 
 void Cat::addLightTipUpdate(float) {

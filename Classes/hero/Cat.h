@@ -2,6 +2,7 @@
 
 #include "base/Rect.h"
 #include "base/Vector.h"
+#include "hero/MagicBullet.h"
 #include "hero/MagicSpecialBullet.h"
 #include "scene/Node.h"
 
@@ -109,16 +110,34 @@ public:
 
     engine::Node* getGuilder() const { return guilder; }
 
+    void addNormalBullet(MagicBullet* bullet);
+    // The node itself stays where it is.
+    void removeNormalBulletFromVector(MagicBullet* bullet);
     void addSpecialBullet(MagicSpecialBullet* bullet);
     // The node itself stays where it is.
     void removeSpecialBulletFromVector(MagicSpecialBullet* bullet);
     void addLightTipUpdate(float dt);
+    // Bullets and bolts end one frame before they would fly into a floor tile or a block.
+    void collisionNormalBulletAndFloor(float dt);
+    void collisionLightningBulletAndFloor(float dt);
+    // Ends a normal bullet without an effect.
+    void addSandEffect(engine::Node* bullet);
+    // A stone at the hero's right side shields it from fire.
+    bool isCatBesideStone() const;
+    // The hourglass shadow, and the hero's return to it.
+    void createShadow();
+    void destroyShadow();
+    engine::SkeletonNode* getShadow() const { return shadow; }
+    // The glider breaks once; until its break animation ends it still counts as present.
+    void destroyGuilder();
 
     int lifeNum = 0;
     // While set, the hero's update and the level loop stand still.
     bool isFallingOut = false;
     // Set by a portal while it carries the hero.
     bool isDoorMoving = false;
+    // The hero's bullets and the light's, in creation order.
+    engine::Vector<MagicBullet*> normalBullets;
     // In creation order, the newest last.
     engine::Vector<MagicSpecialBullet*> specialBullets;
     // A child of the hero for the whole level.
@@ -153,6 +172,9 @@ private:
     void clearCooldowns();
     void releaseCages();
     engine::ProgressTimer* hpBar() const;
+    bool isFlyingIntoFloor(const engine::Node* shot, float radian, float dt) const;
+    void endShadow();
+    void endGuilder();
 
     int hp = 0;
     int maxHp = 0;
@@ -178,4 +200,6 @@ private:
     int jumpNum = 0;
     float lastDelta = 0;
     engine::Vector<engine::Sprite*> cages;
+    engine::SkeletonNode* shadow = nullptr;
+    bool isGuilderBroken = false;
 };

@@ -2,7 +2,12 @@
 
 #include "scene/Node.h"
 
-// A running spell cooldown on the HUD.
+namespace engine {
+class Sprite;
+}  // namespace engine
+
+// A running spell cooldown on the HUD: the spell's icon over a radial timer that empties, after
+// which the cooldown leaves the level's list and the HUD.
 class MagicProgress : public engine::Node {
 public:
     enum ProgressType {
@@ -15,11 +20,16 @@ public:
     static MagicProgress* create(ProgressType type);
     virtual bool init(ProgressType type);
 
+    // The icon's size; the node's own size plays no part.
+    const engine::Size& getContentSize() const override;
     ProgressType getType() const { return type; }
+    // The end of the countdown.
+    void remove(engine::Node* timer);
 
 protected:
     MagicProgress() = default;
 
 private:
     ProgressType type = PROGRESS_STAR;
+    engine::Sprite* icon = nullptr;
 };

@@ -1,7 +1,14 @@
 #pragma once
 
+#include "base/Vector.h"
+#include "enemies/Enemy.h"
 #include "scene/Node.h"
 
+namespace engine {
+class PhysicsBody;
+}  // namespace engine
+
+// What the star, stone and lightning spells leave in the level, a child of its tile map.
 class MagicSpecialBullet : public engine::Node {
 public:
     enum TYPE {
@@ -20,10 +27,22 @@ public:
     const engine::Size& getContentSize() const override { return size; }
     // In the coordinates of the parent, the tile map.
     engine::Rect getBoundingBox() const override;
+    // The star vortex's life.
+    void update(float dt) override;
 
     TYPE getMagicBulletType() const { return type; }
     STATUS getStatus() const { return status; }
     void setStatus(STATUS value) { status = value; }
+    int getDamage() const { return damage; }
+    void setRadian(float value) { radian = value; }
+    float getRadian() const { return radian; }
+
+    // The vortex keeps the enemy until its end, when the enemy dies for its gold.
+    void absorbEnemy(Enemy* enemy);
+    // The pull on the swallowed enemies, one fixed step a frame.
+    void absorb(float dt);
+    void addStonePhysicsBody();
+    void removeStonePhysicsBody();
 
 protected:
     MagicSpecialBullet() = default;
@@ -31,9 +50,18 @@ protected:
 private:
     bool addPicture(const char* frameName);
     const char* stoneFrame() const;
+    bool initStar();
+    bool initStone();
+    void initLightning();
+    void addStarDecoration();
+    void endStar();
 
+    int damage = 0;
     TYPE type = TYPE_STAR;
     STATUS status = STATUS_RESTING;
     engine::Size size;
+    engine::Vector<Enemy*> absorbedEnemies;
     float radian = 0;
+    engine::PhysicsBody* stoneBody = nullptr;
+    float remainingLife = 0;
 };

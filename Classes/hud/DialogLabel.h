@@ -13,6 +13,10 @@ public:
     virtual bool init(SPEAK_TYPE type, int textId, bool magic);
 
     int getTextId() const { return textId; }
+    SPEAK_TYPE getSpeakType() const { return speakType; }
+    // The guide also plays its spell pose.
+    bool isMagicPose() const { return magicPose; }
+    void setRemoveAuto();
 
 protected:
     DialogLabel() = default;
@@ -20,4 +24,5 @@ protected:
 private:
     int textId = 0;
     SPEAK_TYPE speakType = SPEAK_PLAIN;
+    bool magicPose = false;
 };

@@ -28,6 +28,9 @@ public:
     // In the HUD's coordinates, the window's; the cooldown icons stack below it.
     engine::Node* getMagicBook() const { return magicBook; }
 
+    // Set together with the finger hint (child tag 3) on the magic book.
+    bool bookHintShown = false;
+
 protected:
     UILayer() = default;
 

@@ -712,8 +712,8 @@ void MapLayer::addMagicBulletCD(MagicProgress::ProgressType type) {
     }
     ui->addChild(cooldown);
     const Node* book = ui->getMagicBook();
-    const float bookBottom = book ? book->getPositionY() - book->getContentSize().height / 2
-                                  : Director::getInstance()->getWinSize().height;
+    const float bookBottom =
+        book ? book->getPositionY() - book->getContentSize().height / 2 : Director::getInstance()->getWinSize().height;
     const float slot = static_cast<float>(magicBulletCDList.size());
     const Size icon = cooldown->getContentSize();
     cooldown->setPosition(icon.width / 2 + kCooldownLeft,

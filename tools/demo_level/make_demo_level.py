@@ -17,7 +17,7 @@ ROWS = 16
 MAP_HEIGHT = ROWS * TILE
 
 # Columns of the two-row ground that are open (gaps to jump), and the raised step.
-GAPS = [range(18, 20), range(34, 37), range(60, 62)]
+GAPS = [range(18, 20), range(34, 36), range(60, 62)]
 STEP_COLUMNS = range(44, 51)
 STEP_ROWS = (12, 13)
 GROUND_ROWS = (14, 15)
