@@ -17,6 +17,10 @@ const char* const kGoldSound = "sound/s026.mp3";
 
 Enemy* Enemy::create(const ValueMap&) { return nullptr; }
 
+void Enemy::move(float) {}
+
+void Enemy::collision(Node*) {}
+
 void Enemy::catGainEnemyGold(int reward) {
     Node* map = getParent();
     auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;

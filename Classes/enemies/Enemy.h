@@ -10,6 +10,13 @@ public:
     // From one object of the tile map's group "objects"; null for anything but a known kind.
     static Enemy* create(const engine::ValueMap& object);
 
+    // Driven by the level loop alone, once a frame each; an enemy may leave the list in either.
+    virtual void move(float dt);
+    // Against the hero and the hero's shots.
+    virtual void collision(engine::Node* cat);
+    // Once true, the level drops the enemy when it falls far behind.
+    bool getCatTouch() const { return catTouch; }
+
     // Into the level's gold, shown on the HUD at once.
     void catGainEnemyGold(int reward);
 
@@ -18,4 +25,6 @@ public:
 
 protected:
     Enemy() = default;
+
+    bool catTouch = false;
 };

@@ -12,6 +12,7 @@
 #include "mechanisms/StonePuzzle.h"
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
+#include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 #include "tilemap/TileMap.h"
 
@@ -19,7 +20,6 @@ using namespace engine;
 
 namespace {
 
-const int kMapLayerTag = 2;
 const int kStonePuzzleTag = 101;
 const int kMusicBoxTag = 102;
 const int kPuzzleTip = 10;
@@ -135,7 +135,7 @@ bool ClickLayer::isOnLight(MapLayer* mapLayer, const Vec2& onMap) const {
 
 MapLayer* ClickLayer::getMapLayer() const {
     Node* scene = getParent();
-    auto* mapLayer = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(kMapLayerTag)) : nullptr;
+    auto* mapLayer = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     // Nothing is tappable before the level is built.
     return mapLayer && mapLayer->getMap() && mapLayer->getCat() ? mapLayer : nullptr;
 }

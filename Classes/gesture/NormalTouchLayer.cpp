@@ -11,6 +11,7 @@
 #include "hero/MagicSpecialBullet.h"
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
+#include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 #include "tilemap/TileMap.h"
 
@@ -18,7 +19,6 @@ using namespace engine;
 
 namespace {
 
-const int kMapLayerTag = 2;
 // Flicked stones fly one window width at this speed, in pixels per second.
 const float kFlightSpeed = 2000;
 
@@ -118,7 +118,7 @@ bool NormalTouchLayer::isAreaContaintsPos(const Vec2& pos) {
 
 MapLayer* NormalTouchLayer::getMapLayer() const {
     Node* scene = getParent();
-    auto* mapLayer = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(kMapLayerTag)) : nullptr;
+    auto* mapLayer = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     // A level is built by then; anything less has nothing to flick.
     return mapLayer && mapLayer->getMap() && mapLayer->getCat() ? mapLayer : nullptr;
 }

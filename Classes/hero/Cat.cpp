@@ -33,6 +33,7 @@
 #include "shop/AdviewAd.h"
 #include "skeleton/SkeletonNode.h"
 #include "skeleton/TrackEntry.h"
+#include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 #include "tilemap/TileMap.h"
 
@@ -167,7 +168,6 @@ const float kSinkSeconds = 0.6f;
 const float kBlinkSeconds = 0.4f;
 const int kBlinks = 3;
 
-const int kHudTag = 6;
 const int kRevivePanelType = 1;
 const int kRevivePanelTag = 11;
 const int kRevivePanelZOrder = 11;
@@ -318,7 +318,7 @@ TileMap* Cat::tileMap() const {
 
 UILayer* Cat::hud() const {
     Scene* running = Director::getInstance()->getRunningScene();
-    return running ? dynamic_cast<UILayer*>(running->getChildByTag(kHudTag)) : nullptr;
+    return running ? dynamic_cast<UILayer*>(running->getChildByTag(GameScene::TAG_UI)) : nullptr;
 }
 
 void Cat::playEffect(const char* path) const {

@@ -19,6 +19,7 @@
 #include "scene/Scene.h"
 #include "skeleton/Bone.h"
 #include "skeleton/SkeletonNode.h"
+#include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 #include "tilemap/TileMap.h"
 
@@ -63,7 +64,6 @@ const int kTipZOrder = 15;
 
 const int kMagicTouchLayerTag = 3;
 const int kClickLayerTag = 5;
-const int kHudTag = 6;
 
 struct SpellHint {
     int tip;
@@ -286,7 +286,7 @@ void Light::addHint(int id) {
             taps->isPuzzleGuide = true;
         }
     } else if (id == kCooldownTip) {
-        auto* ui = dynamic_cast<UILayer*>(scene->getChildByTag(kHudTag));
+        auto* ui = dynamic_cast<UILayer*>(scene->getChildByTag(GameScene::TAG_UI));
         DialogLabel* hint = ui ? DialogLabel::create(DialogLabel::SPEAK_GUIDE, kPointingHint, false) : nullptr;
         if (!hint) {
             return;

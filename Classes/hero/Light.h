@@ -29,7 +29,6 @@ public:
     bool isLightBeforeCat() const;
     float lightToCatDistance() const;
 
-    int getKind() const { return kind; }
     float getFireTimer() const { return fireTimer; }
     engine::SkeletonNode* getSkeleton() const { return skeleton; }
 

@@ -9,6 +9,7 @@
 #include "core/UserInfo.h"
 #include "nodes/ProgressTimer.h"
 #include "nodes/Sprite.h"
+#include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 
 using namespace engine;
@@ -36,7 +37,6 @@ const float kEmptyPercent = 0;
 const int kQuickLights[] = {3, 6};
 const float kQuickLightFactor = 0.6f;
 
-const int kMapLayerTag = 2;
 const float kRestackGap = 25;
 const float kRestackSeconds = 0.2f;
 // No cooldown of the list found yet.
@@ -103,7 +103,7 @@ const Size& MagicProgress::getContentSize() const { return icon ? icon->getConte
 void MagicProgress::remove(Node*) {
     Node* hud = getParent();
     Node* scene = hud ? hud->getParent() : nullptr;
-    auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(kMapLayerTag)) : nullptr;
+    auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     if (level) {
         size_t own = kNotFound;
         Vector<MagicProgress*>& cooldowns = level->magicBulletCDList;

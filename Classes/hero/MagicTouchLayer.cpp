@@ -35,6 +35,7 @@
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
+#include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 #include "tilemap/TileMap.h"
 #include "tilemap/TileObjectGroup.h"
@@ -44,7 +45,6 @@ using namespace FingerRecognizer;
 
 namespace {
 
-const int kMapLayerTag = 2;
 const float kLeastBulletWidth = 100;
 const float kLeastSeedHeight = 200;
 const float kDegreesPerRadian = 180 / 3.14159f;
@@ -281,7 +281,7 @@ void MagicTouchLayer::clickCallback(int, Vec2) {}
 
 MapLayer* MagicTouchLayer::mapLayer() const {
     Node* scene = getParent();
-    auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(kMapLayerTag)) : nullptr;
+    auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     return level && level->getCat() && level->getMap() ? level : nullptr;
 }
 

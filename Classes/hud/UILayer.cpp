@@ -21,6 +21,7 @@ const float kFullPercent = 100;
 // A level whose end point lies left of this has none.
 const float kLeastEndX = 1;
 const float kGoldTick = 0.02f;
+const float kClockTick = 1;
 
 }  // namespace
 
@@ -43,8 +44,13 @@ bool UILayer::init() {
     addmissionProgress();
     magicBook = Node::create();
     addChild(magicBook);
+    schedule(&UILayer::tickTime, kClockTick);
     return true;
 }
+
+void UILayer::tickTime(float) { ++playTime; }
+
+void UILayer::pauseTime() { unschedule(&UILayer::tickTime); }
 
 void UILayer::addmissionProgress() {
     missionProgress = ProgressTimer::create(Sprite::createWithSpriteFrameName(kProgressFrame));

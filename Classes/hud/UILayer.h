@@ -27,6 +27,11 @@ public:
     int getGoldCount() const { return goldCount; }
     // In the HUD's coordinates, the window's; the cooldown icons stack below it.
     engine::Node* getMagicBook() const { return magicBook; }
+    // The level clock: whole seconds played since the HUD came up, until it is stopped.
+    void pauseTime();
+    int getPlayTime() const { return playTime; }
+    void setStrategyBtnVisible(bool visible) { strategyBtnVisible = visible; }
+    bool isStrategyBtnVisible() const { return strategyBtnVisible; }
 
     // Set together with the finger hint (child tag 3) on the magic book.
     bool bookHintShown = false;
@@ -37,9 +42,12 @@ protected:
 private:
     void addmissionProgress();
     void modify(float dt);
+    void tickTime(float dt);
 
     engine::ProgressTimer* missionProgress = nullptr;
     int goldCount = 0;
     int goldTarget = 0;
     engine::Node* magicBook = nullptr;
+    int playTime = 0;
+    bool strategyBtnVisible = false;
 };

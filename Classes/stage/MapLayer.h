@@ -12,6 +12,7 @@
 #include "mechanisms/Door.h"
 #include "nodes/Sprite.h"
 #include "scene/Layer.h"
+#include "stage/CaneInfo.h"
 
 namespace engine {
 class PhysicsBody;
@@ -32,6 +33,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // The level loop.
+    void update(float dt) override;
 
     engine::TileMap* getMap() const { return map; }
     Cat* getCat() const { return cat; }
@@ -40,6 +43,8 @@ public:
     void setGoldCount(int gold) { goldCount = gold; }
     // One flag per portal pair index: 1 while that pair's portals stand.
     std::vector<int>& getDoorInfo() { return doorInfos; }
+    // One record per vine-bridge site, by site index.
+    std::vector<CaneInfo>& getCaneInfo() { return caneInfos; }
     void addCat();
 
     void addEnemy();
@@ -71,6 +76,32 @@ public:
     // that is not positive counts as one frame at 60 per second.
     void catchUpCamera(float shift, float frameTime);
 
+    // What the tile map's groups "items", "tip", "bridge" and "door" place and record.
+    void addItem();
+    void addTip();
+    void caneInfo();
+    void doorInfo();
+
+    // Steps of the level loop. The bridge test also hands the bridge's slope to the hero.
+    bool isCatOnBridge();
+    void checkTip();
+    void floorDisappear();
+    void jumpOrderFloor();
+    void mazeOrderFloor();
+    void removeEnemyBulletOutOfWindow();
+    void collisionEnemyBullet();
+    void removeCatSepcialBulletOutOfWindow();
+    void catCollisionBlock();
+    void floorCollsionEnemyBullet();
+    void setStrategyBtn();
+
+    // The win test; true once, when it also marks the level ended.
+    bool isArriveEnd();
+    // The level end: the result panel, the level's results into the profile and the save,
+    // and the upload.
+    void sendDataToDB();
+    void end(float dt);
+
     // False while a cooldown of that kind runs.
     bool canDrawMagicBullet(MagicProgress::ProgressType type) const;
     // The icon goes on the HUD, one slot below the cooldowns already running.
@@ -96,6 +127,24 @@ public:
     // The standing portal pairs.
     engine::Vector<Door*> doors;
     std::vector<int> doorInfos;
+    std::vector<CaneInfo> caneInfos;
+    bool levelEnded = false;
+    bool floorDisappearing = false;
+    // A speech bubble that stops the level is up.
+    bool isDialogShowing = false;
+    engine::Vector<engine::Sprite*> disappearBoxes;
+    // The jump-order floors, with the note of each at the same index.
+    engine::Vector<engine::Sprite*> orderFloors;
+    std::vector<std::string> orderFloorClips;
+    std::string targetOrder;
+    // Counted in every mode: in running mode each tree adds to the play time.
+    int musicTreeCount = 0;
+    // The walkthrough button shows while the hero's x lies in this range.
+    float strategyStartX = 300;
+    float strategyEndX = 60000;
+    // The queued tutorial tips: the x from which each shows, and its id at the same index.
+    std::vector<int> tipPositions;
+    std::vector<int> tipIds;
 
 protected:
     MapLayer() = default;
@@ -110,7 +159,26 @@ private:
     void addEnemyWhere(Accept accept);
     void addPolylineFloor(const engine::ValueMap& object);
     void addBoxFloor(const engine::ValueMap& object);
-    void addFloorNode(engine::PhysicsBody* body, const engine::Vec2& position);
+    engine::Sprite* addFloorNode(engine::PhysicsBody* body, const engine::Vec2& position);
+    void addPuzzleStone(const engine::ValueMap& item);
+    void addCatHead(const engine::ValueMap& item);
+    void addMusicTree(const engine::ValueMap& item, bool placesTree);
+    void addMusicBox(const engine::ValueMap& item);
+    void addGreedy(const engine::ValueMap& item);
+    void addDisappearBox(const engine::ValueMap& item);
+    void addJumpOrderFloor(const engine::ValueMap& item);
+    void addCastleFire(const engine::ValueMap& item);
+    void addDiary(const engine::ValueMap& item);
+    void setStrategyRange(const engine::ValueMap& item);
+
+    void moveEnemies(float dt);
+    void touchAndCullEnemies();
+    bool isFarBehind(Enemy* enemy) const;
+    void hitHero(EnemyBullet* shot);
+    void hitGlider(EnemyBullet* shot);
+    void hitGround(EnemyBullet* shot);
+    bool touchesGround(const EnemyBullet* shot) const;
+    int playTimeOf(const UILayer* ui) const;
     bool landCat(engine::PhysicsContact& contact, engine::PhysicsContactPreSolve& solve);
 
     UILayer* hud() const;

@@ -267,6 +267,8 @@ TEST_F(HeroMovementTest, OnABridgeTheHeroWalksAlongTheSlopeAndAJumpLeavesTheBrid
     Cat* hero = levelWithHero();
     ASSERT_NE(hero, nullptr);
     hero->setPosition(kBirthX, 300);
+    // A grown bridge of slope 1/2 under the hero's feet, so the level loop keeps it on.
+    level->getCaneInfo().push_back({true, 0, Vec2(kBirthX - 1000, -200), Vec2(kBirthX + 1000, 800)});
     hero->setOnBridge(true);
     hero->setBridgeRadian(std::atan(0.5f));
     engine::PhysicsBody* body = hero->getPhysicsBody();

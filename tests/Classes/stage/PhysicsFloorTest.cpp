@@ -179,6 +179,8 @@ protected:
         GameScene* level = runLevel(1, 1);
         Cat* hero = level ? mapLayerOf(level)->getCat() : nullptr;
         if (hero) {
+            // The level has no bridge site, so the level loop would take the hero off at once.
+            mapLayerOf(level)->unscheduleUpdate();
             hero->setOnBridge(true);
             hero->setAIR(inAir);
             hero->setJump(true);
