@@ -3,8 +3,10 @@
 #include <vector>
 
 // The host's level mode: opens one level as the level-choice screen would, plays a scripted
-// input at 60 frames per second (walk right from the first frame, jump at given frames) and
-// prints a compact trace of the hero and the camera.
+// input at 60 frames per second (walk right from the first frame, jump at given frames, draw
+// the lightning figure at given frames) and
+// prints a compact trace of the hero and the camera; a won level ends the trace with its
+// result, what it saved and, with the peer game server, the server's answer to its upload.
 class LevelRun {
 public:
     struct Script {
@@ -12,6 +14,10 @@ public:
         int levelId = 1;
         int frames = 0;
         std::vector<int> jumpFrames;
+        // Frames at which the finger starts drawing the lightning figure.
+        std::vector<int> boltFrames;
+        // Starts the peer game server on loopback and points the game at it.
+        bool peerServer = false;
     };
 
     // argv[1] is "level".

@@ -24,7 +24,6 @@ public:
     int getPlayTime() const { return _playSeconds; }
     int getBestTime() const { return _bestSeconds; }
     int getBalls() const { return _balls; }
-    engine::Node* getTitle() const { return _title; }
 
 protected:
     ResultLayer() = default;

@@ -29,7 +29,7 @@ TREE_FIRST_GID = 13
 # A little above the ground: a hero standing exactly on a tile's top edge has its feet probes
 # inside that tile and cannot walk off, so it is dropped onto the ground instead.
 BIRTH_POINT = (400, 260)
-END_X = 7600
+END_X = 7400
 TIPS = [(1, 600), (2, 1700), (3, 4300)]
 
 
