@@ -4,7 +4,6 @@
 
 #include "base/Log.h"
 #include "scene/Director.h"
-#include "scene/Scheduler.h"
 #include "skeleton/SkeletonAtlas.h"
 #include "skeleton/SkeletonData.h"
 #include "skeleton/SkeletonJsonReader.h"
@@ -41,7 +40,6 @@ SpineCache::~SpineCache() {
     for (const auto& entry : _cache) {
         dispose(entry.second);
     }
-    disposeRetired();
 }
 
 void SpineCache::readSkeletonDataToCache(const std::string& key, const std::string& skeletonPath,
@@ -73,20 +71,15 @@ void SpineCache::removeSkeletonData(const std::string& key) {
     if (found == _cache.end()) {
         return;
     }
-    _retired.push_back(found->second);
+    dispose(found->second);
     _cache.erase(found);
-    scheduleDisposal();
 }
 
 void SpineCache::removeAllSkeletonData() {
-    if (_cache.empty()) {
-        return;
-    }
     for (const auto& entry : _cache) {
-        _retired.push_back(entry.second);
+        dispose(entry.second);
     }
     _cache.clear();
-    scheduleDisposal();
 }
 
 bool SpineCache::isExistSkeletonDataInCache(const std::string& key) const { return _cache.count(key) > 0; }
@@ -111,29 +104,8 @@ bool SpineCache::load(const std::string& skeletonPath, const std::string& atlasP
     return true;
 }
 
+// The atlas only served the reading; the data lives on in the nodes still holding it.
 void SpineCache::dispose(const SkeletonDataInCache& entry) {
-    delete entry.skeletonData;
+    entry.skeletonData->release();
     delete entry.atlas;
-}
-
-void SpineCache::scheduleDisposal() {
-    engine::Director* director = engine::Director::getInstanceIfExists();
-    if (director == nullptr) {
-        disposeRetired();
-        return;
-    }
-    // Looked up again when it runs: the cache may be gone by then, and a queue that is
-    // dropped with its director leaves the entries to the next run or to the destructor.
-    director->getScheduler()->performFunctionInEngineThread([] {
-        if (_instance != nullptr) {
-            _instance->disposeRetired();
-        }
-    });
-}
-
-void SpineCache::disposeRetired() {
-    for (const SkeletonDataInCache& entry : _retired) {
-        dispose(entry);
-    }
-    _retired.clear();
 }

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "base/Ref.h"
 
@@ -12,12 +11,9 @@ class SkeletonData;
 }  // namespace engine
 
 // Skeleton data and atlases read once and shared by every skeleton node of a kind, under
-// the skeleton's path without extension ("npc/n03/n03"). Nodes made from cached data do not
-// own it.
-//
-// Removed entries are freed on the engine thread's next run of queued functions rather than
-// at once: the level scene empties the cache from its destructor, before its children (the
-// enemies' skeleton nodes) are released, and those nodes must never outlive their data.
+// the skeleton's path without extension ("npc/n03/n03"). The cache holds one reference to
+// each entry's data and every node made from it another, so removing an entry, or emptying
+// the cache while a level's skeletons still stand, frees the data only with its last node.
 class SpineCache : public engine::Ref {
 public:
     // Both set, or the entry is not stored.
@@ -48,11 +44,8 @@ private:
     static bool load(const std::string& skeletonPath, const std::string& atlasPath, float scale,
                      SkeletonDataInCache* entry);
     static void dispose(const SkeletonDataInCache& entry);
-    void scheduleDisposal();
-    void disposeRetired();
 
     std::map<std::string, SkeletonDataInCache> _cache;
-    std::vector<SkeletonDataInCache> _retired;
 
     static SpineCache* _instance;
 };

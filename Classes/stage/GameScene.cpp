@@ -161,7 +161,8 @@ GameScene::~GameScene() {
             textures->removeTextureForKey(sheet[1]);
         }
     }
-    // The cache frees what it drops only after this scene's skeleton nodes are gone.
+    // Only the cache's references go: this scene's skeleton nodes, and those of a restart
+    // made before this scene went, keep their data until they are gone themselves.
     if (SpineCache* skeletons = SpineCache::getInstance()) {
         skeletons->removeAllSkeletonData();
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Ref.h"
 #include "skeleton/BoneData.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonEvent.h"
@@ -12,13 +13,11 @@
 
 namespace engine {
 
-// Everything read from a skeleton file: setup pose, skins, events and animations. Shared by
-// every node made from it; whoever created it deletes it after the last of them.
-class SkeletonData {
+// Everything read from a skeleton file: setup pose, skins, events and animations. Every node
+// made from it holds a reference, so it lives as long as the last of them or its creator.
+class SkeletonData : public Ref {
 public:
     SkeletonData() = default;
-    SkeletonData(const SkeletonData&) = delete;
-    SkeletonData& operator=(const SkeletonData&) = delete;
 
     void setHash(const std::string& hash) { _hash = hash; }
     const std::string& getHash() const { return _hash; }

@@ -129,7 +129,8 @@ class Parser {
 public:
     Parser(const SkeletonAtlas* atlas, float scale) : _atlas(atlas), _scale(scale) {}
 
-    std::unique_ptr<SkeletonData> parse(const std::string& json);
+    // The data with its caller's reference, or null.
+    SkeletonData* parse(const std::string& json);
     const std::string& error() const { return _error; }
 
 private:
@@ -159,11 +160,11 @@ private:
 
     const SkeletonAtlas* _atlas;
     float _scale;
-    std::unique_ptr<SkeletonData> _data;
+    SkeletonData* _data = nullptr;
     std::string _error;
 };
 
-std::unique_ptr<SkeletonData> Parser::parse(const std::string& json) {
+SkeletonData* Parser::parse(const std::string& json) {
     rapidjson::Document document;
     // The iterative parser keeps a hostile nesting depth off the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
@@ -176,11 +177,17 @@ std::unique_ptr<SkeletonData> Parser::parse(const std::string& json) {
         fail("the document is not an object");
         return nullptr;
     }
-    _data = std::make_unique<SkeletonData>();
+    _data = new SkeletonData();
     readHeader(document);
     const bool read = readBones(document) && readSlots(document) && readEvents(document) && readSkins(document) &&
                       readAnimations(document);
-    return read ? std::move(_data) : nullptr;
+    if (!read) {
+        clearRetained(_data);
+        return nullptr;
+    }
+    SkeletonData* data = _data;
+    _data = nullptr;
+    return data;
 }
 
 void Parser::readHeader(const Value& root) {
@@ -612,12 +619,12 @@ SkeletonData* SkeletonJsonReader::readJson(const std::string& json) { return rea
 
 SkeletonData* SkeletonJsonReader::read(const std::string& json, const std::string& source) {
     Parser parser(_atlas, _scale);
-    std::unique_ptr<SkeletonData> data = parser.parse(json);
+    SkeletonData* data = parser.parse(json);
     if (!data) {
         return fail(source, parser.error());
     }
     _error.clear();
-    return data.release();
+    return data;
 }
 
 SkeletonData* SkeletonJsonReader::fail(const std::string& source, const std::string& error) {

@@ -19,7 +19,7 @@ public:
     float getScale() const { return _scale; }
 
     // Null, with the reason in getError() and one log line, when the file is missing or
-    // malformed. The caller deletes the data.
+    // malformed. The caller holds the data's only reference.
     SkeletonData* readFile(const std::string& path);
     SkeletonData* readJson(const std::string& json);
     const std::string& getError() const { return _error; }

@@ -20,7 +20,12 @@ SkeletonNode::SkeletonNode() {
     setCascadeColorEnabled(true);
 }
 
-SkeletonNode::~SkeletonNode() = default;
+// The pose and the state refer to the data, so they go before the node's reference does.
+SkeletonNode::~SkeletonNode() {
+    _state.reset();
+    _skeleton.reset();
+    clearRetained(_data);
+}
 
 SkeletonNode* SkeletonNode::createWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     std::unique_ptr<SkeletonAtlas> atlas(SkeletonAtlas::load(atlasFile));
@@ -33,18 +38,14 @@ SkeletonNode* SkeletonNode::createWithFiles(const std::string& jsonFile, const s
     if (!data) {
         return nullptr;
     }
-    auto* node = new SkeletonNode();
-    if (!node->initWithData(data, true)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
+    SkeletonNode* node = createWithData(data);
+    data->release();
     return node;
 }
 
 SkeletonNode* SkeletonNode::createWithData(SkeletonData* data) {
     auto* node = new SkeletonNode();
-    if (!node->initWithData(data, false)) {
+    if (!node->initWithData(data)) {
         delete node;
         return nullptr;
     }
@@ -52,15 +53,12 @@ SkeletonNode* SkeletonNode::createWithData(SkeletonData* data) {
     return node;
 }
 
-bool SkeletonNode::initWithData(SkeletonData* data, bool ownsData) {
-    if (ownsData) {
-        _ownedData.reset(data);
-    }
+bool SkeletonNode::initWithData(SkeletonData* data) {
     if (!data || !Node::init()) {
         log("skeleton: a node needs skeleton data");
         return false;
     }
-    _data = data;
+    setRetained(_data, data);
     _skeleton = std::make_unique<Skeleton>(*data);
     _state = std::make_unique<AnimationState>(*data, *_skeleton, *this);
     schedule([this](float dt) { tick(dt); }, kTickKey);

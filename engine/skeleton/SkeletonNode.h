@@ -20,13 +20,13 @@ public:
     using CompleteCallback = AnimationState::CompleteCallback;
     using EventCallback = AnimationState::EventCallback;
 
-    // Reads both files; the node owns the data. Null when either fails.
+    // Reads both files; the node holds the data's only reference. Null when either fails.
     static SkeletonNode* createWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
-    // Shares data that must outlive the node; the node never deletes it.
+    // Shares the data: the node holds a reference until it is destroyed.
     static SkeletonNode* createWithData(SkeletonData* data);
     ~SkeletonNode() override;
 
-    virtual bool initWithData(SkeletonData* data, bool ownsData);
+    virtual bool initWithData(SkeletonData* data);
 
     // Plays the animations on by delta, without the time scale, and poses the skeleton;
     // update(0) only poses it. The node's own per-frame call passes dt × time scale.
@@ -73,7 +73,6 @@ private:
     // In dependency order: the state refers to the skeleton, the skeleton to the data, so
     // they are destroyed the other way round.
     SkeletonData* _data = nullptr;
-    std::unique_ptr<SkeletonData> _ownedData;
     std::unique_ptr<Skeleton> _skeleton;
     std::unique_ptr<AnimationState> _state;
     float _timeScale = 1;

@@ -14,6 +14,8 @@
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
+#include "skeleton/SkeletonData.h"
+#include "skeleton/SkeletonNode.h"
 #include "stage/GroundLayer.h"
 #include "testing/SpriteSheetBuilder.h"
 
@@ -172,3 +174,35 @@ INSTANTIATE_TEST_SUITE_P(Worlds, LevelCleanUpTest,
                          ::testing::Values(CleanUpCase{7, 1, kCastle}, CleanUpCase{5, 3, kForestFirst},
                                            CleanUpCase{9, 2, kForestSecond}, CleanUpCase{1, 4, kForestSecond},
                                            CleanUpCase{1, 5, {}}));
+
+// Restarting from the level's own result panel makes the new level while the old one still
+// stands: the new hero takes the cached skeleton, and the old level empties the cache as it goes.
+TEST_F(LevelSceneTest, ARestartMadeBeforeTheOldLevelGoesKeepsTheNewHerosSkeleton) {
+    const char* const heroKey = "player/cat01/cat01";
+    constexpr int kFramesToLeave = 10;
+    // Fewer than the hero, floorless here, takes to fall off the map and stop animating.
+    constexpr int kRunningFrames = 10;
+    writeLevel(1, 5);
+    ASSERT_TRUE(runLevel(1, 5));
+    stepFrames(30);
+
+    GameScene* restart = GameScene::create(1, 5);
+    ASSERT_TRUE(restart);
+    engine::Director::getInstance()->replaceScene(restart);
+    SpineCache* cache = SpineCache::getInstance();
+    for (int frame = 0; frame < kFramesToLeave && cache->isExistSkeletonDataInCache(heroKey); ++frame) {
+        stepFrames(1);
+    }
+    // Only the old level's destructor empties the cache while the restart runs.
+    ASSERT_FALSE(cache->isExistSkeletonDataInCache(heroKey));
+
+    Cat* hero = mapLayerOf(restart)->getCat();
+    ASSERT_TRUE(hero && hero->getCat());
+    engine::SkeletonNode* body = hero->getCat();
+    ASSERT_TRUE(body->setAnimation(0, "run", true));
+    stepFrames(kRunningFrames);
+    ASSERT_TRUE(body->getCurrent());
+    EXPECT_EQ(body->getCurrent()->getAnimationName(), "run");
+    stepFrames(120);
+    EXPECT_EQ(body->getSkeletonData()->getBones().size(), 1u);
+}

@@ -20,12 +20,18 @@ using testing::AtlasBuilder;
 using testing::BoneSetup;
 using testing::SkeletonBuilder;
 
+// Holds the reader's reference to what it read and drops it at the end of the scope.
+struct ReleaseData {
+    void operator()(SkeletonData* data) const { data->release(); }
+};
+using ReadData = std::unique_ptr<SkeletonData, ReleaseData>;
+
 class SkeletonJsonReaderTest : public testing::EngineTest {
 protected:
-    std::unique_ptr<SkeletonData> read(const std::string& jsonPath, const SkeletonAtlas* atlas, float scale = 1) {
+    ReadData read(const std::string& jsonPath, const SkeletonAtlas* atlas, float scale = 1) {
         SkeletonJsonReader reader(atlas);
         reader.setScale(scale);
-        std::unique_ptr<SkeletonData> data(reader.readFile(jsonPath));
+        ReadData data(reader.readFile(jsonPath));
         _error = reader.getError();
         return data;
     }
@@ -78,7 +84,7 @@ TEST_F(SkeletonJsonReaderTest, BuiltSkeletonKeepsNamesDurationsEventsAndScale) {
     std::unique_ptr<SkeletonAtlas> atlas(SkeletonAtlas::loadFromText(builder.atlas().toText()));
     ASSERT_TRUE(atlas);
 
-    std::unique_ptr<SkeletonData> data = read("hero.json", atlas.get(), 2);
+    ReadData data = read("hero.json", atlas.get(), 2);
     ASSERT_TRUE(data) << error();
 
     ASSERT_EQ(data->getAnimations().size(), 2u);
@@ -267,7 +273,7 @@ TEST_F(SkeletonJsonReaderTest, EditorExportsLoadWithTheirAnimationsAndDurations)
     ASSERT_TRUE(atlas);
     for (const char* json : {kExportSkinsObject, kExportSkinsList}) {
         testing::MemoryFiles::add("export.json", std::string(json));
-        std::unique_ptr<SkeletonData> data = read("export.json", atlas.get());
+        ReadData data = read("export.json", atlas.get());
         ASSERT_TRUE(data) << error();
         SCOPED_TRACE(data->getVersion());
 

@@ -23,6 +23,12 @@ using testing::BoneSetup;
 using testing::KeyCurve;
 using testing::SkeletonBuilder;
 
+// Holds the reader's reference to what it read and drops it at the end of the scope.
+struct ReleaseData {
+    void operator()(SkeletonData* data) const { data->release(); }
+};
+using ReadData = std::unique_ptr<SkeletonData, ReleaseData>;
+
 // root at the origin; arm 30 along it, turned a quarter up; hand 5 further along the arm.
 // The body is a 20 × 10 region standing on the origin; the sensor a 4 × 2 box on the arm.
 SkeletonBuilder heroSkeleton() {
@@ -423,7 +429,7 @@ TEST_F(SkeletonNodeTest, NodesShareDataCascadeAndRefuseUnknownNames) {
     heroSkeleton().writeToMemory("hero.json");
     std::unique_ptr<SkeletonAtlas> atlas(SkeletonAtlas::loadFromText(heroSkeleton().atlas().toText()));
     SkeletonJsonReader reader(atlas.get());
-    std::unique_ptr<SkeletonData> data(reader.readFile("hero.json"));
+    ReadData data(reader.readFile("hero.json"));
     ASSERT_TRUE(data);
     {
         SkeletonNode* first = SkeletonNode::createWithData(data.get());
@@ -456,6 +462,35 @@ TEST_F(SkeletonNodeTest, NodesShareDataCascadeAndRefuseUnknownNames) {
     EXPECT_EQ(SkeletonNode::createWithFiles("hero.json", "missing.atlas"), nullptr);
     EXPECT_EQ(SkeletonNode::createWithFiles("missing.json", "hero.atlas"), nullptr);
     EXPECT_EQ(logCapture().lines().size(), before + 2);
+}
+
+TEST_F(SkeletonNodeTest, SharedDataOutlivesItsCreatorUntilTheLastNodeGoes) {
+    heroSkeleton().writeToMemory("hero.json");
+    std::unique_ptr<SkeletonAtlas> atlas(SkeletonAtlas::loadFromText(heroSkeleton().atlas().toText()));
+    SkeletonData* data = SkeletonJsonReader(atlas.get()).readFile("hero.json");
+    ASSERT_TRUE(data);
+    SkeletonNode* first = SkeletonNode::createWithData(data);
+    SkeletonNode* second = SkeletonNode::createWithData(data);
+    ASSERT_TRUE(first && second);
+    scene()->addChild(first);
+    scene()->addChild(second);
+    drainPool();
+    EXPECT_EQ(data->getReferenceCount(), 3u);
+
+    data->release();
+    atlas.reset();
+    first->setAnimation(0, "walk", true);
+    second->setAnimation(0, "walk", true);
+    stepFrames(2, 0.25f);
+    EXPECT_NEAR(first->findBone("arm")->getWorldX(), 32, 1e-4f);
+
+    first->removeFromParent();
+    stepFrames(1, 0.25f);
+    EXPECT_EQ(second->getSkeletonData()->getReferenceCount(), 1u);
+    EXPECT_NEAR(second->findBone("arm")->getWorldX(), 33, 1e-4f);
+    second->setAnimation(0, "jump", false);
+    stepFrames(1, 0.25f);
+    EXPECT_EQ(currentName(second), "jump");
 }
 
 }  // namespace
