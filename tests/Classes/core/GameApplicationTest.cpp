@@ -86,8 +86,7 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundFollowTheSoundSettings) {
 
         app->enterBackground();
         EXPECT_FALSE(Director::getInstance()->isAnimating());
-        EXPECT_EQ(AudioEngine::getInstance()->getMusicState() == AudioEngine::MusicState::PAUSED,
-                  c.pausedInBackground);
+        EXPECT_EQ(AudioEngine::getInstance()->getMusicState() == AudioEngine::MusicState::PAUSED, c.pausedInBackground);
 
         app->enterForeground();
         EXPECT_TRUE(Director::getInstance()->isAnimating());
