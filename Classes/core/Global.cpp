@@ -409,9 +409,6 @@ constexpr int kBurstZOrder = 14;
 constexpr float kGustEndScale = 0.2f;
 constexpr float kGustShrinkSeconds = 0.5f;
 constexpr float kGustFadeSeconds = 0.2f;
-constexpr float kBurstPitch = 1;
-constexpr float kBurstPan = 0;
-constexpr float kBurstGain = 1;
 
 // The sorcerer's shot falls at 30 degrees from the vertical and bursts 100 px lower down,
 // that is 100 x tan 30 = 100 / sqrt 3 px back along its way.
@@ -450,14 +447,6 @@ const HitEffect* hitEffectFor(int shotTag) {
     return nullptr;
 }
 
-void playBurstSound(const char* sound) {
-    const UserInfo* user = UserInfo::getInstance();
-    if (sound == nullptr || user == nullptr || !user->isPlayEffectMusic()) {
-        return;
-    }
-    AudioEngine::getInstance()->playEffect(sound, false, kBurstPitch, kBurstPan, kBurstGain);
-}
-
 FiniteTimeAction* burstEnding(int burst, Animate* play) {
     if (burst == kGustBurst) {
         return Sequence::create(Spawn::create(play, ScaleTo::create(kGustShrinkSeconds, kGustEndScale)),
@@ -467,7 +456,7 @@ FiniteTimeAction* burstEnding(int burst, Animate* play) {
 }
 
 void explode(TileMap* map, const Vec2& at, const HitEffect& effect) {
-    playBurstSound(effect.sound);
+    Global::playEffect(effect.sound);
     Animation* animation = AnimationCache::getInstance()->getAnimation(effect.animation);
     Animate* play = animation != nullptr ? Animate::create(animation) : nullptr;
     if (play == nullptr) {
@@ -1002,4 +991,12 @@ void Global::enemyBulletEffect(Node* shot) {
         log("enemyBulletEffect: no explosion for shot tag %d", shotTag);
     }
     endShot(level, shot);
+}
+
+void Global::playEffect(const char* path) {
+    const UserInfo* user = UserInfo::getInstance();
+    if (path == nullptr || user == nullptr || !user->isPlayEffectMusic()) {
+        return;
+    }
+    AudioEngine::getInstance()->playEffect(path, false, 1, 0, 1);
 }

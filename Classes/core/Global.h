@@ -51,6 +51,9 @@ public:
     static void pause(engine::Node* node);
     static void resume(engine::Node* node);
 
+    // A sound effect once, without loop, at pitch 1, pan 0 and gain 1, only while effects are on.
+    static void playEffect(const char* path);
+
     // "hh:mm:ss", each field at least two digits.
     static std::string convertSecond(int seconds);
     // 1 to 3 score balls for a level's play time.

@@ -6,6 +6,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/GameConstants.h"
+#include "core/Global.h"
 #include "core/UserInfo.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
@@ -21,9 +22,6 @@ constexpr float kZoomSeconds = 0.1f;
 const Color3B kDisabledColor(126, 126, 126);
 
 const char* const kButtonSound = "sound/s024.mp3";
-constexpr float kSoundPitch = 1.0f;
-constexpr float kSoundPan = 0.0f;
-constexpr float kSoundGain = 1.0f;
 
 // The text sits a little left of the stretched frame's centre.
 constexpr float kTextOffsetX = -10;
@@ -296,9 +294,4 @@ void MyButton::runZoom(float scale) {
     runAction(zoom);
 }
 
-void MyButton::playButtonSound() const {
-    UserInfo* user = UserInfo::getInstance();
-    if (user != nullptr && user->isPlayEffectMusic()) {
-        AudioEngine::getInstance()->playEffect(kButtonSound, false, kSoundPitch, kSoundPan, kSoundGain);
-    }
-}
+void MyButton::playButtonSound() const { Global::playEffect(kButtonSound); }

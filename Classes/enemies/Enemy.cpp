@@ -1,6 +1,7 @@
 #include "enemies/Enemy.h"
 
 #include "audio/AudioEngine.h"
+#include "core/Global.h"
 #include "core/UserInfo.h"
 #include "hud/UILayer.h"
 #include "scene/Scene.h"
@@ -33,7 +34,5 @@ void Enemy::catGainEnemyGold(int reward) {
     if (auto* ui = scene ? dynamic_cast<UILayer*>(scene->getChildByTag(kHudTag)) : nullptr) {
         ui->modifyGold(user->getGold() + level->getGoldCount());
     }
-    if (user->isPlayEffectMusic()) {
-        AudioEngine::getInstance()->playEffect(kGoldSound, false, 1.0f, 0, 1.0f);
-    }
+    Global::playEffect(kGoldSound);
 }

@@ -321,12 +321,6 @@ UILayer* Cat::hud() const {
     return running ? dynamic_cast<UILayer*>(running->getChildByTag(GameScene::TAG_UI)) : nullptr;
 }
 
-void Cat::playEffect(const char* path) const {
-    if (UserInfo::getInstance()->isPlayEffectMusic()) {
-        AudioEngine::getInstance()->playEffect(path, false, 1, 0, 1);
-    }
-}
-
 void Cat::setStatus(STATUS value) {
     if (value == status) {
         return;
@@ -360,7 +354,7 @@ void Cat::setStatus(STATUS value) {
             cat->addAnimation(kBodyTrack, kAnimRun, true);
             break;
         case STATUS_HURT:
-            playEffect(kHurtSound);
+            Global::playEffect(kHurtSound);
             attackStatus = ATTACK_FREE;
             cat->clearTracks();
             cat->setAnimation(kBodyTrack, kAnimHurt, false);
@@ -570,7 +564,7 @@ void Cat::jump() {
         return;
     }
     jumpNum -= 1;
-    playEffect(kJumpSound);
+    Global::playEffect(kJumpSound);
     setAIR(true);
     isJumping = true;
     cat->setToSetupPose();
@@ -1084,7 +1078,7 @@ void Cat::destroyGuilder() {
     } else {
         guilder->runAction(end);
     }
-    playEffect(kGuilderBreakSound);
+    Global::playEffect(kGuilderBreakSound);
 }
 
 void Cat::endGuilder() {

@@ -156,7 +156,6 @@ private:
 
     bool createSkeleton();
     void onAnimationEnd(int track);
-    void playEffect(const char* path) const;
 
     void walkInDoor(MapLayer* layer, float dt);
     void walkOnBridge(MapLayer* layer, float dt);

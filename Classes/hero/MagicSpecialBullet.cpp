@@ -11,6 +11,7 @@
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "audio/AudioEngine.h"
+#include "core/Global.h"
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
 #include "nodes/ParticleSystem.h"
@@ -121,9 +122,7 @@ bool MagicSpecialBullet::initStar() {
     damage = kDamage[TYPE_STAR][playedCatType() - 1];
     setScale(kStarSmallScale);
     runAction(ScaleTo::create(kStarGrowSeconds, 1));
-    if (UserInfo::getInstance()->isPlayEffectMusic()) {
-        AudioEngine::getInstance()->playEffect(kStarSound, false, 1, 0, 1);
-    }
+    Global::playEffect(kStarSound);
     scheduleUpdate();
     return true;
 }

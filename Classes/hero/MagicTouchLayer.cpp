@@ -178,12 +178,6 @@ const SpellRow* spellRowOf(int kind) {
     return nullptr;
 }
 
-void playEffect(const char* path) {
-    if (UserInfo::getInstance()->isPlayEffectMusic()) {
-        AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
-    }
-}
-
 float windowWidth() { return Director::getInstance()->getWinSize().width; }
 
 float strokeRadian(const Vec2& begin, const Vec2& end) { return std::atan2(end.y - begin.y, end.x - begin.x); }
@@ -392,7 +386,7 @@ void MagicTouchLayer::createNormalBullet(int kind, Vec2 begin, Vec2 end) {
                 CallFuncN::create([this](Node* flown) { removeNormalBullet(flown); })));
         }
     }
-    playEffect(UserInfo::getInstance()->getPlayCatType() == kStrongCatType ? kStrongShotSound : kShotSound);
+    Global::playEffect(UserInfo::getInstance()->getPlayCatType() == kStrongCatType ? kStrongShotSound : kShotSound);
 }
 
 void MagicTouchLayer::removeNormalBullet(Node* bullet) {
@@ -424,7 +418,7 @@ void MagicTouchLayer::drawSeed(int maxX, int minX, int maxY, int minY) {
     faceToward(hero, at);
     raiseArm(hero, Cat::ATTACK_SPELL);
     for (const char* sound : kSeedSounds) {
-        playEffect(sound);
+        Global::playEffect(sound);
     }
 }
 
@@ -471,7 +465,7 @@ void MagicTouchLayer::drawStar(int maxX, int minX, int maxY, int minY) {
         return;
     }
     level->getMap()->addChild(vortex);
-    playEffect(kStarSound);
+    Global::playEffect(kStarSound);
     Cat* hero = level->getCat();
     faceToward(hero, at);
     raiseArm(hero, Cat::ATTACK_SPELL);
@@ -542,7 +536,7 @@ void MagicTouchLayer::drawDoor(int maxX, int minX, int maxY, int minY) {
             CallFuncN::create([this, index, left, right](Node* flown) { createDoor(flown, index, left, right); })));
         hero->setDir(towardRight ? Cat::DIR_RIGHT : Cat::DIR_LEFT);
         raiseArm(hero, Cat::ATTACK_SPELL);
-        playEffect(kDoorSound);
+        Global::playEffect(kDoorSound);
         return;
     }
 }
@@ -681,7 +675,7 @@ void MagicTouchLayer::drawHourGlass() {
     }
     raiseArm(hero, Cat::ATTACK_SPELL);
     hero->createShadow();
-    playEffect(kHourglassSound);
+    Global::playEffect(kHourglassSound);
     level->addMagicBulletCD(MagicProgress::PROGRESS_HOURGLASS);
 }
 
@@ -704,7 +698,7 @@ void MagicTouchLayer::drawMoon(int maxX, int minX, int maxY, int minY) {
     moon->runAction(Sequence::create(MoveTo::create(kMoonFlightSeconds, hero->getPosition() + Vec2(0, kGliderLift)),
                                      CallFuncN::create([this](Node* arrived) { createGuilder(arrived); })));
     for (const char* sound : kMoonSounds) {
-        playEffect(sound);
+        Global::playEffect(sound);
     }
     faceToward(hero, at);
     raiseArm(hero, Cat::ATTACK_SPELL);
@@ -741,8 +735,8 @@ void MagicTouchLayer::drawLightning(int kind, Vec2 begin, Vec2 end) {
     level->getMap()->addChild(bolt, kBoltZOrder, kBoltTag);
     hero->addSpecialBullet(bolt);
     bolt->setRadian(radian);
-    playEffect(kBoltSound);
-    playEffect(UserInfo::getInstance()->getPlayCatType() == kStrongCatType ? kStrongBoltSound : kBoltHitSound);
+    Global::playEffect(kBoltSound);
+    Global::playEffect(UserInfo::getInstance()->getPlayCatType() == kStrongCatType ? kStrongBoltSound : kBoltHitSound);
     const bool rightward = isOneOf(kind, kRightwardLightning);
     hero->setDir(rightward ? Cat::DIR_RIGHT : Cat::DIR_LEFT);
     raiseArm(hero, Cat::ATTACK_SPELL);

@@ -89,9 +89,7 @@ void ShowCardLayer::forOtherLayers(Change change) {
 }
 
 void ShowCardLayer::closeCallback(Ref*) {
-    if (UserInfo::getInstance()->isPlayEffectMusic()) {
-        AudioEngine::getInstance()->playEffect(kButtonSound, false, 1, 0, 1);
-    }
+    Global::playEffect(kButtonSound);
     if (auto* card = dynamic_cast<MagicCard*>(owner)) {
         card->putToBook();
     }

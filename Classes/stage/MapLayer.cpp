@@ -215,12 +215,6 @@ bool isBurstingShot(const Node* node) {
     return false;
 }
 
-void playEffectWhenOn(const char* path) {
-    if (UserInfo::getInstance()->isPlayEffectMusic()) {
-        AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0, 1.0f);
-    }
-}
-
 float windowWidth() { return Director::getInstance()->getWinSize().width; }
 
 }  // namespace
@@ -416,7 +410,7 @@ void MapLayer::wardGold(float) {
         database->closeSqlite();
     }
     Global::showInfo(kDailyGoldToast);
-    playEffectWhenOn(kGoldSound);
+    Global::playEffect(kGoldSound);
 }
 
 void MapLayer::onEnter() {
@@ -556,10 +550,10 @@ bool MapLayer::contactBeginCallback(PhysicsContact& contact) {
         return false;
     }
     if (a->getTag() == kStoneTag && isFloorOrStone(b)) {
-        playEffectWhenOn(kThudSound);
+        Global::playEffect(kThudSound);
     }
     if (b->getTag() == kStoneTag && isFloorOrStone(a)) {
-        playEffectWhenOn(kThudSound);
+        Global::playEffect(kThudSound);
     }
     return true;
 }
@@ -1276,7 +1270,7 @@ void MapLayer::hitHero(EnemyBullet* shot) {
         cat->setImprisonTime(kImprisonSeconds);
     }
     if (rule->sound) {
-        playEffectWhenOn(rule->sound);
+        Global::playEffect(rule->sound);
     }
     if (rule->spark) {
         cat->beatEffect(meeting, shot);
@@ -1357,7 +1351,7 @@ void MapLayer::hitGround(EnemyBullet* shot) {
         return;
     }
     if (rule->sound) {
-        playEffectWhenOn(rule->sound);
+        Global::playEffect(rule->sound);
     }
     endShot(this, shot, rule->onGround);
 }
