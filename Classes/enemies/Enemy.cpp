@@ -5,13 +5,13 @@
 #include "core/UserInfo.h"
 #include "hud/UILayer.h"
 #include "scene/Scene.h"
+#include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 
 using namespace engine;
 
 namespace {
 
-const int kHudTag = 6;
 const char* const kGoldSound = "sound/s026.mp3";
 
 }  // namespace
@@ -31,7 +31,7 @@ void Enemy::catGainEnemyGold(int reward) {
     level->setGoldCount(level->getGoldCount() + reward);
     UserInfo* user = UserInfo::getInstance();
     Node* scene = level->getParent();
-    if (auto* ui = scene ? dynamic_cast<UILayer*>(scene->getChildByTag(kHudTag)) : nullptr) {
+    if (auto* ui = scene ? dynamic_cast<UILayer*>(scene->getChildByTag(GameScene::TAG_UI)) : nullptr) {
         ui->modifyGold(user->getGold() + level->getGoldCount());
     }
     Global::playEffect(kGoldSound);

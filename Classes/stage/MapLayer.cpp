@@ -49,7 +49,6 @@ const char* const kEnemyType = "enemy";
 const float kCatSpeed = 400;
 const int kCatZOrder = 13;
 const int kCatTag = 100;
-const int kHudTag = 6;
 
 const char* const kFloorLayer = "floor";
 const char* const kFloor1Layer = "floor1";
@@ -598,7 +597,7 @@ void MapLayer::floorShake() {
 
 UILayer* MapLayer::hud() const {
     Scene* scene = Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<UILayer*>(scene->getChildByTag(kHudTag)) : nullptr;
+    return scene ? dynamic_cast<UILayer*>(scene->getChildByTag(GameScene::TAG_UI)) : nullptr;
 }
 
 float MapLayer::heroScreenX() const { return map->convertToWorldSpace(cat->getPosition()).x; }
