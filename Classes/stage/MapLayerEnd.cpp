@@ -1,0 +1,117 @@
+#include "stage/MapLayer.h"
+
+#include <algorithm>
+
+#include "core/Global.h"
+#include "core/UserInfo.h"
+#include "data/MySqlite.h"
+#include "hero/Cat.h"
+#include "hud/ResultLayer.h"
+#include "hud/UILayer.h"
+#include "platform/analytics/Analytics.h"
+#include "stage/GameScene.h"
+#include "stage/MapLayerShared.h"
+
+using namespace engine;
+using namespace mapLayerShared;
+
+namespace {
+
+const int kFinalMap = 10;
+const int kFinalLevel = 8;
+
+// The HUD takes an end x below this for a level without an end point; so does the win test.
+const float kLeastEndX = 1;
+
+const int kMusicTreeSeconds = 180;
+
+// A win within the first second would score a division by zero and store a best time of 0,
+// which reads as "never won".
+const int kLeastPlayTime = 1;
+
+const float kScoreDividend = 1800.0f;
+const int kMapsWithoutSchedule[] = {1, 4, 10};
+const char* const kGoldBonus = "gold";
+const char* const kBallBonus = "ball";
+const int kLevelEndBonusSource = 3;
+
+}  // namespace
+
+// The final level ends with its boss's dialogue, never here. A level without an end point
+// is never won this way either.
+bool MapLayer::isArriveEnd() {
+    if ((mapId == kFinalMap && levelId == kFinalLevel) || endPosX < kLeastEndX) {
+        return false;
+    }
+    for (const Enemy* enemy : enemies) {
+        if (enemy->getTag() == kBossTag) {
+            return false;
+        }
+    }
+    if (cat->getPositionX() < endPosX) {
+        return false;
+    }
+    levelEnded = true;
+    return true;
+}
+
+int MapLayer::playTimeOf(const UILayer* ui) const {
+    int seconds = ui ? ui->getPlayTime() : 0;
+    if (UserInfo::getInstance()->getGameMode() == UserInfo::MODE_RUNNING) {
+        seconds += kMusicTreeSeconds * musicTreeCount;
+    }
+    return std::max(seconds, kLeastPlayTime);
+}
+
+// The stored values are read before any is written: the score to beat comes from the best
+// time stored before this run.
+void MapLayer::sendDataToDB() {
+    UILayer* ui = hud();
+    if (ui) {
+        ui->pauseTime();
+    }
+    UserInfo* user = UserInfo::getInstance();
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    db->openStrategySqlite();
+    const int storedTime = db->getLevelFastTime(mapId, levelId);
+    const int playTime = playTimeOf(ui);
+    const int balls = Global::playTimeConvertToBall(playTime, mapId, levelId);
+    const int storedBalls = db->getLevelBall(mapId, levelId);
+
+    const int bestTime = storedTime <= 0 || storedTime > playTime ? playTime : storedTime;
+    if (Node* scene = getParent()) {
+        if (ResultLayer* panel = ResultLayer::create(mapId, levelId, playTime, bestTime, balls)) {
+            scene->addChild(panel, GameScene::TAG_RESULT, GameScene::TAG_RESULT);
+            panel->moveIn();
+        }
+    }
+    if (!tableHas(kMapsWithoutSchedule, mapId)) {
+        db->setLevelSchedule(mapId, levelId);
+    }
+
+    Analytics* analytics = Analytics::getInstance();
+    user->setGold(user->getGold() + goldCount);
+    db->setGoldNum(user->getGold());
+    analytics->bonus(kGoldBonus, goldCount, 0, kLevelEndBonusSource);
+    if (balls > storedBalls) {
+        user->setBall(user->getBall() + balls - storedBalls);
+        db->setBallNum(user->getBall());
+        db->setLevelBall(mapId, levelId, balls);
+        analytics->bonus(kBallBonus, balls - storedBalls, 0, kLevelEndBonusSource);
+    }
+    const int score = static_cast<int>(kScoreDividend / static_cast<float>(playTime));
+    const int storedScore = db->getLevelScore(mapId, levelId);
+    if (score > storedScore) {
+        user->score += score - storedScore;
+        db->setScore(user->score);
+    }
+    if (db->isLevelFastTime(mapId, levelId, playTime)) {
+        db->setLevelFastTime(mapId, levelId, playTime);
+    }
+    db->sendDataToServer();
+    db->closeSqlite();
+    db->closeStrategySqlite();
+}
+
+void MapLayer::end(float) { sendDataToDB(); }
