@@ -2,14 +2,19 @@
 # Installs what is missing, builds the desktop host and runs its main job.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/quiet.sh
 
-bash scripts/setup.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DLUMIVAR_BUILD_TESTS=OFF -DLUMIVAR_BUILD_BENCH=OFF >/dev/null
-cmake --build build-release --target lumivar -j"$(nproc)"
+build_dir=build-release
+quiet_begin "$build_dir/build.log"
+quiet_step setup bash scripts/setup.sh
+quiet_step configure cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DLUMIVAR_BUILD_TESTS=OFF \
+  -DLUMIVAR_BUILD_BENCH=OFF
+quiet_step compile cmake --build "$build_dir" --target lumivar -j"$(nproc)"
+quiet_end
 # With no arguments the host plays the demo level to its end point (walk right, jumping over
 # its gaps, one lightning bolt drawn on the way) and saves the result, with the peer game
 # server on loopback answering the upload.
 if [ $# -eq 0 ]; then
   set -- level --peer-server 1 1 1100 195 445 578 830 bolt:100
 fi
-exec ./build-release/app/lumivar "$@"
+exec "./$build_dir/app/lumivar" "$@"

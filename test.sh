@@ -4,8 +4,7 @@
 # UndefinedBehaviorSanitizer, in a build folder of their own.
 set -euo pipefail
 cd "$(dirname "$0")"
-
-bash scripts/setup.sh
+source scripts/quiet.sh
 
 build_dir=build
 options=()
@@ -17,6 +16,19 @@ if [ "${LUMIVAR_SANITIZE:-0}" = "1" ]; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug "${options[@]}" >/dev/null
-cmake --build "$build_dir" -j"$jobs"
-ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" --timeout 300
+quiet_begin "$build_dir/build.log"
+quiet_step setup bash scripts/setup.sh
+quiet_step configure cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug "${options[@]}"
+quiet_step compile cmake --build "$build_dir" -j"$jobs"
+quiet_end
+
+# Every test case is its own CTest test; the log keeps each one's line, the screen shows the
+# summary, and the output of the failed ones.
+test_log="$build_dir/test.log"
+if ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" --timeout 300 >"$test_log" 2>&1; then
+  grep -E "tests passed|Total Test time" "$test_log"
+else
+  grep -vE "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed" "$test_log" >&2
+  printf 'full log: %s\n' "$test_log" >&2
+  exit 1
+fi
