@@ -1,5 +1,7 @@
 #include "testing/RegisterResources.h"
 
+#include <zlib.h>
+
 #include "base/Rect.h"
 #include "base/Vector.h"
 #include "resources/Animation.h"
@@ -34,6 +36,29 @@ Animation* registerAnimation(const std::string& name, const std::vector<std::str
     Animation* animation = Animation::createWithSpriteFrames(frames, delay, loops);
     AnimationCache::getInstance()->addAnimation(animation, name);
     return animation;
+}
+
+namespace {
+
+void appendBigEndian(std::vector<unsigned char>& out, uint32_t n) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<unsigned char>(n >> shift));
+    }
+}
+
+}  // namespace
+
+std::vector<unsigned char> pngHeaderBytes(uint32_t width, uint32_t height) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendBigEndian(png, 13);
+    const size_t chunkStart = png.size();
+    png.insert(png.end(), {'I', 'H', 'D', 'R'});
+    appendBigEndian(png, width);
+    appendBigEndian(png, height);
+    png.insert(png.end(), {8, 6, 0, 0, 0});
+    const uLong crc = crc32(0L, png.data() + chunkStart, static_cast<uInt>(png.size() - chunkStart));
+    appendBigEndian(png, static_cast<uint32_t>(crc));
+    return png;
 }
 
 }  // namespace engine::testing

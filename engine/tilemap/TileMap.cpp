@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "resources/FileUtils.h"
+#include "resources/Texture.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
 #include "tilemap/TmxMapInfo.h"
@@ -23,6 +24,8 @@ bool readMapFile(const std::string& path, std::string* contents) {
     *contents = files->getStringFromFile(fullPath);
     return true;
 }
+
+bool hasArea(const Size& size) { return size.width > 0 && size.height > 0; }
 
 }  // namespace
 
@@ -55,7 +58,7 @@ bool TileMap::initWithTMXFile(const std::string& tmxFile) {
     _tileSize = info.tileSize;
     _properties = info.properties;
     setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
-    const std::vector<Texture*> textures = loadTileSetImages(&info.tileSets);
+    const std::vector<Texture*> textures = loadTileSetImages(fullPath, &info.tileSets);
     _tileSets = std::make_shared<const TileLayer::TileSets>(std::move(info.tileSets));
     if (!addLayers(info, textures)) {
         return false;
@@ -66,7 +69,9 @@ bool TileMap::initWithTMXFile(const std::string& tmxFile) {
     return true;
 }
 
-std::vector<Texture*> TileMap::loadTileSetImages(std::vector<TileSetInfo>* tileSets) const {
+// A tile-set image the file gives no size for is read for its size (its PNG header), since
+// the tiles are cut from the image by that size.
+std::vector<Texture*> TileMap::loadTileSetImages(const std::string& tmxPath, std::vector<TileSetInfo>* tileSets) const {
     FileUtils* files = FileUtils::getInstance();
     TextureCache* cache = Director::getInstance()->getTextureCache();
     std::vector<Texture*> textures;
@@ -74,9 +79,18 @@ std::vector<Texture*> TileMap::loadTileSetImages(std::vector<TileSetInfo>* tileS
         Texture* texture = nullptr;
         if (!tileSet.imagePath.empty()) {
             tileSet.imagePath = files->relativeToAssetRoot(tileSet.imagePath);
+            const bool sized = hasArea(tileSet.imageSize);
             texture = cache->getTextureForKey(tileSet.imagePath);
             if (!texture) {
-                texture = cache->registerImage(tileSet.imagePath, tileSet.imageSize);
+                texture = sized ? cache->registerImage(tileSet.imagePath, tileSet.imageSize)
+                                : cache->addImage(tileSet.imagePath);
+            }
+            if (!sized && texture) {
+                tileSet.imageSize = texture->getContentSize();
+            }
+            if (!hasArea(tileSet.imageSize)) {
+                log("tmx: %s: the size of tile set '%s' image %s is unknown; its tiles cannot be cut", tmxPath.c_str(),
+                    tileSet.name.c_str(), tileSet.imagePath.c_str());
             }
         }
         textures.push_back(texture);

@@ -19,7 +19,8 @@ struct TmxMapInfo;
 // A map made in the Tiled editor, as a node of the map's pixel size anchored at its
 // bottom-left corner. Its tile layers are children whose z is their index among the
 // file's tile layers. Tile-set images enter the texture cache under their path beside the
-// map, sized as the file says; the image files themselves need not exist.
+// map, sized as the file says (the image file need not exist then), or by the image's own
+// header when the file gives no size.
 class TileMap : public Node {
 public:
     // Null, after one log line, when the file is missing, malformed or not an orthogonal map.
@@ -42,7 +43,7 @@ protected:
     TileMap();
 
 private:
-    std::vector<Texture*> loadTileSetImages(std::vector<TileSetInfo>* tileSets) const;
+    std::vector<Texture*> loadTileSetImages(const std::string& tmxPath, std::vector<TileSetInfo>* tileSets) const;
     bool addLayers(const TmxMapInfo& info, const std::vector<Texture*>& textures);
 
     Size _mapSize;

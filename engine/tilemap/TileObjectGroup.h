@@ -9,9 +9,11 @@
 namespace engine {
 
 // A map's object group. Each object is a ValueMap with "name", "type", "x", "y" (its
-// bottom-left corner, y up), "width" and "height", and "id", "gid", "rotation",
-// "polylinePoints" or "polygonPoints" when the file has them; its custom properties are
-// merged in as texts and win over those keys.
+// bottom-left corner, y up from the map's bottom, for rectangles and tile objects alike),
+// "width" and "height", and "id", "gid", "rotation", "polylinePoints" or "polygonPoints"
+// when the file has them; its custom properties are merged in as texts and win over those
+// keys. The points of a polyline or polygon are kept as the file gives them: relative to the
+// object's own x and y in the file, with y growing downward, so a y-up user negates each y.
 class TileObjectGroup : public Ref {
 public:
     static TileObjectGroup* create(const ObjectGroupInfo& info);

@@ -2,12 +2,14 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "base/Base64.h"
@@ -127,6 +129,48 @@ uint8_t opacityByte(float opacity) {
     return static_cast<uint8_t>(std::lround(clamped * 255));
 }
 
+// What a map may hold that nothing here reads, by the element or attribute that carries it.
+const char* const kImageLayers = "image layers";
+const char* const kTileOffsets = "tile offsets";
+const char* const kImageCollections = "image-collection tile sets";
+const char* const kTileProperties = "per-tile properties";
+const char* const kTileAnimations = "tile animations";
+const char* const kTileShapes = "tile collision shapes";
+const char* const kTerrains = "terrain and Wang sets";
+const char* const kObjectTemplates = "object templates";
+const char* const kTextObjects = "text objects";
+const char* const kEllipseObjects = "ellipse shapes (read as their bounding boxes)";
+const char* const kGroupOffsets = "object group offsets";
+const char* const kParallax = "layer parallax factors";
+const char* const kTint = "layer tint colours";
+
+// Child element, and the feature it carries.
+using UnreadChild = std::pair<const char*, const char*>;
+
+const UnreadChild kUnreadTileChildren[] = {
+    {"properties", kTileProperties},
+    {"animation", kTileAnimations},
+    {"objectgroup", kTileShapes},
+    {"image", kImageCollections},
+};
+const UnreadChild kUnreadTileSetChildren[] = {
+    {"tileoffset", kTileOffsets}, {"wangsets", kTerrains}, {"terraintypes", kTerrains}};
+const UnreadChild kUnreadObjectChildren[] = {{"text", kTextObjects}, {"ellipse", kEllipseObjects}};
+// Children of a map or group layer that are read elsewhere or only concern the editor.
+const char* const kKnownLayerListChildren[] = {"layer",   "objectgroup", "group",
+                                               "tileset", "properties",  "editorsettings"};
+
+bool hasChild(const XMLElement* element, const char* name) { return element->FirstChildElement(name) != nullptr; }
+
+bool isKnownLayerListChild(const char* name) {
+    for (const char* known : kKnownLayerListChildren) {
+        if (std::strcmp(known, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Tiled measures offsets downward; nodes are placed y up.
 Vec2 offsetOf(const XMLElement* element) {
     return Vec2(floatAttribute(element, "offsetx"), -floatAttribute(element, "offsety"));
@@ -182,6 +226,7 @@ bool TmxParser::fail(const char* format, ...) {
 
 bool TmxParser::parse(const std::string& xml, TmxMapInfo* info) {
     *info = TmxMapInfo();
+    _unread.clear();
     tinyxml2::XMLDocument document;
     if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
         return fail("malformed XML: %s", document.ErrorStr());
@@ -190,7 +235,45 @@ bool TmxParser::parse(const std::string& xml, TmxMapInfo* info) {
     if (!map || std::strcmp(map->Name(), "map") != 0) {
         return fail("the root element is not <map>");
     }
-    return parseMap(map, info);
+    if (!parseMap(map, info)) {
+        return false;
+    }
+    reportUnread();
+    return true;
+}
+
+void TmxParser::noteUnread(const std::string& feature) {
+    if (std::find(_unread.begin(), _unread.end(), feature) == _unread.end()) {
+        _unread.push_back(feature);
+    }
+}
+
+void TmxParser::noteUnreadChildren(const XMLElement* element, const UnreadChildren& children) {
+    for (const auto& child : children) {
+        if (hasChild(element, child.first)) {
+            noteUnread(child.second);
+        }
+    }
+}
+
+void TmxParser::noteUnreadLayerLook(const XMLElement* element) {
+    if (element->Attribute("parallaxx") || element->Attribute("parallaxy")) {
+        noteUnread(kParallax);
+    }
+    if (element->Attribute("tintcolor")) {
+        noteUnread(kTint);
+    }
+}
+
+void TmxParser::reportUnread() const {
+    if (_unread.empty()) {
+        return;
+    }
+    std::string list;
+    for (const std::string& feature : _unread) {
+        list += (list.empty() ? "" : ", ") + feature;
+    }
+    log("tmx: %s: not read: %s", _tmxPath.c_str(), list.c_str());
 }
 
 bool TmxParser::parseMap(const XMLElement* map, TmxMapInfo* info) {
@@ -241,6 +324,7 @@ bool TmxParser::parseLayerList(const XMLElement* parent, const Inherited& inheri
             }
             info->objectGroups.push_back(std::move(group));
         } else if (std::strcmp(name, "group") == 0) {
+            noteUnreadLayerLook(element);
             Inherited inner;
             inner.offset = inherited.offset + offsetOf(element);
             inner.opacity = inherited.opacity * element->FloatAttribute("opacity", 1.0f);
@@ -248,6 +332,10 @@ bool TmxParser::parseLayerList(const XMLElement* parent, const Inherited& inheri
             if (!parseLayerList(element, inner, info)) {
                 return false;
             }
+        } else if (std::strcmp(name, "imagelayer") == 0) {
+            noteUnread(kImageLayers);
+        } else if (!isKnownLayerListChild(name)) {
+            noteUnread(std::string("<") + name + "> elements");
         }
     }
     return true;
@@ -299,6 +387,10 @@ bool TmxParser::parseTileSetBody(const XMLElement* element, const std::string& b
         }
         tileSet->imageSize = Size(floatAttribute(image, "width"), floatAttribute(image, "height"));
     }
+    noteUnreadChildren(element, {std::begin(kUnreadTileSetChildren), std::end(kUnreadTileSetChildren)});
+    for (const XMLElement* tile = element->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+        noteUnreadChildren(tile, {std::begin(kUnreadTileChildren), std::end(kUnreadTileChildren)});
+    }
     return true;
 }
 
@@ -318,6 +410,7 @@ bool TmxParser::parseLayer(const XMLElement* element, const Inherited& inherited
     layer->opacity = opacityByte(inherited.opacity * element->FloatAttribute("opacity", 1.0f));
     layer->offset = inherited.offset + offsetOf(element);
     layer->properties = readProperties(element);
+    noteUnreadLayerLook(element);
     const XMLElement* data = element->FirstChildElement("data");
     if (!data) {
         return fail("layer '%s' has no data", layer->name.c_str());
@@ -412,6 +505,10 @@ bool TmxParser::parseBase64(const XMLElement* data, size_t cells, std::vector<ui
 bool TmxParser::parseObjectGroup(const XMLElement* element, ObjectGroupInfo* group) {
     group->name = text(element, "name");
     group->properties = readProperties(element);
+    noteUnreadLayerLook(element);
+    if (floatAttribute(element, "offsetx") != 0 || floatAttribute(element, "offsety") != 0) {
+        noteUnread(kGroupOffsets);
+    }
     for (const XMLElement* child = element->FirstChildElement("object"); child;
          child = child->NextSiblingElement("object")) {
         ValueMap object;
@@ -423,13 +520,19 @@ bool TmxParser::parseObjectGroup(const XMLElement* element, ObjectGroupInfo* gro
     return true;
 }
 
+// A tile object's y in the file is its bottom edge, every other object's its top edge.
 bool TmxParser::parseObject(const XMLElement* element, ValueMap* object) {
     const char* type = element->Attribute("type");
     (*object)["name"] = Value(text(element, "name"));
     (*object)["type"] = Value(type ? type : text(element, "class"));
     const float height = floatAttribute(element, "height");
+    const float topDown = element->Attribute("gid") ? 0 : height;
     (*object)["x"] = Value(floatAttribute(element, "x"));
-    (*object)["y"] = Value(_mapHeightInPixels - floatAttribute(element, "y") - height);
+    (*object)["y"] = Value(_mapHeightInPixels - floatAttribute(element, "y") - topDown);
+    if (element->Attribute("template")) {
+        noteUnread(kObjectTemplates);
+    }
+    noteUnreadChildren(element, {std::begin(kUnreadObjectChildren), std::end(kUnreadObjectChildren)});
     (*object)["width"] = Value(floatAttribute(element, "width"));
     (*object)["height"] = Value(height);
     for (const char* optional : {"id", "rotation"}) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tilemap/TmxMapInfo.h"
@@ -16,7 +17,8 @@ namespace engine {
 
 // Reads a map made in the Tiled editor: orthogonal, finite, layers in any of its encodings
 // (XML, CSV, base64 plain, zlib or gzip), tile sets inline or in their own file, group
-// layers flattened into the layers they hold.
+// layers flattened into the layers they hold. What a map holds beyond that (image layers,
+// templates, text objects, per-tile data, ...) is named in one log line per file.
 class TmxParser {
 public:
     // Reads a file the map refers to; false when there is none.
@@ -58,9 +60,18 @@ private:
     bool parsePoints(const char* text, ValueVector* points);
     bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // Child element name and the feature it carries.
+    using UnreadChildren = std::vector<std::pair<const char*, const char*>>;
+    void noteUnread(const std::string& feature);
+    void noteUnreadChildren(const tinyxml2::XMLElement* element, const UnreadChildren& children);
+    void noteUnreadLayerLook(const tinyxml2::XMLElement* element);
+    // One log line for the whole file, naming what it holds that was not read.
+    void reportUnread() const;
+
     std::string _tmxPath;
     FileReader _readFile;
     float _mapHeightInPixels = 0;
+    std::vector<std::string> _unread;
 };
 
 }  // namespace engine

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -21,30 +20,7 @@ using engine::Size;
 using engine::Texture;
 using engine::TextureCache;
 using engine::testing::MemoryFiles;
-
-namespace {
-
-void appendBigEndian(std::vector<unsigned char>& out, uint32_t n) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<unsigned char>(n >> shift));
-    }
-}
-
-// The signature and a complete IHDR chunk (8-bit RGBA), with its CRC.
-std::vector<unsigned char> pngHeader(uint32_t width, uint32_t height) {
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    appendBigEndian(png, 13);
-    const size_t chunkStart = png.size();
-    png.insert(png.end(), {'I', 'H', 'D', 'R'});
-    appendBigEndian(png, width);
-    appendBigEndian(png, height);
-    png.insert(png.end(), {8, 6, 0, 0, 0});
-    const uLong crc = crc32(0L, png.data() + chunkStart, static_cast<uInt>(png.size() - chunkStart));
-    appendBigEndian(png, static_cast<uint32_t>(crc));
-    return png;
-}
-
-}  // namespace
+using engine::testing::pngHeaderBytes;
 
 class TextureCacheTest : public engine::testing::EngineTest {
 protected:
@@ -53,14 +29,14 @@ protected:
 
 TEST_F(TextureCacheTest, PngHeaderGivesThePixelSize) {
     Size size;
-    ASSERT_TRUE(PngHeader::readSize(pngHeader(300, 70000), size));
+    ASSERT_TRUE(PngHeader::readSize(pngHeaderBytes(300, 70000), size));
     EXPECT_EQ(size, Size(300, 70000));
 
-    std::vector<unsigned char> short_ = pngHeader(1, 1);
+    std::vector<unsigned char> short_ = pngHeaderBytes(1, 1);
     short_.resize(PngHeader::kBytesNeeded - 1);
-    std::vector<unsigned char> notPng = pngHeader(1, 1);
+    std::vector<unsigned char> notPng = pngHeaderBytes(1, 1);
     notPng[1] = 'J';
-    std::vector<unsigned char> otherChunk = pngHeader(1, 1);
+    std::vector<unsigned char> otherChunk = pngHeaderBytes(1, 1);
     otherChunk[12] = 'X';
     for (const auto& bytes : {short_, notPng, otherChunk, std::vector<unsigned char>()}) {
         EXPECT_FALSE(PngHeader::readSize(bytes, size));
@@ -68,9 +44,9 @@ TEST_F(TextureCacheTest, PngHeaderGivesThePixelSize) {
 }
 
 TEST_F(TextureCacheTest, AddImageReadsTheSizeFromMemoryOrDisk) {
-    MemoryFiles::add("images/hero.png", pngHeader(64, 32));
+    MemoryFiles::add("images/hero.png", pngHeaderBytes(64, 32));
     const std::string diskPng = FileUtils::getInstance()->getWritablePath() + "disk.png";
-    ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(pngHeader(5, 7), diskPng));
+    ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(pngHeaderBytes(5, 7), diskPng));
 
     Texture* hero = cache()->addImage("images/hero.png");
     ASSERT_NE(hero, nullptr);
@@ -98,7 +74,7 @@ TEST_F(TextureCacheTest, OtherFormatsAreZeroSizedAndMissingFilesNull) {
 }
 
 TEST_F(TextureCacheTest, RegisteredImagesNeedNoFileAndWinOverOne) {
-    MemoryFiles::add("tiles.png", pngHeader(8, 8));
+    MemoryFiles::add("tiles.png", pngHeaderBytes(8, 8));
     Texture* registered = engine::testing::registerImage("tiles.png", Size(256, 128));
     EXPECT_EQ(cache()->addImage("tiles.png"), registered);
     EXPECT_EQ(cache()->addImage("tiles.png")->getContentSize(), Size(256, 128));
@@ -139,9 +115,9 @@ TEST_F(TextureCacheTest, AsyncLoadOfACachedTextureCallsBackInsideTheCall) {
 }
 
 TEST_F(TextureCacheTest, AsyncLoadCallsBackOnlyInsideAFrame) {
-    MemoryFiles::add("slow.png", pngHeader(12, 34));
+    MemoryFiles::add("slow.png", pngHeaderBytes(12, 34));
     const std::string diskPng = FileUtils::getInstance()->getWritablePath() + "slow-disk.png";
-    ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(pngHeader(9, 9), diskPng));
+    ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(pngHeaderBytes(9, 9), diskPng));
     std::vector<Texture*> received;
     cache()->addImageAsync("slow.png", [&](Texture* t) { received.push_back(t); });
     cache()->addImageAsync(diskPng, [&](Texture* t) { received.push_back(t); });
@@ -169,7 +145,7 @@ TEST_F(TextureCacheTest, FailedAsyncLoadsCallBackWithNull) {
 }
 
 TEST_F(TextureCacheTest, DirectorDestroyedWithALoadInFlightDropsTheCallback) {
-    MemoryFiles::add("late.png", pngHeader(2, 2));
+    MemoryFiles::add("late.png", pngHeaderBytes(2, 2));
     bool called = false;
     for (int i = 0; i < 8; ++i) {
         Director::getInstance()->getTextureCache()->addImageAsync("late.png", [&](Texture*) { called = true; });

@@ -10,6 +10,7 @@
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
 #include "testing/EngineTest.h"
+#include "testing/LogCapture.h"
 #include "testing/MemoryFiles.h"
 #include "testing/RegisterResources.h"
 #include "testing/TmxBuilder.h"
@@ -20,6 +21,7 @@ namespace {
 using engine::Size;
 using engine::TileMap;
 using engine::Vec2;
+using engine::testing::LogCapture;
 using engine::testing::MemoryFiles;
 using engine::testing::TmxBuilder;
 using Encoding = TmxBuilder::Encoding;
@@ -94,6 +96,76 @@ TEST_F(TileMapLoadTest, TileSetImagesEnterTheCacheBesideTheMapWithTheirFileSize)
     EXPECT_EQ(terrain->getContentSize(), Size(128, 64));
     EXPECT_EQ(props->getContentSize(), Size(64, 32));
     EXPECT_EQ(map->getLayer("ground")->getTileAt(Vec2(0, 0))->getTexture(), terrain);
+}
+
+TEST_F(TileMapLoadTest, ATileSetImageWithoutASizeIsMeasuredFromItsHeader) {
+    MemoryFiles::add("maps/plain.png", engine::testing::pngHeaderBytes(96, 48));
+    const std::string tileSet =
+        "<tileset firstgid=\"1\" name=\"plain\" tilewidth=\"32\" tileheight=\"16\">"
+        "<image source=\"plain.png\"/></tileset>";
+    MemoryFiles::add(kMapPath,
+                     "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"32\" "
+                     "tileheight=\"16\">" +
+                         tileSet +
+                         "<layer name=\"ground\" width=\"3\" height=\"2\"><data encoding=\"csv\">"
+                         "1,2,3,4,5,6</data></layer></map>");
+    TileMap* map = TileMap::create(kMapPath);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getTileSets()[0].imageSize, Size(96, 48));
+    EXPECT_EQ(map->getTileSets()[0].getColumnCount(), 3);
+    engine::Sprite* fifth = map->getLayer("ground")->getTileAt(Vec2(1, 1));
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(fifth->getTextureRect(), engine::Rect(32, 16, 32, 16));
+
+    LogCapture log;
+    MemoryFiles::add("maps/lost.tmx",
+                     TmxBuilder(3, 2, 32, 16).externalTileSet(1, "lost.tsx").layer("ground", kRows).toXml());
+    MemoryFiles::add("maps/lost.tsx",
+                     "<tileset name=\"lost\" tilewidth=\"32\" tileheight=\"16\">"
+                     "<image source=\"missing.png\"/></tileset>");
+    EXPECT_NE(TileMap::create("maps/lost.tmx"), nullptr);
+    EXPECT_TRUE(log.contains("tile set 'lost' image maps/missing.png is unknown"));
+}
+
+TEST_F(TileMapLoadTest, WhatTheMapHoldsBeyondTheReadPartsIsNamedInOneLine) {
+    const std::string tileSet =
+        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"16\">"
+        "<tileoffset x=\"0\" y=\"4\"/><image source=\"t.png\" width=\"64\" height=\"32\"/>"
+        "<tile id=\"0\"><properties><property name=\"solid\" value=\"1\"/></properties>"
+        "<animation><frame tileid=\"1\" duration=\"100\"/></animation>"
+        "<objectgroup><object x=\"0\" y=\"0\" width=\"4\" height=\"4\"/></objectgroup></tile>"
+        "<wangsets><wangset name=\"w\" type=\"corner\" tile=\"-1\"/></wangsets></tileset>"
+        "<tileset firstgid=\"100\" name=\"pictures\" tilewidth=\"32\" tileheight=\"16\">"
+        "<tile id=\"0\"><image source=\"tree.png\" width=\"32\" height=\"64\"/></tile></tileset>";
+    const std::string layers =
+        "<layer name=\"ground\" width=\"3\" height=\"2\" parallaxx=\"0.5\" tintcolor=\"#ff0000\">"
+        "<data encoding=\"csv\">1,2,0,3,0,4</data></layer>"
+        "<imagelayer name=\"sky\"><image source=\"sky.png\"/></imagelayer>"
+        "<objectgroup name=\"spawns\" offsetx=\"10\">"
+        "<object name=\"a\" template=\"enemy.tx\" x=\"1\" y=\"2\"/>"
+        "<object name=\"b\" x=\"1\" y=\"2\" width=\"9\" height=\"9\"><text>hello</text></object>"
+        "<object name=\"c\" x=\"1\" y=\"2\" width=\"9\" height=\"9\"><ellipse/></object></objectgroup>";
+    MemoryFiles::add(kMapPath,
+                     "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"32\" "
+                     "tileheight=\"16\">" +
+                         tileSet + layers + "</map>");
+    LogCapture log;
+    TileMap* map = TileMap::create(kMapPath);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getObjectGroup("spawns")->getObjects().size(), 3u);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* feature :
+         {"not read:", "tile offsets", "per-tile properties", "tile animations", "tile collision shapes",
+          "terrain and Wang sets", "image-collection tile sets", "layer parallax factors", "layer tint colours",
+          "image layers", "object group offsets", "object templates", "text objects", "ellipse shapes"}) {
+        EXPECT_NE(lines[0].find(feature), std::string::npos) << feature << " in " << lines[0];
+    }
+    EXPECT_NE(lines[0].find(kMapPath), std::string::npos);
+
+    log.clear();
+    ASSERT_NE(load(smallMap().layer("ground", kRows)), nullptr);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(TileMapLoadTest, AnImageAlreadyInTheCacheIsUsedAsItIs) {

@@ -71,6 +71,21 @@ TEST_F(TileObjectGroupTest, ObjectsHaveTheirFieldsWithYUpFromTheMapBottom) {
     EXPECT_FLOAT_EQ(group->getObject("coin").at("x").asFloat(), 0);
 }
 
+// The editor keeps a tile object's y at its bottom edge and a rectangle's at its top edge.
+TEST_F(TileObjectGroupTest, ATileObjectStandsWhereTheSameRectangleStands) {
+    TmxBuilder builder = mapWithGroup();
+    builder.object({{"name", "box"}, {"x", "64"}, {"y", "40"}, {"width", "32"}, {"height", "16"}});
+    builder.object({{"name", "tile"}, {"gid", "2"}, {"x", "64"}, {"y", "56"}, {"width", "32"}, {"height", "16"}});
+    TileObjectGroup* group = loadGroup(builder);
+    ASSERT_NE(group, nullptr);
+    const ValueMap box = group->getObject("box");
+    const ValueMap tile = group->getObject("tile");
+    EXPECT_FLOAT_EQ(box.at("y").asFloat(), 160 - 40 - 16);
+    EXPECT_FLOAT_EQ(tile.at("y").asFloat(), box.at("y").asFloat());
+    EXPECT_FLOAT_EQ(tile.at("x").asFloat(), box.at("x").asFloat());
+    EXPECT_FLOAT_EQ(tile.at("height").asFloat(), 16);
+}
+
 TEST_F(TileObjectGroupTest, CustomPropertiesJoinAsTextsAndWinOverAttributes) {
     TmxBuilder builder = mapWithGroup();
     builder.object({{"id", "7"}, {"name", "door"}, {"x", "1"}, {"y", "2"}})
