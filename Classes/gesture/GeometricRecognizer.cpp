@@ -12,9 +12,11 @@ namespace FingerRecognizer {
 namespace {
 
 const double kHalfSquareDiagonal = 176.7766952966369;
+// The angle search is set up in degrees and turns paths in radians.
 const double kRotationSearchRangeInvariant = 45.0;
 const double kRotationSearchRangeFixed = 0.0;
 const double kRotationSearchPrecision = 2.0;
+const double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 const double kSectionRatio = 0.6180339887498949;
 const int kResampleCount = 128;
 const int kSquareSide = 250;
@@ -101,6 +103,15 @@ void registerAll(GeometricRecognizer& recognizer, const KindBuilder (&entries)[N
     }
 }
 
+bool allFinite(const Path2D& points) {
+    for (const Point2D& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 GeometricRecognizer::GeometricRecognizer()
@@ -142,7 +153,9 @@ void GeometricRecognizer::loadMagicTemplates() {
 const std::vector<GestureTemplate>& GeometricRecognizer::getGestureTemplates() const { return gestureTemplates; }
 
 RecognitionResult GeometricRecognizer::recognize(const Path2D& points) const {
-    if (gestureTemplates.empty() || points.empty()) {
+    // A non-finite coordinate spreads through the sums of the normalisation, so no template would be nearest by any
+    // measure that means something.
+    if (gestureTemplates.empty() || points.empty() || !allFinite(points)) {
         return RecognitionResult(INPUT_NONE, 0.0);
     }
     const Path2D candidate = normalizePath(points);
@@ -323,18 +336,26 @@ double GeometricRecognizer::pathDistance(const Path2D& candidate, const Path2D& 
 
 double GeometricRecognizer::distanceAtAngle(const Path2D& points, const GestureTemplate& gestureTemplate,
                                             double radians) const {
+    // A turn by 0 about the centroid is no turn, but would still round every coordinate.
+    if (radians == 0.0) {
+        return pathDistance(points, gestureTemplate.points);
+    }
     return pathDistance(rotateBy(points, radians), gestureTemplate.points);
 }
 
 double GeometricRecognizer::distanceAtBestAngle(const Path2D& points, const GestureTemplate& gestureTemplate) const {
+    if (rotationSearchRange == 0.0) {
+        return distanceAtAngle(points, gestureTemplate, 0.0);
+    }
     const double phi = sectionRatio;
-    double lo = -rotationSearchRange;
-    double hi = rotationSearchRange;
+    const double precision = rotationSearchPrecision * kRadiansPerDegree;
+    double lo = -rotationSearchRange * kRadiansPerDegree;
+    double hi = rotationSearchRange * kRadiansPerDegree;
     double x1 = phi * lo + (1.0 - phi) * hi;
     double f1 = distanceAtAngle(points, gestureTemplate, x1);
     double x2 = (1.0 - phi) * lo + phi * hi;
     double f2 = distanceAtAngle(points, gestureTemplate, x2);
-    while (std::fabs(hi - lo) > rotationSearchPrecision) {
+    while (std::fabs(hi - lo) > precision) {
         if (f1 < f2) {
             hi = x2;
             x2 = x1;

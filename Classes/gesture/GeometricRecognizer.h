@@ -29,7 +29,8 @@ public:
     void loadMagicTemplates();
     const std::vector<GestureTemplate>& getGestureTemplates() const;
 
-    // INPUT_NONE with score 0.0 when no template is registered or the stroke is empty.
+    // INPUT_NONE with score 0.0 when no template is registered, or the stroke is empty or has a non-finite
+    // coordinate.
     RecognitionResult recognize(const Path2D& points) const;
 
     Path2D normalizePath(const Path2D& points) const;
@@ -45,11 +46,13 @@ public:
     // Mean distance over the candidate's points, the template read at the candidate's indices.
     double pathDistance(const Path2D& candidate, const Path2D& templatePoints) const;
     double distanceAtAngle(const Path2D& points, const GestureTemplate& gestureTemplate, double radians) const;
-    // Golden-section search over [-rotationSearchRange, +rotationSearchRange]; collapses to angle 0 at range 0.
+    // Golden-section search over [-rotationSearchRange, +rotationSearchRange] degrees; at range 0 it is the one
+    // distance at angle 0.
     double distanceAtBestAngle(const Path2D& points, const GestureTemplate& gestureTemplate) const;
 
 private:
     double halfSquareDiagonal;
+    // Degrees: the search's half width, and the interval width at which it stops.
     double rotationSearchRange;
     double rotationSearchPrecision;
     double sectionRatio;

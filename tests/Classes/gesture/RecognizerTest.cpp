@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -135,6 +136,12 @@ TEST_F(RecognizerTest, AngleSearchCollapsesToAngleZeroAtRangeZero) {
         EXPECT_NE(recognizer.distanceAtAngle(stroke, target, 0.3), atZero);
     }
 
+    // At range 0 a stroke is compared as it is: even a turn by 0 about a centroid far away would round its points.
+    const Path2D far = {{0.001, 0.3}, {1e6 + 0.7, 3.1}, {2e6 + 0.3, 3e6 + 0.9}};
+    const GestureTemplate itself(FingerRecognizer::INPUT_X, far);
+    EXPECT_EQ(recognizer.distanceAtBestAngle(far, itself), 0.0);
+    EXPECT_EQ(recognizer.distanceAtAngle(far, itself, 0.0), 0.0);
+
     recognizer.setRotationInvariance(true);
     EXPECT_TRUE(recognizer.getRotationInvariance());
     recognizer.setRotationInvariance(false);
@@ -168,10 +175,36 @@ TEST_F(RecognizerTest, ScoreFallsWithTheMeanDistanceAndTurnsNegativeFarAway) {
     EXPECT_LT(opposite.score, 0.0);
 }
 
-TEST_F(RecognizerTest, StrokeWithoutAFiniteDistanceGivesNoMatch) {
+TEST_F(RecognizerTest, RotationSearchFindsTheBestTurnWithinFortyFiveDegreesOnly) {
+    recognizer.setRotationInvariance(true);
+    const GestureTemplate target(FingerRecognizer::INPUT_X, recognizer.normalizePath(corner()));
+    const double degree = std::acos(-1.0) / 180;
+    for (const double turn : {20.0, -35.0, 120.0}) {
+        SCOPED_TRACE(turn);
+        const Path2D stroke = recognizer.rotateBy(target.points, turn * degree);
+        double bestWithinRange = std::numeric_limits<double>::max();
+        for (double angle = -45.0; angle <= 45.0; angle += 0.1) {
+            bestWithinRange = std::min(bestWithinRange, recognizer.distanceAtAngle(stroke, target, angle * degree));
+        }
+        // The search stops within 2 degrees of the best turn, a few units of mean distance on a 250 square.
+        const double found = recognizer.distanceAtBestAngle(stroke, target);
+        EXPECT_GE(found, bestWithinRange - 1e-9);
+        EXPECT_LE(found, bestWithinRange + 5.0);
+    }
+}
+
+TEST_F(RecognizerTest, StrokeWithANonFiniteCoordinateGivesNoMatch) {
     recognizer.addTemplate(FingerRecognizer::INPUT_X, corner());
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const RecognitionResult result = recognizer.recognize({{nan, 0}, {10, nan}});
-    EXPECT_EQ(result.kind, FingerRecognizer::INPUT_NONE);
-    EXPECT_EQ(result.score, 1.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    const Path2D strokes[] = {{{nan, 0}, {10, nan}},
+                              {{0, 0}, {10, 20}, {nan, 30}},
+                              {{inf, 5}},
+                              {{0, 0}, {-inf, 40}, {10, 90}},
+                              {{0, 0}, {40, 0}, {40, inf}, {10, 120}}};
+    for (const Path2D& stroke : strokes) {
+        const RecognitionResult result = recognizer.recognize(stroke);
+        EXPECT_EQ(result.kind, FingerRecognizer::INPUT_NONE);
+        EXPECT_EQ(result.score, 0.0);
+    }
 }
