@@ -41,6 +41,20 @@ const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
 const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist", "m301_res.plist", "enemyBullet.plist",
                                     "magicCard.plist"};
+// Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
+// its lightning bolt and the bolt's burst.
+const char* const kStartUpSheets[] = {"player/cat01/lightningBullet1.plist", "player/lightning_boom.plist"};
+struct StartUpAnimation {
+    const char* key;
+    // Filled with the frame's counter, from 0.
+    const char* frameFormat;
+    int frameCount;
+    float delay;
+};
+const StartUpAnimation kStartUpAnimations[] = {
+    {ANIM_LIGHTNING_BULLET1, "x090%d.png", 6, 0.1f},
+    {ANIM_LIGHTNING_BOOM, "x15%02d.png", 11, 0.05f},
+};
 
 // Real time allowed for the server's answers; no game time passes meanwhile.
 constexpr auto kAnswerBound = std::chrono::seconds(10);
@@ -84,6 +98,27 @@ void loadLevelSheets() {
         if (engine::FileUtils::getInstance()->isFileExist(sheet)) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
+    }
+}
+
+// Unlike the optional level sheets, every one of these is expected, so a missing sheet or frame
+// is logged.
+void loadStartUpAnimations() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* sheet : kStartUpSheets) {
+        frames->addSpriteFramesWithFile(sheet);
+    }
+    for (const StartUpAnimation& animation : kStartUpAnimations) {
+        engine::Vector<engine::SpriteFrame*> run;
+        for (int counter = 0; counter < animation.frameCount; ++counter) {
+            char name[32];
+            std::snprintf(name, sizeof name, animation.frameFormat, counter);
+            if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) {
+                run.pushBack(frame);
+            }
+        }
+        engine::AnimationCache::getInstance()->addAnimation(
+            engine::Animation::createWithSpriteFrames(run, animation.delay), animation.key);
     }
 }
 
@@ -222,6 +257,7 @@ int LevelRun::run(const Script& script) {
         awaitAnswers("log-in upload");
     }
     choosePlay(script);
+    loadStartUpAnimations();
     loadLevelSheets();
     GameScene* scene = GameScene::create(script.mapId, script.levelId);
     auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;

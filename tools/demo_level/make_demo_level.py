@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the demo level of map 1 and the small pictures, sheets, particles and hero skeleton
-it needs into assets/. Every picture is a flat colour block; the outputs are meant to be
-committed, and running the script again rewrites them byte for byte."""
+"""Writes the demo level of map 1 and the small pictures, sheets and particles its run looks up
+into assets/ (the skeletons come from tools/hero_skeleton). Every picture is a flat colour
+block; the outputs are meant to be committed, and running the script again rewrites them byte
+for byte.
 
-import json
+Usage, from the repository root:
+    python3 tools/demo_level/make_demo_level.py          # writes the files
+    python3 tools/demo_level/make_demo_level.py --check  # fails when a written file differs
+"""
+
 import os
 import struct
 import sys
@@ -211,78 +216,96 @@ def particles(texture, duration, count):
                  % (duration, count, texture))
 
 
-CAT_ANIMATIONS = ["stand", "walk_new", "run", "runcry", "runfire", "cry", "jump", "walk_hand", "fire1_new",
-                  "fire2_new"]
+def grid(names, size, columns):
+    """Frames of one size laid out row by row from the sheet's top left corner."""
+    w, h = size
+    return [(name, ((i % columns) * w, (i // columns) * h, w, h)) for i, name in enumerate(names)]
 
 
-def skeleton():
-    def bone(name, parent, x, y, length=0):
-        entry = {"name": name, "length": float(length), "x": float(x), "y": float(y), "rotation": 0.0,
-                 "scaleX": 1.0, "scaleY": 1.0, "shearX": 0.0, "shearY": 0.0}
-        if parent:
-            entry["parent"] = parent
-        return entry
-
-    def swing(bone_name, angle, seconds):
-        return {"bones": {bone_name: {"rotate": [{"time": 0.0, "angle": 0.0},
-                                                  {"time": seconds / 2, "angle": float(angle)},
-                                                  {"time": seconds, "angle": 0.0}]}}}
-
-    animations = {}
-    for name in CAT_ANIMATIONS:
-        arm = name in ("walk_hand", "fire1_new", "fire2_new")
-        seconds = 0.3 if name.startswith("fire") else 0.5 if name in ("cry", "jump", "runcry", "runfire") else 0.8
-        animations[name] = swing("arm" if arm else "body", 30 if arm else 6, seconds)
-    data = {
-        "skeleton": {"hash": "lumivar-demo", "spine": "3.6.53", "width": 140.0, "height": 240.0},
-        "bones": [bone("root", "", 0, 0), bone("body", "root", 0, 120, 100), bone("arm", "body", 30, 20, 60)],
-        "slots": [{"name": "body", "bone": "body", "attachment": "cat_body"},
-                  {"name": "arm", "bone": "arm", "attachment": "cat_arm"}],
-        "skins": {"default": {
-            "body": {"cat_body": {"x": 0.0, "y": 0.0, "rotation": 0.0, "width": 140.0, "height": 240.0}},
-            "arm": {"cat_arm": {"x": 20.0, "y": 0.0, "rotation": 0.0, "width": 60.0, "height": 24.0}},
-        }},
-        "events": {},
-        "animations": animations,
-    }
-    return json.dumps(data, separators=(",", ":")) + "\n"
+def sheet_size(frames):
+    return (max(x + w for _, (x, _, w, _) in frames), max(y + h for _, (_, y, _, h) in frames))
 
 
-def atlas(page, size, regions):
-    out = ["", page, "size: %d,%d" % size, "format: RGBA8888", "filter: Linear,Linear", "repeat: none"]
-    for name, (x, y, w, h) in regions:
-        out += [name, "  rotate: false", "  xy: %d, %d" % (x, y), "  size: %d, %d" % (w, h),
-                "  orig: %d, %d" % (w, h), "  offset: 0, 0", "  index: -1"]
-    return "\n".join(out) + "\n"
+# Sheets the level finds in the sprite-frame cache: plist path, texture beside it, colour, frames.
+LEVEL_SHEET_FRAMES = [
+    ("m0000.png", (0, 0, 128, 96)),
+    ("m0900.png", (128, 0, 128, 96)),
+    ("m0034.png", (0, 96, 64, 64)),
+    ("m0035.png", (64, 96, 64, 64)),
+    ("missionpg.png", (128, 96, 120, 16)),
+    ("u0206.png", (128, 112, 100, 14)),
+    ("u0207.png", (128, 126, 96, 10)),
+    ("u3047.png", (0, 160, 96, 40)),
+    # The spell cooldowns: the dial every timer turns over, then the star, moon, lightning and
+    # hourglass icons.
+    ("u0060.png", (256, 0, 90, 90)),
+    ("u0061.png", (256, 90, 90, 90)),
+    ("u0062.png", (346, 0, 90, 90)),
+    ("u0063.png", (346, 90, 90, 90)),
+    ("u0064.png", (436, 0, 90, 90)),
+]
+# The first cat's lightning bolt, six looks of the bolt's fixed 210 x 80 box.
+LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
+# The burst of a bolt, eleven frames from x1500 to x1510.
+LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
+SHEETS = [
+    ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
+    ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
+    ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
+]
+
+# Particle systems: path, texture beside it, duration in seconds (-1 runs until removed), count.
+PARTICLES = [
+    ("Effect/010.plist", "particle_dot.png", -1, 40),
+    ("Effect/012.plist", "particle_dot.png", -1, 60),
+    # The companion light's glow.
+    ("Effect/003.plist", "particle_dot.png", -1, 30),
+    # The sparks that follow a drawing finger.
+    ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
+]
+
+# Plain pictures: path, width, height, colour.
+PICTURES = [
+    ("map/map01/floor1.png", 500, 200, (122, 86, 52, 255)),
+    ("map/map01/trap1.png", 200, 100, (150, 30, 30, 255)),
+    ("map/map01/tree11.png", 400, 200, (40, 110, 60, 255)),
+    ("Effect/particle_dot.png", 8, 8, (255, 250, 200, 255)),
+    # The trail a drawing finger leaves.
+    ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
+]
+
+
+def outputs():
+    files = {"map/map01/s101.tmx": tmx()}
+    for path, width, height, colour in PICTURES:
+        files[path] = png(width, height, colour)
+    for path, texture, colour, frames in SHEETS:
+        files[path] = sheet(texture, frames)
+        files[os.path.join(os.path.dirname(path), texture)] = png(*sheet_size(frames), colour)
+    for path, texture, duration, count in PARTICLES:
+        files[path] = particles(texture, duration, count)
+    return files
+
+
+def is_current(path, data):
+    full = os.path.join(ROOT, path)
+    if not os.path.exists(full):
+        return False
+    expected = data if isinstance(data, bytes) else data.encode()
+    with open(full, "rb") as existing:
+        return existing.read() == expected
 
 
 def main():
-    write("map/map01/s101.tmx", tmx())
-    write("map/map01/floor1.png", png(500, 200, (122, 86, 52, 255)))
-    write("map/map01/trap1.png", png(200, 100, (150, 30, 30, 255)))
-    write("map/map01/tree11.png", png(400, 200, (40, 110, 60, 255)))
-
-    level_frames = [
-        ("m0000.png", (0, 0, 128, 96)),
-        ("m0900.png", (128, 0, 128, 96)),
-        ("m0034.png", (0, 96, 64, 64)),
-        ("m0035.png", (64, 96, 64, 64)),
-        ("missionpg.png", (128, 96, 120, 16)),
-        ("u0206.png", (128, 112, 100, 14)),
-        ("u0207.png", (128, 126, 96, 10)),
-        ("u3047.png", (0, 160, 96, 40)),
-    ]
-    write("m101_res.plist", sheet("m101_res.png", level_frames))
-    write("m101_res.png", png(256, 200, (90, 140, 210, 255)))
-
-    write("Effect/particle_dot.png", png(8, 8, (255, 250, 200, 255)))
-    write("Effect/010.plist", particles("particle_dot.png", -1, 40))
-    write("Effect/012.plist", particles("particle_dot.png", -1, 60))
-
-    write("player/cat01/cat01.json", skeleton())
-    write("player/cat01/cat01.atlas", atlas("cat01.png", (256, 256),
-                                            [("cat_body", (2, 2, 140, 240)), ("cat_arm", (146, 2, 60, 24))]))
-    write("player/cat01/cat01.png", png(256, 256, (240, 200, 120, 255)))
+    files = outputs()
+    if "--check" in sys.argv[1:]:
+        stale = sorted(path for path, data in files.items() if not is_current(path, data))
+        if stale:
+            print("out of date: " + ", ".join(os.path.join("assets", path) for path in stale))
+            return 1
+        return 0
+    for path, data in files.items():
+        write(path, data)
     return 0
 
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the skeletons of the five hero cats: assets/player/catNN/catNN.json and .atlas.
+"""Writes the skeletons of the five hero cats, assets/player/catNN/catNN.json and .atlas, and of
+the six companion lights, assets/light/lightN/lightN.json and .atlas.
 
 They are stand-ins made of a few boxes, but they carry every animation the hero plays, with the
 lengths the hero's timing expects: the body animations key the body, head and legs (track 0), the
 arm animations key only the arm (track 1), so an arm animation plays over any body animation.
+A light is one orb on the bone "bone", which its looping animation "light" moves up and down, so
+the glow that follows the bone visibly floats with it.
 
 Usage, from the repository root:
     python3 tools/hero_skeleton/make_hero_skeletons.py          # writes the files
@@ -16,6 +19,7 @@ import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUTPUT_DIR = os.path.join(ROOT, "assets", "player")
+LIGHT_OUTPUT_DIR = os.path.join(ROOT, "assets", "light")
 ATLAS_PAGE_SIZE = 1024
 REGION_GAP = 2
 
@@ -41,6 +45,14 @@ ARM_ANIMATIONS = [
     ("fire1_new", [(0, 0), (0.1, 90), (0.3, 0)]),
     ("fire2_new", [(0, 0), (0.2, 150), (0.5, 0)]),
 ]
+
+
+# Per light kind 1 to 6: the orb's width and height in pixels.
+LIGHT_SIZES = [(60, 60), (64, 64), (64, 64), (68, 68), (60, 72), (72, 72)]
+LIGHT_ANIMATION = "light"
+LIGHT_BONE = "bone"
+# The float: keys of (time, bone y) over one loop.
+LIGHT_FLOAT = [(0, 0), (0.6, 12), (1.2, 0)]
 
 
 def bone(name, parent, x=0.0, y=0.0, length=0.0):
@@ -88,11 +100,27 @@ def skeleton(cat_type):
         "events": {},
         "animations": animations,
     }
-    return json.dumps(document, indent=1) + "\n", atlas(cat_type, regions)
+    return json.dumps(document, indent=1) + "\n", atlas("cat%02d.png" % cat_type, regions)
 
 
-def atlas(cat_type, regions):
-    lines = ["", "cat%02d.png" % cat_type, "size: %d,%d" % (ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE), "format: RGBA8888",
+def light_skeleton(kind):
+    width, height = LIGHT_SIZES[kind - 1]
+    regions = [("orb", width, height)]
+    document = {
+        "skeleton": {"hash": "light%d" % kind, "spine": "3.6.53", "width": float(width), "height": float(height)},
+        "bones": [bone("root", ""), bone(LIGHT_BONE, "root")],
+        "slots": [{"name": "orb", "bone": LIGHT_BONE, "attachment": "orb"}],
+        "skins": {"default": {"orb": {"orb": {"x": 0.0, "y": 0.0, "rotation": 0.0, "width": float(width),
+                                              "height": float(height)}}}},
+        "events": {},
+        "animations": {LIGHT_ANIMATION: {"bones": {LIGHT_BONE: {
+            "translate": [{"time": t, "x": 0.0, "y": float(y)} for t, y in LIGHT_FLOAT]}}}},
+    }
+    return json.dumps(document, indent=1) + "\n", atlas("light%d.png" % kind, regions)
+
+
+def atlas(page, regions):
+    lines = ["", page, "size: %d,%d" % (ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE), "format: RGBA8888",
              "filter: Linear,Linear", "repeat: none"]
     x = REGION_GAP
     for name, width, height in regions:
@@ -102,21 +130,34 @@ def atlas(cat_type, regions):
     return "\n".join(lines) + "\n"
 
 
+def cat_files():
+    for cat_type in range(1, len(CAT_SIZES) + 1):
+        yield os.path.join(OUTPUT_DIR, "cat%02d" % cat_type, "cat%02d" % cat_type), skeleton(cat_type)
+
+
+def light_files():
+    for kind in range(1, len(LIGHT_SIZES) + 1):
+        yield os.path.join(LIGHT_OUTPUT_DIR, "light%d" % kind, "light%d" % kind), light_skeleton(kind)
+
+
+# Each yields (path without extension, (json text, atlas text)).
+SKELETON_SETS = [cat_files, light_files]
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    for cat_type in range(1, len(CAT_SIZES) + 1):
-        folder = os.path.join(OUTPUT_DIR, "cat%02d" % cat_type)
-        texts = skeleton(cat_type)
-        for extension, text in zip((".json", ".atlas"), texts):
-            path = os.path.join(folder, "cat%02d%s" % (cat_type, extension))
-            if check:
-                if not os.path.exists(path) or open(path).read() != text:
-                    stale.append(path)
-                continue
-            os.makedirs(folder, exist_ok=True)
-            with open(path, "w") as out:
-                out.write(text)
+    for files in SKELETON_SETS:
+        for stem, texts in files():
+            for extension, text in zip((".json", ".atlas"), texts):
+                path = stem + extension
+                if check:
+                    if not os.path.exists(path) or open(path).read() != text:
+                        stale.append(path)
+                    continue
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as out:
+                    out.write(text)
     if stale:
         print("out of date: " + ", ".join(os.path.relpath(p, ROOT) for p in stale))
         return 1

@@ -19,6 +19,7 @@
 #include "testing/EngineTest.h"
 #include "testing/ParticlePlistBuilder.h"
 #include "testing/RegisterResources.h"
+#include "testing/SkeletonBuilder.h"
 #include "testing/TmxBuilder.h"
 #include "testing/TouchInjector.h"
 #include "tilemap/TileMap.h"
@@ -156,18 +157,20 @@ protected:
 };
 
 // A level scene with its map scrolled, the hero and its light, and a recording spell layer at z-order 3 that
-// hears every touch the layers above let through.
+// hears every touch the layers above let through. The light is a still 100 px square, so its tap box stays
+// where a test measured it.
 class LevelTest : public GestureTest {
 protected:
     static constexpr int kMapLayerTag = 2;
     static constexpr int kSpellLayerZOrder = 3;
+    static constexpr float kLightSize = 100;
     const engine::Vec2 kScroll{-400, -100};
-    const engine::Size kLightSize{100, 100};
 
     void SetUp() override {
         GestureTest::SetUp();
         UserInfo::getInstance()->setPlayMapId(2);
         UserInfo::getInstance()->setPlayLevelId(1);
+        writeStillLight();
         engine::testing::registerSpriteFrame("m0129.png", engine::Size(100, 100));
         engine::testing::registerSpriteFrame("m0025.png", engine::Size(300, 300));
         engine::testing::registerSpriteFrame("m0012.png", engine::Size(120, 120));
@@ -181,10 +184,22 @@ protected:
         ASSERT_NE(mapLayer, nullptr);
         scene()->addChild(mapLayer, kMapLayerTag, kMapLayerTag);
         map()->setPosition(kScroll);
-        cat()->light->setContentSize(kLightSize);
         spellLayer = RecordingLayer::create();
         scene()->addChild(spellLayer, kSpellLayerZOrder, kSpellLayerZOrder);
         spellLayer->addManager(CTouchManager::TOUCH_MAGIC);
+    }
+
+    static void writeStillLight() {
+        engine::testing::SkeletonBuilder skeleton;
+        skeleton.bone("root")
+            .bone("bone", "root")
+            .slot("orb", "bone", "orb")
+            .region("orb", "orb", kLightSize, kLightSize);
+        skeleton.animation("light").rotate("bone", 0, 0);
+        const std::string kind = std::to_string(UserInfo::getInstance()->getPlayLightType());
+        const std::string path = "light/light" + kind + "/light" + kind;
+        skeleton.writeToMemory(path + ".json");
+        skeleton.atlas().writeToMemory(path + ".atlas");
     }
 
     engine::TileMap* map() const { return mapLayer->getMap(); }

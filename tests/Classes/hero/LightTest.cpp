@@ -363,7 +363,9 @@ TEST_F(LightTest, SidesDistanceAndTapBoxAreTakenThroughTheParents) {
 }
 
 TEST_F(LightTest, ALightWithoutItsSkeletonStillServesTheLevel) {
-    engine::FileUtils::getInstance()->clearMemoryFiles();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->clearMemoryFiles();
+    files->setAssetRoot(files->getWritablePath());
     Light* lone = Light::create(3);
     ASSERT_NE(lone, nullptr);
     EXPECT_EQ(lone->getSkeleton(), nullptr);
