@@ -11,12 +11,14 @@
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "audio/AudioEngine.h"
+#include "base/Log.h"
 #include "core/Global.h"
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
 #include "nodes/ParticleSystem.h"
 #include "nodes/Sprite.h"
 #include "physics/PhysicsBody.h"
+#include "resources/Animation.h"
 #include "resources/AnimationCache.h"
 #include "stage/MapLayer.h"
 
@@ -173,7 +175,12 @@ void MagicSpecialBullet::initLightning() {
     addChild(bolt);
     char animationName[32];
     std::snprintf(animationName, sizeof animationName, kLightningAnimationFormat, catType);
-    if (Animate* flash = Animate::create(AnimationCache::getInstance()->getAnimation(animationName))) {
+    Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
+    if (!animation) {
+        log("MagicSpecialBullet: no animation %s", animationName);
+        return;
+    }
+    if (Animate* flash = Animate::create(animation)) {
         bolt->runAction(RepeatForever::create(flash));
     }
 }

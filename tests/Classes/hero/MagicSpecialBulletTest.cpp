@@ -111,6 +111,14 @@ TEST_F(MagicSpecialBulletTest, BoltWithoutPicturesStillFlies) {
     EXPECT_EQ(bolt->getContentSize(), engine::Size(210, 80));
 }
 
+TEST_F(MagicSpecialBulletTest, BoltWithoutItsAnimationSaysSoAndStaysStill) {
+    MagicSpecialBullet* bolt = MagicSpecialBullet::create(MagicSpecialBullet::TYPE_LIGHTNING);
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_TRUE(logCapture().contains("no animation lightningBullet1"));
+    ASSERT_EQ(childrenShowing(bolt, "x0900.png"), 1);
+    EXPECT_EQ(bolt->getChildren().at(0)->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(MagicSpecialBulletTest, BoltPlaysItsCatsAnimation) {
     user()->setPlayCatType(4);
     engine::testing::registerAnimation("lightningBullet4", {"x1200.png", "bolt4b.png"}, 0.1f);
