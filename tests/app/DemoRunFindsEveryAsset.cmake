@@ -1,0 +1,53 @@
+# Plays the demo run that run.sh starts, from a first start in a fresh data folder, and fails
+# when its trace carries a line of a picture, sheet, frame, particle file, animation, skeleton
+# or tile map that could not be found, or when the level is not won.
+#   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> -P DemoRunFindsEveryAsset.cmake
+
+file(READ "${RUN_SCRIPT}" run_script)
+if(NOT run_script MATCHES "set -- (level[^\n]*)")
+  message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
+endif()
+separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
+
+file(REMOVE_RECURSE "${DATA_HOME}")
+file(MAKE_DIRECTORY "${DATA_HOME}")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${DATA_HOME} ${LUMIVAR} ${demo_arguments}
+  OUTPUT_VARIABLE trace
+  ERROR_VARIABLE trace
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the demo run ended with ${result}:\n${trace}")
+endif()
+if(NOT trace MATCHES "level won at frame")
+  message(FATAL_ERROR "the demo run did not win its level:\n${trace}")
+endif()
+
+# The engine's and the game's lines for an asset that is not there.
+set(missing_asset_lines
+    "image not found"
+    "sprite: no image"
+    "sprite frame: no texture"
+    "sprite frames: no frame"
+    "sprite frames: no sheet"
+    "sprite frames: [^\n]* has no (frames|texture)"
+    "files: no property list"
+    "particle: (cannot read|no texture)"
+    "motion streak: no texture"
+    "skeleton atlas: "
+    "skeleton json: "
+    "skeleton: (unknown animation|a node needs skeleton data)"
+    "tmx: [^\n]* not found"
+    "no skeleton"
+    "no animation"
+    "no shadow without the skeleton")
+set(missing "")
+foreach(pattern ${missing_asset_lines})
+  string(REGEX MATCHALL "[^\n]*${pattern}[^\n]*" found "${trace}")
+  list(APPEND missing ${found})
+endforeach()
+if(missing)
+  list(REMOVE_DUPLICATES missing)
+  list(JOIN missing "\n" missing_text)
+  message(FATAL_ERROR "the demo run looked up assets that are missing:\n${missing_text}")
+endif()
