@@ -10,6 +10,8 @@ constexpr float kDegreesToRadians = 3.14159265358979f / 180;
 constexpr float kRadiansToDegrees = 180 / 3.14159265358979f;
 // The y axis stands a quarter turn after the x axis before shearing.
 constexpr float kYAxisTurn = 90;
+// Below this a parent axis counts as collapsed.
+constexpr float kTiny = 1e-5f;
 
 }  // namespace
 
@@ -25,29 +27,91 @@ void Bone::setToSetupPose() {
     _shearY = _data->shearY;
 }
 
-void Bone::updateWorldTransform() {
-    const float xAxis = (_rotation + _shearX) * kDegreesToRadians;
-    const float yAxis = (_rotation + kYAxisTurn + _shearY) * kDegreesToRadians;
-    const float la = std::cos(xAxis) * _scaleX;
-    const float lb = std::cos(yAxis) * _scaleY;
-    const float lc = std::sin(xAxis) * _scaleX;
-    const float ld = std::sin(yAxis) * _scaleY;
+void Bone::updateWorldTransform() { updateWorldTransform(_x, _y, _rotation, _scaleX, _scaleY, _shearX, _shearY); }
+
+void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
+                                float shearY) {
+    const float xAxis = (rotation + shearX) * kDegreesToRadians;
+    const float yAxis = (rotation + kYAxisTurn + shearY) * kDegreesToRadians;
+    const Linear local{std::cos(xAxis) * scaleX, std::cos(yAxis) * scaleY, std::sin(xAxis) * scaleX,
+                       std::sin(yAxis) * scaleY};
     if (!_parent) {
-        _a = la;
-        _b = lb;
-        _c = lc;
-        _d = ld;
-        _worldX = _x;
-        _worldY = _y;
+        setLinear(local);
+        _worldX = x;
+        _worldY = y;
         return;
     }
     const Bone& p = *_parent;
-    _worldX = p._a * _x + p._b * _y + p._worldX;
-    _worldY = p._c * _x + p._d * _y + p._worldY;
-    _a = p._a * la + p._b * lc;
-    _b = p._a * lb + p._b * ld;
-    _c = p._c * la + p._d * lc;
-    _d = p._c * lb + p._d * ld;
+    _worldX = p._a * x + p._b * y + p._worldX;
+    _worldY = p._c * x + p._d * y + p._worldY;
+    const Linear parent{p._a, p._b, p._c, p._d};
+    switch (_data->transformMode) {
+        case BoneData::TransformMode::NORMAL:
+            setLinear(parent * local);
+            break;
+        case BoneData::TransformMode::ONLY_TRANSLATION:
+            setLinear(local);
+            break;
+        case BoneData::TransformMode::NO_ROTATION_OR_REFLECTION:
+            setLinear(parentScaleWithoutRotation(parent) * local);
+            break;
+        case BoneData::TransformMode::NO_SCALE:
+        case BoneData::TransformMode::NO_SCALE_OR_REFLECTION:
+            setLinear(parentRotationWithoutScale(parent, rotation) * withoutRotation(scaleX, scaleY, shearX, shearY));
+            break;
+    }
+}
+
+// The parent's stretch along its own axes, standing still: R(θ) · diag(sx, sy) · R(−θ), with θ
+// the direction of the parent's x axis and sy its area over sx, never negative.
+Bone::Linear Bone::parentScaleWithoutRotation(const Linear& parent) {
+    const float scaleX = std::sqrt(parent.a * parent.a + parent.c * parent.c);
+    if (scaleX <= kTiny) {
+        return Linear{0, 0, 0, 0};
+    }
+    const float scaleY = std::fabs(parent.a * parent.d - parent.b * parent.c) / scaleX;
+    const float cosine = parent.a / scaleX;
+    const float sine = parent.c / scaleX;
+    const Linear turn{cosine, -sine, sine, cosine};
+    const Linear back{cosine, sine, -sine, cosine};
+    return turn * Linear{scaleX, 0, 0, scaleY} * back;
+}
+
+// Unit axes: x along the bone's own direction as the parent turns it, y a quarter turn after
+// it, or before it when a mirrored parent still mirrors the bone.
+Bone::Linear Bone::parentRotationWithoutScale(const Linear& parent, float rotation) const {
+    const float angle = rotation * kDegreesToRadians;
+    float x = parent.a * std::cos(angle) + parent.b * std::sin(angle);
+    float y = parent.c * std::cos(angle) + parent.d * std::sin(angle);
+    const float length = std::sqrt(x * x + y * y);
+    if (length > kTiny) {
+        x /= length;
+        y /= length;
+    }
+    const bool mirrored =
+        _data->transformMode == BoneData::TransformMode::NO_SCALE && parent.a * parent.d - parent.b * parent.c < 0;
+    const float side = mirrored ? -1.0f : 1.0f;
+    return Linear{x, -y * side, y, x * side};
+}
+
+Bone::Linear Bone::withoutRotation(float scaleX, float scaleY, float shearX, float shearY) {
+    const float xAxis = shearX * kDegreesToRadians;
+    const float yAxis = (kYAxisTurn + shearY) * kDegreesToRadians;
+    return Linear{std::cos(xAxis) * scaleX, std::cos(yAxis) * scaleY, std::sin(xAxis) * scaleX,
+                  std::sin(yAxis) * scaleY};
+}
+
+void Bone::setLinear(const Linear& m) {
+    _a = m.a;
+    _b = m.b;
+    _c = m.c;
+    _d = m.d;
+}
+
+void Bone::setWorldTransform(float a, float b, float c, float d, float worldX, float worldY) {
+    setLinear(Linear{a, b, c, d});
+    _worldX = worldX;
+    _worldY = worldY;
 }
 
 float Bone::getWorldRotation() const { return std::atan2(_c, _a) * kRadiansToDegrees; }

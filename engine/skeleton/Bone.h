@@ -34,7 +34,10 @@ public:
     void setShearY(float degrees) { _shearY = degrees; }
 
     void setToSetupPose();
+    // From the local pose, or from local values a constraint chose in its place; the
+    // parent's world transform as it stands now.
     void updateWorldTransform();
+    void updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY);
 
     float getWorldX() const { return _worldX; }
     float getWorldY() const { return _worldY; }
@@ -42,8 +45,32 @@ public:
     float getWorldRotation() const;
     // A point of the bone's space in skeleton space.
     Vec2 localToWorld(const Vec2& local) const;
+    // The world transform's linear part: world = (a b; c d) · local + (worldX, worldY).
+    float getA() const { return _a; }
+    float getB() const { return _b; }
+    float getC() const { return _c; }
+    float getD() const { return _d; }
+    // For constraints that move the bone in skeleton space after its world transform.
+    void setWorldTransform(float a, float b, float c, float d, float worldX, float worldY);
 
 private:
+    // A 2 × 2 matrix (a b; c d).
+    struct Linear {
+        float a;
+        float b;
+        float c;
+        float d;
+
+        Linear operator*(const Linear& o) const {
+            return Linear{a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d};
+        }
+    };
+
+    static Linear parentScaleWithoutRotation(const Linear& parent);
+    Linear parentRotationWithoutScale(const Linear& parent, float rotation) const;
+    static Linear withoutRotation(float scaleX, float scaleY, float shearX, float shearY);
+    void setLinear(const Linear& m);
+
     const BoneData* _data;
     const Bone* _parent;
 

@@ -1,6 +1,7 @@
 #include "skeleton/Skeleton.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "skeleton/SkeletonData.h"
@@ -17,6 +18,21 @@ Skeleton::Skeleton(const SkeletonData& data) : _data(&data) {
     for (const SlotData& slot : data.getSlots()) {
         _slots.emplace_back(slot, _bones[slot.bone]);
     }
+    auto bonesOf = [this](const std::vector<int>& indices) {
+        std::vector<Bone*> bones;
+        for (int index : indices) {
+            bones.push_back(&_bones[static_cast<size_t>(index)]);
+        }
+        return bones;
+    };
+    for (const IkConstraintData& ik : data.getIkConstraints()) {
+        _ikConstraints.emplace_back(ik, bonesOf(ik.bones), _bones[static_cast<size_t>(ik.target)]);
+    }
+    for (const TransformConstraintData& transform : data.getTransformConstraints()) {
+        _transformConstraints.emplace_back(transform, bonesOf(transform.bones),
+                                           _bones[static_cast<size_t>(transform.target)]);
+    }
+    buildUpdateOrder();
     setSlotsToSetupPose();
     updateWorldTransform();
 }
@@ -51,9 +67,86 @@ void Skeleton::setSlotsToSetupPose() {
     }
 }
 
+// A constraint sets the world transforms of the bones it moves, so those bones leave the
+// order as bones, and their descendants are posed again after it.
+void Skeleton::buildUpdateOrder() {
+    const std::vector<BoneData>& boneData = _data->getBones();
+    std::vector<std::vector<size_t>> children(boneData.size());
+    for (size_t i = 0; i < boneData.size(); ++i) {
+        if (boneData[i].parent >= 0) {
+            children[static_cast<size_t>(boneData[i].parent)].push_back(i);
+        }
+    }
+    std::vector<bool> posed(boneData.size(), false);
+    std::function<void(size_t)> pose = [&](size_t bone) {
+        if (posed[bone]) {
+            return;
+        }
+        if (boneData[bone].parent >= 0) {
+            pose(static_cast<size_t>(boneData[bone].parent));
+        }
+        posed[bone] = true;
+        _updateOrder.push_back({UpdateStep::Kind::BONE, bone});
+    };
+    std::function<void(size_t)> unposeBelow = [&](size_t bone) {
+        for (size_t child : children[bone]) {
+            if (posed[child]) {
+                unposeBelow(child);
+            }
+            posed[child] = false;
+        }
+    };
+    struct Pending {
+        int order;
+        UpdateStep step;
+        const std::vector<int>* bones;
+        int target;
+    };
+    std::vector<Pending> constraints;
+    for (size_t i = 0; i < _ikConstraints.size(); ++i) {
+        const IkConstraintData& ik = _ikConstraints[i].getData();
+        constraints.push_back({ik.order, {UpdateStep::Kind::IK, i}, &ik.bones, ik.target});
+    }
+    for (size_t i = 0; i < _transformConstraints.size(); ++i) {
+        const TransformConstraintData& transform = _transformConstraints[i].getData();
+        constraints.push_back({transform.order, {UpdateStep::Kind::TRANSFORM, i}, &transform.bones, transform.target});
+    }
+    std::stable_sort(constraints.begin(), constraints.end(),
+                     [](const Pending& a, const Pending& b) { return a.order < b.order; });
+    for (const Pending& constraint : constraints) {
+        pose(static_cast<size_t>(constraint.target));
+        const std::vector<int>& bones = *constraint.bones;
+        // An IK chain is posed from its first bone's parent; a transform moves posed bones.
+        const size_t posedFirst = constraint.step.kind == UpdateStep::Kind::IK ? 1 : bones.size();
+        for (size_t i = 0; i < bones.size() && i < posedFirst; ++i) {
+            pose(static_cast<size_t>(bones[i]));
+        }
+        _updateOrder.push_back(constraint.step);
+        for (int bone : bones) {
+            unposeBelow(static_cast<size_t>(bone));
+        }
+        for (int bone : bones) {
+            posed[static_cast<size_t>(bone)] = true;
+        }
+    }
+    for (size_t i = 0; i < boneData.size(); ++i) {
+        pose(i);
+    }
+}
+
 void Skeleton::updateWorldTransform() {
-    for (Bone& bone : _bones) {
-        bone.updateWorldTransform();
+    for (const UpdateStep& step : _updateOrder) {
+        switch (step.kind) {
+            case UpdateStep::Kind::BONE:
+                _bones[step.index].updateWorldTransform();
+                break;
+            case UpdateStep::Kind::IK:
+                _ikConstraints[step.index].apply();
+                break;
+            case UpdateStep::Kind::TRANSFORM:
+                _transformConstraints[step.index].apply();
+                break;
+        }
     }
 }
 

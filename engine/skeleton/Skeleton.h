@@ -5,7 +5,9 @@
 
 #include "base/Rect.h"
 #include "skeleton/Bone.h"
+#include "skeleton/IkConstraint.h"
 #include "skeleton/Slot.h"
+#include "skeleton/TransformConstraint.h"
 
 namespace engine {
 
@@ -34,7 +36,8 @@ public:
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
 
-    // Parents come before their children in the data, so one pass in order suffices.
+    // One pass over the update order: bones after their parents, each constraint after its
+    // target and its bones' parents, and the constrained bones' descendants after it.
     void updateWorldTransform();
 
     // Shows the default skin's attachment of that name; null, or a name the skin lacks,
@@ -46,11 +49,22 @@ public:
     bool getBounds(Rect* box) const;
 
 private:
+    // One entry of the update order: a bone to pose, or a constraint to apply.
+    struct UpdateStep {
+        enum class Kind { BONE, IK, TRANSFORM };
+        Kind kind;
+        size_t index;
+    };
+
+    void buildUpdateOrder();
     void addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const;
 
     const SkeletonData* _data;
     std::vector<Bone> _bones;
     std::vector<Slot> _slots;
+    std::vector<IkConstraint> _ikConstraints;
+    std::vector<TransformConstraint> _transformConstraints;
+    std::vector<UpdateStep> _updateOrder;
 };
 
 }  // namespace engine

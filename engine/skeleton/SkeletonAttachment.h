@@ -5,12 +5,13 @@
 
 namespace engine {
 
-// What a slot can show, reduced to the outline it covers. Region quads and plain polygons
-// are in their slot's bone space as (x, y) pairs. A polygon bound to several bones keeps, per
-// vertex, its bone count then that many bone indices in `weightedBones`, and per bone an
-// (x, y, weight) triple in `weightedValues`.
+// What a slot can show, reduced to the outline it covers. Region quads, mesh vertices and
+// plain polygons are in their slot's bone space as (x, y) pairs. Vertices bound to several
+// bones keep, per vertex, its bone count then that many bone indices in `weightedBones`, and
+// per bone an (x, y, weight) triple in `weightedValues`. A linked mesh is a mesh with its
+// parent's vertices.
 struct SkeletonAttachment {
-    enum class Type { REGION, BOUNDING_BOX };
+    enum class Type { REGION, MESH, BOUNDING_BOX };
 
     Type type = Type::REGION;
     std::string name;

@@ -6,10 +6,12 @@
 
 #include "base/Ref.h"
 #include "skeleton/BoneData.h"
+#include "skeleton/IkConstraintData.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonEvent.h"
 #include "skeleton/SkeletonSkin.h"
 #include "skeleton/SlotData.h"
+#include "skeleton/TransformConstraintData.h"
 
 namespace engine {
 
@@ -38,6 +40,13 @@ public:
     const std::vector<SlotData>& getSlots() const { return _slots; }
     int findSlotIndex(const std::string& name) const;
 
+    void addIkConstraint(IkConstraintData constraint) { _ikConstraints.push_back(std::move(constraint)); }
+    const std::vector<IkConstraintData>& getIkConstraints() const { return _ikConstraints; }
+    void addTransformConstraint(TransformConstraintData constraint) {
+        _transformConstraints.push_back(std::move(constraint));
+    }
+    const std::vector<TransformConstraintData>& getTransformConstraints() const { return _transformConstraints; }
+
     // Returns the skin of that name, made empty when new.
     SkeletonSkin& addSkin(const std::string& name);
     const SkeletonSkin* findSkin(const std::string& name) const;
@@ -62,6 +71,8 @@ private:
     float _height = 0;
     std::vector<BoneData> _bones;
     std::vector<SlotData> _slots;
+    std::vector<IkConstraintData> _ikConstraints;
+    std::vector<TransformConstraintData> _transformConstraints;
     std::vector<std::unique_ptr<SkeletonSkin>> _skins;
     std::vector<SkeletonEvent> _events;
     std::vector<std::unique_ptr<SkeletonAnimation>> _animations;

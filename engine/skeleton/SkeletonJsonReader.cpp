@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/Log.h"
 #include "resources/FileUtils.h"
@@ -36,6 +38,22 @@ struct BoneTimelineName {
     // Whether the reader's scale applies: to distances, not to angles or factors.
     bool scaled;
 };
+
+struct TransformModeName {
+    const char* name;
+    BoneData::TransformMode mode;
+};
+
+constexpr TransformModeName kTransformModes[] = {
+    {"normal", BoneData::TransformMode::NORMAL},
+    {"onlyTranslation", BoneData::TransformMode::ONLY_TRANSLATION},
+    {"noRotationOrReflection", BoneData::TransformMode::NO_ROTATION_OR_REFLECTION},
+    {"noScale", BoneData::TransformMode::NO_SCALE},
+    {"noScaleOrReflection", BoneData::TransformMode::NO_SCALE_OR_REFLECTION},
+};
+
+// The major version this reader knows the layout of.
+constexpr int kReadMajorVersion = 3;
 
 constexpr BoneTimelineName kBoneTimelines[] = {
     {"rotate", BoneTimeline::Type::ROTATE, 0, false},
@@ -71,6 +89,19 @@ int integer(const Value& object, const char* key, int fallback) {
 std::string text(const Value& object, const char* key, const std::string& fallback) {
     const Value* value = member(object, key);
     return value && value->IsString() ? nameOf(*value) : fallback;
+}
+
+bool flag(const Value& object, const char* key, bool fallback) {
+    const Value* value = member(object, key);
+    return value && value->IsBool() ? value->GetBool() : fallback;
+}
+
+// The leading number of a version such as "3.8.99"; -1 when there is none.
+int majorVersionOf(const std::string& version) {
+    if (version.empty() || !std::isdigit(static_cast<unsigned char>(version[0]))) {
+        return -1;
+    }
+    return std::atoi(version.c_str());
 }
 
 // "rrggbbaa" or "rrggbb"; anything else is white.
@@ -132,6 +163,8 @@ public:
     // The data with its caller's reference, or null.
     SkeletonData* parse(const std::string& json);
     const std::string& error() const { return _error; }
+    // What the file holds that the data leaves out, each named once.
+    const std::vector<std::string>& unread() const { return _unread; }
 
 private:
     bool fail(const std::string& message) {
@@ -139,14 +172,28 @@ private:
         return false;
     }
 
-    void readHeader(const Value& root);
+    void noteUnread(const std::string& feature) {
+        if (std::find(_unread.begin(), _unread.end(), feature) == _unread.end()) {
+            _unread.push_back(feature);
+        }
+    }
+
+    bool readHeader(const Value& root);
     bool readBones(const Value& root);
+    bool readTransformMode(const Value& map, BoneData* bone);
+    bool readConstraints(const Value& root);
+    bool readBoneList(const std::string& constraint, const Value& map, std::vector<int>* bones, int* target);
+    bool readIk(const Value& map);
+    bool readTransform(const Value& map);
     bool readSlots(const Value& root);
     bool readSkins(const Value& root);
     bool readSkin(const std::string& name, const Value& slots);
     bool readAttachment(SkeletonSkin& skin, int slot, const std::string& key, const Value& map);
     bool readRegion(SkeletonAttachment& attachment, const Value& map);
     bool readBoundingBox(SkeletonAttachment& attachment, const Value& map);
+    bool readMesh(SkeletonAttachment& attachment, const Value& map);
+    bool readVertices(SkeletonAttachment& attachment, const Value* list, int vertexCount);
+    bool linkMeshes();
     bool readEvents(const Value& root);
     bool readAnimations(const Value& root);
     bool readAnimation(const std::string& name, const Value& map);
@@ -160,8 +207,17 @@ private:
 
     const SkeletonAtlas* _atlas;
     float _scale;
+    // A linked mesh waiting for the skin to be read whole.
+    struct LinkedMesh {
+        int slot;
+        std::string name;
+        std::string parent;
+    };
+
     SkeletonData* _data = nullptr;
     std::string _error;
+    std::vector<std::string> _unread;
+    std::vector<LinkedMesh> _linkedMeshes;
 };
 
 SkeletonData* Parser::parse(const std::string& json) {
@@ -178,9 +234,8 @@ SkeletonData* Parser::parse(const std::string& json) {
         return nullptr;
     }
     _data = new SkeletonData();
-    readHeader(document);
-    const bool read = readBones(document) && readSlots(document) && readEvents(document) && readSkins(document) &&
-                      readAnimations(document);
+    const bool read = readHeader(document) && readBones(document) && readConstraints(document) && readSlots(document) &&
+                      readEvents(document) && readSkins(document) && linkMeshes() && readAnimations(document);
     if (!read) {
         clearRetained(_data);
         return nullptr;
@@ -190,14 +245,21 @@ SkeletonData* Parser::parse(const std::string& json) {
     return data;
 }
 
-void Parser::readHeader(const Value& root) {
+// Other major versions move and rename keys, so they would be misread rather than refused.
+bool Parser::readHeader(const Value& root) {
     const Value* header = member(root, "skeleton");
     if (!header) {
-        return;
+        return true;
+    }
+    const std::string version = text(*header, "spine", "");
+    const int major = majorVersionOf(version);
+    if (major >= 0 && major != kReadMajorVersion) {
+        return fail("version " + version + " is not a 3.x export");
     }
     _data->setHash(text(*header, "hash", ""));
-    _data->setVersion(text(*header, "spine", ""));
+    _data->setVersion(version);
     _data->setSize(number(*header, "width", 0) * _scale, number(*header, "height", 0) * _scale);
+    return true;
 }
 
 bool Parser::readBones(const Value& root) {
@@ -229,8 +291,115 @@ bool Parser::readBones(const Value& root) {
         bone.scaleY = number(map, "scaleY", 1);
         bone.shearX = number(map, "shearX", 0);
         bone.shearY = number(map, "shearY", 0);
+        if (!readTransformMode(map, &bone)) {
+            return false;
+        }
         _data->addBone(std::move(bone));
     }
+    return true;
+}
+
+bool Parser::readTransformMode(const Value& map, BoneData* bone) {
+    const std::string mode = text(map, "transform", "normal");
+    for (const TransformModeName& entry : kTransformModes) {
+        if (mode == entry.name) {
+            bone->transformMode = entry.mode;
+            return true;
+        }
+    }
+    return fail("bone " + bone->name + ": unknown transform mode " + mode);
+}
+
+bool Parser::readConstraints(const Value& root) {
+    if (member(root, "path")) {
+        noteUnread("path constraints");
+    }
+    for (const auto& [key, read] :
+         {std::make_pair("ik", &Parser::readIk), std::make_pair("transform", &Parser::readTransform)}) {
+        const Value* list = member(root, key);
+        if (!list) {
+            continue;
+        }
+        if (!list->IsArray()) {
+            return fail(std::string("\"") + key + "\" is not a list");
+        }
+        for (const Value& map : list->GetArray()) {
+            if (!map.IsObject()) {
+                return fail(std::string("a ") + key + " constraint that is not an object");
+            }
+            if (!(this->*read)(map)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Parser::readBoneList(const std::string& constraint, const Value& map, std::vector<int>* bones, int* target) {
+    const Value* names = member(map, "bones");
+    if (!names || !names->IsArray()) {
+        return fail("constraint " + constraint + ": \"bones\" is not a list");
+    }
+    for (const Value& name : names->GetArray()) {
+        const int bone = name.IsString() ? _data->findBoneIndex(nameOf(name)) : -1;
+        if (bone < 0) {
+            return fail("constraint " + constraint + ": unknown bone");
+        }
+        bones->push_back(bone);
+    }
+    const std::string targetName = text(map, "target", "");
+    *target = _data->findBoneIndex(targetName);
+    if (*target < 0) {
+        return fail("constraint " + constraint + ": unknown target " + targetName);
+    }
+    return true;
+}
+
+bool Parser::readIk(const Value& map) {
+    IkConstraintData ik;
+    ik.name = text(map, "name", "");
+    if (!readBoneList(ik.name, map, &ik.bones, &ik.target)) {
+        return false;
+    }
+    const std::vector<BoneData>& bones = _data->getBones();
+    const bool chain = ik.bones.size() == 2 && bones[static_cast<size_t>(ik.bones[1])].parent == ik.bones[0];
+    if (ik.bones.size() != 1 && !chain) {
+        return fail("ik constraint " + ik.name + ": neither one bone nor a parent and its child");
+    }
+    ik.order = integer(map, "order", 0);
+    ik.mix = number(map, "mix", 1);
+    ik.bendDirection = flag(map, "bendPositive", true) ? 1 : -1;
+    ik.compress = flag(map, "compress", false);
+    ik.stretch = flag(map, "stretch", false);
+    ik.uniform = flag(map, "uniform", false);
+    if (number(map, "softness", 0) != 0) {
+        noteUnread("ik softness");
+    }
+    _data->addIkConstraint(std::move(ik));
+    return true;
+}
+
+bool Parser::readTransform(const Value& map) {
+    TransformConstraintData transform;
+    transform.name = text(map, "name", "");
+    if (!readBoneList(transform.name, map, &transform.bones, &transform.target)) {
+        return false;
+    }
+    transform.order = integer(map, "order", 0);
+    transform.offsetRotation = number(map, "rotation", 0);
+    transform.offsetX = number(map, "x", 0) * _scale;
+    transform.offsetY = number(map, "y", 0) * _scale;
+    transform.offsetScaleX = number(map, "scaleX", 0);
+    transform.offsetScaleY = number(map, "scaleY", 0);
+    transform.offsetShearY = number(map, "shearY", 0);
+    transform.rotateMix = number(map, "rotateMix", 1);
+    transform.translateMix = number(map, "translateMix", 1);
+    transform.scaleMix = number(map, "scaleMix", 1);
+    transform.shearMix = number(map, "shearMix", 1);
+    if (flag(map, "local", false) || flag(map, "relative", false)) {
+        noteUnread("local and relative transform constraints (applied in skeleton space)");
+    }
+    _data->addTransformConstraint(std::move(transform));
     return true;
 }
 
@@ -311,7 +480,12 @@ bool Parser::readSkins(const Value& root) {
     return true;
 }
 
+// Only the default skin is read: a skeleton shows no other.
 bool Parser::readSkin(const std::string& name, const Value& slots) {
+    if (name != SkeletonData::kDefaultSkin) {
+        noteUnread("skins other than the default");
+        return true;
+    }
     if (!slots.IsObject()) {
         return fail("skin " + name + " is not an object");
     }
@@ -352,7 +526,21 @@ bool Parser::readAttachment(SkeletonSkin& skin, int slot, const std::string& key
         if (!readBoundingBox(attachment, map)) {
             return false;
         }
+    } else if (type == "mesh") {
+        attachment.type = SkeletonAttachment::Type::MESH;
+        if (!readMesh(attachment, map)) {
+            return false;
+        }
+    } else if (type == "linkedmesh") {
+        const std::string parentSkin = text(map, "skin", SkeletonData::kDefaultSkin);
+        if (parentSkin != SkeletonData::kDefaultSkin) {
+            noteUnread("linked meshes of other skins' meshes");
+            return true;
+        }
+        _linkedMeshes.push_back({slot, key, text(map, "parent", "")});
+        return true;
     } else {
+        noteUnread(type + " attachments");
         return true;
     }
     skin.addAttachment(slot, key, std::move(attachment));
@@ -396,12 +584,23 @@ bool Parser::readRegion(SkeletonAttachment& attachment, const Value& map) {
 }
 
 bool Parser::readBoundingBox(SkeletonAttachment& attachment, const Value& map) {
-    const int vertexCount = integer(map, "vertexCount", 0);
-    const Value* list = member(map, "vertices");
+    return readVertices(attachment, member(map, "vertices"), integer(map, "vertexCount", 0));
+}
+
+// A mesh has two texture coordinates per vertex, which give the vertex count.
+bool Parser::readMesh(SkeletonAttachment& attachment, const Value& map) {
+    const Value* uvs = member(map, "uvs");
+    if (!uvs || !uvs->IsArray() || uvs->Size() % 2 != 0) {
+        return fail("mesh " + attachment.name + ": malformed uvs");
+    }
+    return readVertices(attachment, member(map, "vertices"), static_cast<int>(uvs->Size() / 2));
+}
+
+bool Parser::readVertices(SkeletonAttachment& attachment, const Value* list, int vertexCount) {
     const bool numbers =
         list && list->IsArray() && std::all_of(list->Begin(), list->End(), [](const Value& v) { return v.IsNumber(); });
     if (vertexCount < 0 || !numbers) {
-        return fail("bounding box " + attachment.name + ": malformed vertices");
+        return fail("attachment " + attachment.name + ": malformed vertices");
     }
     std::vector<float> values;
     for (const Value& v : list->GetArray()) {
@@ -419,13 +618,13 @@ bool Parser::readBoundingBox(SkeletonAttachment& attachment, const Value& map) {
     for (int vertex = 0; vertex < vertexCount; ++vertex) {
         const int count = i < values.size() ? toInt(values[i++]) : -1;
         if (count < 0 || static_cast<size_t>(count) * 4 > values.size() - i) {
-            return fail("bounding box " + attachment.name + ": malformed weighted vertices");
+            return fail("attachment " + attachment.name + ": malformed weighted vertices");
         }
         attachment.weightedBones.push_back(count);
         for (int k = 0; k < count; ++k, i += 4) {
             const int bone = toInt(values[i]);
             if (bone < 0 || bone >= boneCount) {
-                return fail("bounding box " + attachment.name + ": unknown bone index");
+                return fail("attachment " + attachment.name + ": unknown bone index");
             }
             attachment.weightedBones.push_back(bone);
             attachment.weightedValues.push_back(values[i + 1] * _scale);
@@ -434,7 +633,22 @@ bool Parser::readBoundingBox(SkeletonAttachment& attachment, const Value& map) {
         }
     }
     if (i != values.size()) {
-        return fail("bounding box " + attachment.name + ": malformed weighted vertices");
+        return fail("attachment " + attachment.name + ": malformed weighted vertices");
+    }
+    return true;
+}
+
+// A linked mesh takes its parent's outline; its own deformation is not played.
+bool Parser::linkMeshes() {
+    const SkeletonSkin* skin = _data->findSkin(SkeletonData::kDefaultSkin);
+    for (const LinkedMesh& linked : _linkedMeshes) {
+        const SkeletonAttachment* parent = skin ? skin->findAttachment(linked.slot, linked.parent) : nullptr;
+        if (!parent || parent->type != SkeletonAttachment::Type::MESH) {
+            return fail("linked mesh " + linked.name + ": no parent mesh " + linked.parent);
+        }
+        SkeletonAttachment attachment = *parent;
+        attachment.name = linked.name;
+        _data->addSkin(SkeletonData::kDefaultSkin).addAttachment(linked.slot, linked.name, std::move(attachment));
     }
     return true;
 }
@@ -473,6 +687,7 @@ bool Parser::readAnimation(const std::string& name, const Value& map) {
         } else if (kind == "events") {
             read = readEventKeys(name, entry.value, &events);
         } else {
+            noteUnread(kind + " timelines");
             duration = std::max(duration, lastKeyTime(entry.value, 0));
         }
         if (!read) {
@@ -505,6 +720,7 @@ bool Parser::readBoneTimelines(const std::string& animation, const Value& bones,
             auto kind = std::find_if(std::begin(kBoneTimelines), std::end(kBoneTimelines),
                                      [&](const BoneTimelineName& k) { return timelineName == k.name; });
             if (kind == std::end(kBoneTimelines)) {
+                noteUnread("bone " + timelineName + " timelines");
                 *duration = std::max(*duration, lastKeyTime(timelineEntry.value, 0));
                 continue;
             }
@@ -559,6 +775,7 @@ bool Parser::readSlotTimelines(const std::string& animation, const Value& slots,
         }
         for (const auto& timelineEntry : slotEntry.value.GetObject()) {
             if (nameOf(timelineEntry.name) != "attachment") {
+                noteUnread("slot " + nameOf(timelineEntry.name) + " timelines");
                 *duration = std::max(*duration, lastKeyTime(timelineEntry.value, 0));
                 continue;
             }
@@ -624,6 +841,13 @@ SkeletonData* SkeletonJsonReader::read(const std::string& json, const std::strin
         return fail(source, parser.error());
     }
     _error.clear();
+    if (!parser.unread().empty()) {
+        std::string list;
+        for (const std::string& feature : parser.unread()) {
+            list += (list.empty() ? "" : ", ") + feature;
+        }
+        log("skeleton json: %s: not read: %s", source.c_str(), list.c_str());
+    }
     return data;
 }
 

@@ -132,7 +132,7 @@ TEST_F(SkeletonJsonReaderTest, BuiltSkeletonKeepsNamesDurationsEventsAndScale) {
 }
 
 // Skins as the editor writes them before 3.8 (an object) and from 3.8 on (a list, with the
-// curve as separate numbers). Meshes, paths, points and clipping are skipped; the deform,
+// curve as separate numbers). Paths, points and clipping are not read; the deform,
 // draw-order, ik and colour timelines count only for the duration.
 const char* const kExportSkinsObject = R"({
 "skeleton": { "hash": "Xk2l/4Q8rmZcfFV3H0N3Tz3lnzs", "spine": "3.6.53", "width": 231.5, "height": 408.12, "images": "./images/" },
@@ -296,13 +296,14 @@ TEST_F(SkeletonJsonReaderTest, EditorExportsLoadWithTheirAnimationsAndDurations)
         EXPECT_EQ(shout.stringValue, "ha");
         EXPECT_FLOAT_EQ(shout.floatValue, 0.5f);
 
-        // The region and the bounding box; the mesh, point, clipping and path are skipped.
+        // The region, the mesh and the bounding box; the point, clipping and path are named as
+        // not read.
         const SkeletonSkin* skin = data->getDefaultSkin();
         ASSERT_TRUE(skin);
-        EXPECT_EQ(skin->getAttachmentCount(), 3u);
+        EXPECT_EQ(skin->getAttachmentCount(), 4u);
         EXPECT_EQ(skin->findAttachment(1, "head")->path, "parts/head");
         EXPECT_EQ(skin->findAttachment(2, "hurtbox")->type, SkeletonAttachment::Type::BOUNDING_BOX);
-        EXPECT_EQ(skin->findAttachment(1, "head-mesh"), nullptr);
+        EXPECT_EQ(skin->findAttachment(1, "head-mesh")->type, SkeletonAttachment::Type::MESH);
     }
 }
 

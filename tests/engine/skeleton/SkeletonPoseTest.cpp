@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "skeleton/Bone.h"
+#include "skeleton/Skeleton.h"
+#include "skeleton/SkeletonData.h"
+#include "skeleton/SkeletonJsonReader.h"
+#include "skeleton/SkeletonNode.h"
+#include "testing/EngineTest.h"
+#include "testing/MemoryFiles.h"
+
+namespace engine {
+namespace {
+
+struct ReleaseData {
+    void operator()(SkeletonData* data) const { data->release(); }
+};
+using ReadData = std::unique_ptr<SkeletonData, ReleaseData>;
+
+constexpr float kNear = 1e-3f;
+
+class SkeletonPoseTest : public testing::EngineTest {
+protected:
+    ReadData read(const std::string& json) {
+        SkeletonJsonReader reader(nullptr);
+        ReadData data(reader.readJson(json));
+        error = reader.getError();
+        return data;
+    }
+    static float degreesOf(float radians) { return radians * 180 / 3.14159265358979f; }
+    static float xAxisAngle(const Bone& bone) { return degreesOf(std::atan2(bone.getC(), bone.getA())); }
+    static float xAxisLength(const Bone& bone) { return std::hypot(bone.getA(), bone.getC()); }
+    static float determinant(const Bone& bone) { return bone.getA() * bone.getD() - bone.getB() * bone.getC(); }
+
+    std::string error;
+};
+
+std::string armWithIk(const std::string& ik) {
+    return R"({"bones": [ {"name": "root"},
+        {"name": "upper", "parent": "root", "length": 100},
+        {"name": "lower", "parent": "upper", "x": 100, "length": 100},
+        {"name": "hand", "parent": "lower", "x": 100},
+        {"name": "target", "parent": "root", "x": 100, "y": 100} ],
+        "ik": [ )" +
+           ik + " ] }";
+}
+
+TEST_F(SkeletonPoseTest, TwoBoneIkBendsTheChainSoItsTipReachesTheTarget) {
+    const struct {
+        const char* ik;
+        Vec2 elbow;
+        Vec2 hand;
+    } cases[] = {
+        {R"({"name": "arm", "bones": ["upper", "lower"], "target": "target"})", Vec2(100, 0), Vec2(100, 100)},
+        {R"({"name": "arm", "bones": ["upper", "lower"], "target": "target", "bendPositive": false})", Vec2(0, 100),
+         Vec2(100, 100)},
+        {R"({"name": "arm", "bones": ["upper", "lower"], "target": "target", "mix": 0})", Vec2(100, 0), Vec2(200, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ik);
+        ReadData data = read(armWithIk(c.ik));
+        ASSERT_TRUE(data) << error;
+        Skeleton skeleton(*data);
+        const Bone* lower = skeleton.findBone("lower");
+        const Bone* hand = skeleton.findBone("hand");
+        EXPECT_NEAR(lower->getWorldX(), c.elbow.x, kNear);
+        EXPECT_NEAR(lower->getWorldY(), c.elbow.y, kNear);
+        EXPECT_NEAR(hand->getWorldX(), c.hand.x, kNear);
+        EXPECT_NEAR(hand->getWorldY(), c.hand.y, kNear);
+        // The local pose is left as posed.
+        EXPECT_FLOAT_EQ(lower->getRotation(), 0);
+    }
+}
+
+TEST_F(SkeletonPoseTest, TwoBoneIkFollowsAMovedTargetAndPointsStraightOutOfReach) {
+    ReadData data = read(armWithIk(R"({"name": "arm", "bones": ["upper", "lower"], "target": "target"})"));
+    ASSERT_TRUE(data) << error;
+    Skeleton skeleton(*data);
+    Bone* target = skeleton.findBone("target");
+    target->setX(0);
+    target->setY(300);
+    skeleton.updateWorldTransform();
+    EXPECT_NEAR(skeleton.findBone("hand")->getWorldX(), 0, kNear);
+    EXPECT_NEAR(skeleton.findBone("hand")->getWorldY(), 200, kNear);
+}
+
+TEST_F(SkeletonPoseTest, OneBoneIkTurnsByItsMixAndStretchesToReach) {
+    const std::string bones = R"({"bones": [ {"name": "root"}, {"name": "arm", "parent": "root", "length": 50},
+        {"name": "tip", "parent": "arm", "x": 50}, {"name": "target", "parent": "root", "y": 80} ], "ik": [ )";
+    const struct {
+        const char* ik;
+        float angle;
+        float scaleX;
+    } cases[] = {
+        {R"({"name": "aim", "bones": ["arm"], "target": "target"})", 90, 1},
+        {R"({"name": "aim", "bones": ["arm"], "target": "target", "mix": 0.5})", 45, 1},
+        {R"({"name": "aim", "bones": ["arm"], "target": "target", "stretch": true})", 90, 1.6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ik);
+        ReadData data = read(bones + c.ik + " ] }");
+        ASSERT_TRUE(data) << error;
+        Skeleton skeleton(*data);
+        const Bone* arm = skeleton.findBone("arm");
+        EXPECT_NEAR(xAxisAngle(*arm), c.angle, kNear);
+        EXPECT_NEAR(xAxisLength(*arm), c.scaleX, kNear);
+    }
+    ReadData stretched = read(bones + R"({"name": "aim", "bones": ["arm"], "target": "target", "stretch": true} ] })");
+    ASSERT_TRUE(stretched);
+    Skeleton skeleton(*stretched);
+    EXPECT_NEAR(skeleton.findBone("tip")->getWorldX(), 0, kNear);
+    EXPECT_NEAR(skeleton.findBone("tip")->getWorldY(), 80, kNear);
+}
+
+// A parent turned a quarter turn and doubled, or mirrored; the child 10 along its x axis.
+TEST_F(SkeletonPoseTest, TransformModesTakeOnlyTheirShareOfTheParent) {
+    const struct {
+        const char* mode;
+        const char* parent;
+        float angle;
+        float length;
+        bool mirrored;
+    } cases[] = {
+        {"normal", R"("rotation": 90, "scaleX": 2, "scaleY": 2)", 90, 2, false},
+        {"onlyTranslation", R"("rotation": 90, "scaleX": 2, "scaleY": 2)", 0, 1, false},
+        {"noRotationOrReflection", R"("rotation": 90, "scaleX": 2, "scaleY": 2)", 0, 2, false},
+        {"noScale", R"("rotation": 90, "scaleX": 2, "scaleY": 2)", 90, 1, false},
+        {"noScaleOrReflection", R"("rotation": 90, "scaleX": 2, "scaleY": 2)", 90, 1, false},
+        {"noScale", R"("rotation": 90, "scaleX": 2, "scaleY": -2)", 90, 1, true},
+        {"noScaleOrReflection", R"("rotation": 90, "scaleX": 2, "scaleY": -2)", 90, 1, false},
+        {"noRotationOrReflection", R"("rotation": 90, "scaleX": 2, "scaleY": -2)", 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " under " + c.parent);
+        ReadData data =
+            read(std::string(R"({"bones": [ {"name": "root", )") + c.parent +
+                 R"(}, {"name": "child", "parent": "root", "x": 10, "transform": ")" + c.mode + R"("} ] })");
+        ASSERT_TRUE(data) << error;
+        Skeleton skeleton(*data);
+        const Bone& child = *skeleton.findBone("child");
+        EXPECT_NEAR(child.getWorldX(), 0, kNear);
+        EXPECT_NEAR(child.getWorldY(), 20, kNear);
+        EXPECT_NEAR(xAxisAngle(child), c.angle, kNear);
+        EXPECT_NEAR(xAxisLength(child), c.length, kNear);
+        EXPECT_EQ(determinant(child) < 0, c.mirrored);
+    }
+    EXPECT_FALSE(read(R"({"bones": [ {"name": "root", "transform": "sideways"} ] })"));
+    EXPECT_NE(error.find("sideways"), std::string::npos);
+}
+
+TEST_F(SkeletonPoseTest, TransformConstraintMovesBonesTowardItsTargetByEachMix) {
+    const std::string bones = R"({"bones": [ {"name": "root"}, {"name": "follower", "parent": "root"},
+        {"name": "leader", "parent": "root", "x": 50, "rotation": 30, "scaleX": 3} ], "transform": [ )";
+    const struct {
+        const char* constraint;
+        Vec2 position;
+        float angle;
+        float length;
+    } cases[] = {
+        {R"({"name": "t", "bones": ["follower"], "target": "leader"})", Vec2(50, 0), 30, 3},
+        {R"({"name": "t", "bones": ["follower"], "target": "leader", "rotateMix": 0.5, "translateMix": 0.5,
+             "scaleMix": 0})",
+         Vec2(25, 0), 15, 1},
+        {R"({"name": "t", "bones": ["follower"], "target": "leader", "rotation": 60, "x": 10, "scaleMix": 0})",
+         Vec2(50 + 10 * std::cos(0.5235988f) * 3, 10 * std::sin(0.5235988f) * 3), 90, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.constraint);
+        ReadData data = read(bones + c.constraint + " ] }");
+        ASSERT_TRUE(data) << error;
+        Skeleton skeleton(*data);
+        const Bone& follower = *skeleton.findBone("follower");
+        EXPECT_NEAR(follower.getWorldX(), c.position.x, kNear);
+        EXPECT_NEAR(follower.getWorldY(), c.position.y, kNear);
+        EXPECT_NEAR(xAxisAngle(follower), c.angle, kNear);
+        EXPECT_NEAR(xAxisLength(follower), c.length, kNear);
+    }
+}
+
+// Vertex 1 on bone a alone, vertex 2 half on each, vertex 3 on bone b alone.
+const char* const kWeightedMesh = R"({"bones": [ {"name": "a"}, {"name": "b", "parent": "a", "x": 100} ],
+    "slots": [ {"name": "body", "bone": "a", "attachment": "skin"}, {"name": "copy", "bone": "a"} ],
+    "skins": {"default": {
+        "body": {"skin": {"type": "mesh", "uvs": [0, 0, 0.5, 0.5, 1, 1], "triangles": [0, 1, 2], "hull": 3,
+                 "vertices": [1, 0, -10, -10, 1,   2, 0, 50, 10, 0.5, 1, -50, 10, 0.5,   1, 1, 20, 30, 1]},
+                 "plain": {"type": "mesh", "uvs": [0, 0, 1, 1], "triangles": [0, 1, 0], "hull": 2,
+                 "vertices": [5, 5, 15, 25]},
+                 "linked": {"type": "linkedmesh", "parent": "skin"}}}}})";
+
+TEST_F(SkeletonPoseTest, MeshesCountInTheBoundsAsTheirBonesPoseThem) {
+    ReadData data = read(kWeightedMesh);
+    ASSERT_TRUE(data) << error;
+    Skeleton skeleton(*data);
+    Rect box;
+    ASSERT_TRUE(skeleton.getBounds(&box));
+    EXPECT_NEAR(box.getMinX(), -10, kNear);
+    EXPECT_NEAR(box.getMaxX(), 120, kNear);
+    EXPECT_NEAR(box.getMinY(), -10, kNear);
+    EXPECT_NEAR(box.getMaxY(), 30, kNear);
+
+    skeleton.findBone("b")->setRotation(90);
+    skeleton.updateWorldTransform();
+    ASSERT_TRUE(skeleton.getBounds(&box));
+    EXPECT_NEAR(box.getMinX(), -10, kNear);
+    EXPECT_NEAR(box.getMaxX(), 70, kNear);
+    EXPECT_NEAR(box.getMinY(), -20, kNear);
+    EXPECT_NEAR(box.getMaxY(), 20, kNear);
+
+    const std::string plain = "plain";
+    skeleton.setAttachment(0, &plain);
+    ASSERT_TRUE(skeleton.getBounds(&box));
+    EXPECT_NEAR(box.getMinX(), 5, kNear);
+    EXPECT_NEAR(box.getMaxX(), 15, kNear);
+    EXPECT_NEAR(box.getMinY(), 5, kNear);
+    EXPECT_NEAR(box.getMaxY(), 25, kNear);
+
+    const std::string linked = "linked";
+    const std::string original = "skin";
+    skeleton.setAttachment(0, &linked);
+    Rect linkedBox;
+    ASSERT_TRUE(skeleton.getBounds(&linkedBox));
+    skeleton.setAttachment(0, &original);
+    ASSERT_TRUE(skeleton.getBounds(&box));
+    EXPECT_EQ(linkedBox, box);
+}
+
+TEST_F(SkeletonPoseTest, ANodeOfAMeshSkeletonHasTheMeshAsItsBox) {
+    testing::MemoryFiles::add("mesh.json", std::string(kWeightedMesh));
+    testing::MemoryFiles::add("mesh.atlas", std::string("mesh.png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\n"
+                                                        "repeat: none\n"));
+    SkeletonNode* node = SkeletonNode::createWithFiles("mesh.json", "mesh.atlas", 1);
+    ASSERT_NE(node, nullptr);
+    node->setPosition(1000, 500);
+    node->update(0);
+    EXPECT_EQ(node->getBoundingBox(), Rect(990, 490, 130, 40));
+}
+
+TEST_F(SkeletonPoseTest, OnlyThreeXExportsAreRead) {
+    EXPECT_TRUE(read(R"({"skeleton": {"spine": "3.8.99"}, "bones": [ {"name": "root"} ]})")) << error;
+    EXPECT_TRUE(read(R"({"bones": [ {"name": "root"} ]})")) << error;
+    for (const char* version : {"4.0.64", "4.1.23", "2.1.27"}) {
+        SCOPED_TRACE(version);
+        logCapture().clear();
+        EXPECT_FALSE(read(std::string(R"({"skeleton": {"spine": ")") + version + R"("}, "bones": []})"));
+        EXPECT_NE(error.find(version), std::string::npos) << error;
+        EXPECT_EQ(logCapture().lines().size(), 1u);
+    }
+}
+
+TEST_F(SkeletonPoseTest, WhatIsNotReadIsNamedInOneLinePerSkeleton) {
+    const char* const json = R"({"skeleton": {"spine": "3.7.94"},
+        "bones": [ {"name": "root"}, {"name": "arm", "parent": "root", "length": 10} ],
+        "slots": [ {"name": "s", "bone": "root"} ],
+        "ik": [ {"name": "k", "bones": ["arm"], "target": "root", "softness": 5} ],
+        "path": [ {"name": "p", "bones": ["arm"], "target": "s"} ],
+        "skins": {"default": {"s": {
+            "clip": {"type": "clipping", "end": "s", "vertexCount": 1, "vertices": [0, 0]},
+            "trail": {"type": "path", "lengths": [10], "vertexCount": 1, "vertices": [0, 0]},
+            "dot": {"type": "point", "x": 1, "y": 2}}},
+          "red": {"s": {}}},
+        "animations": {"wave": {"deform": {}, "drawOrder": [ {"time": 1} ],
+            "slots": {"s": {"color": [ {"time": 0.5, "color": "ff0000ff"} ]}}}}})";
+    logCapture().clear();
+    ReadData data = read(json);
+    ASSERT_TRUE(data) << error;
+    const auto lines = logCapture().lines();
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* feature : {"not read:", "path constraints", "ik softness", "clipping attachments",
+                                "path attachments", "point attachments", "skins other than the default",
+                                "deform timelines", "drawOrder timelines", "slot color timelines"}) {
+        EXPECT_NE(lines[0].find(feature), std::string::npos) << feature << " in " << lines[0];
+    }
+    EXPECT_FLOAT_EQ(data->findAnimation("wave")->getDuration(), 1);
+
+    logCapture().clear();
+    EXPECT_TRUE(read(armWithIk(R"({"name": "arm", "bones": ["upper", "lower"], "target": "target"})")));
+    EXPECT_TRUE(logCapture().lines().empty());
+}
+
+}  // namespace
+}  // namespace engine
