@@ -1,5 +1,7 @@
 #include "skeleton/SkeletonAtlas.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -68,6 +70,7 @@ SkeletonAtlas* SkeletonAtlas::load(const std::string& path) {
         delete atlas;
         return nullptr;
     }
+    atlas->reportUnread(path);
     return atlas;
 }
 
@@ -79,7 +82,25 @@ SkeletonAtlas* SkeletonAtlas::loadFromText(const std::string& text) {
         delete atlas;
         return nullptr;
     }
+    atlas->reportUnread("text");
     return atlas;
+}
+
+void SkeletonAtlas::noteUnread(const std::string& key) {
+    if (std::find(_unread.begin(), _unread.end(), key) == _unread.end()) {
+        _unread.push_back(key);
+    }
+}
+
+void SkeletonAtlas::reportUnread(const std::string& source) const {
+    if (_unread.empty()) {
+        return;
+    }
+    std::string list;
+    for (const std::string& key : _unread) {
+        list += (list.empty() ? "" : ", ") + key;
+    }
+    log("skeleton atlas: %s: not read: %s", source.c_str(), list.c_str());
 }
 
 const SkeletonAtlas::Region* SkeletonAtlas::findRegion(const std::string& name) const {
@@ -153,6 +174,8 @@ bool SkeletonAtlas::readPageValue(Page& page, const std::string& key, const std:
         splitPair(value, &page.minFilter, &page.magFilter);
     } else if (key == "repeat") {
         page.repeat = value;
+    } else {
+        noteUnread("page key " + key);
     }
     return true;
 }
@@ -177,6 +200,7 @@ bool SkeletonAtlas::readRegionValue(Region& region, const std::string& key, cons
     if (key == "index") {
         return parseInt(value, &region.index);
     }
+    noteUnread("region key " + key);
     return true;
 }
 

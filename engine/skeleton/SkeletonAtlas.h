@@ -49,11 +49,16 @@ private:
     SkeletonAtlas() = default;
 
     bool parse(const std::string& text, std::string* error);
+    // Keys the runtime has no use for (nine-slice splits and pads, keys of other versions),
+    // named in one log line per atlas.
+    void noteUnread(const std::string& key);
+    void reportUnread(const std::string& source) const;
     bool readPageValue(Page& page, const std::string& key, const std::string& value);
     bool readRegionValue(Region& region, const std::string& key, const std::string& value);
 
     std::vector<Page> _pages;
     std::vector<Region> _regions;
+    std::vector<std::string> _unread;
 };
 
 }  // namespace engine

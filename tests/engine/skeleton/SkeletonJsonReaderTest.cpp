@@ -412,6 +412,20 @@ ear
     EXPECT_EQ(mouth->originalHeight, 8);
     EXPECT_EQ(atlas->findRegion("ear")->page, 1u);
     EXPECT_EQ(atlas->findRegion("nose"), nullptr);
+    EXPECT_TRUE(logCapture().lines().empty());
+}
+
+TEST_F(SkeletonJsonReaderTest, AtlasKeysNotReadAreNamedInOneLine) {
+    const char* text =
+        "page.png\nsize: 64,64\npma: true\nbutton\n  xy: 0, 0\n  size: 10, 10\n"
+        "  split: 2, 2, 2, 2\n  pad: 1, 1, 1, 1\nicon\n  bounds: 0, 0, 8, 8\n  split: 1, 1, 1, 1\n";
+    std::unique_ptr<SkeletonAtlas> atlas(SkeletonAtlas::loadFromText(text));
+    ASSERT_TRUE(atlas);
+    const auto lines = logCapture().lines();
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* key : {"not read:", "page key pma", "region key split", "region key pad", "region key bounds"}) {
+        EXPECT_NE(lines[0].find(key), std::string::npos) << key << " in " << lines[0];
+    }
 }
 
 TEST_F(SkeletonJsonReaderTest, BrokenAtlasesGiveNullAndOneLogLine) {
