@@ -104,7 +104,11 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->_registered || !_listeners.contains(listener)) {
         return;
     }
-    unregister(listener);
+    ScopedRetain hold(listener);
+    cancelClaimsOf(listener);
+    if (listener->_registered) {
+        unregister(listener);
+    }
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
@@ -116,20 +120,20 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
             removeEventListenersForTarget(child, true);
         }
     }
-    std::vector<EventListener*> owned;
+    Vector<EventListener*> owned;
     for (EventListener* listener : _listeners) {
         if (listener->_node == node) {
-            owned.push_back(listener);
+            owned.pushBack(listener);
         }
     }
     for (EventListener* listener : owned) {
-        unregister(listener);
+        removeEventListener(listener);
     }
 }
 
 void EventDispatcher::removeAllEventListeners() {
     while (!_listeners.empty()) {
-        unregister(_listeners.back());
+        removeEventListener(_listeners.back());
     }
 }
 
@@ -218,11 +222,10 @@ bool EventDispatcher::callHolding(EventListener* listener, Event& event, const s
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
-    auto existing = _touches.find(id);
-    if (existing != _touches.end()) {
-        log("event: touch %d began again before it ended; its claims are dropped", id);
-        existing->second.touch->release();
-        _touches.erase(existing);
+    cancelLostClaims();
+    if (_touches.count(id) > 0) {
+        log("event: touch %d began again before it ended; its claimers get a cancel", id);
+        endTouchWithCancel(id);
     }
     Touch* touch = Touch::create(id, location);
     touch->retain();
@@ -256,6 +259,7 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
+    cancelLostClaims();
     auto record = _touches.find(id);
     if (record == _touches.end()) {
         log("event: move of touch %d that never began", id);
@@ -266,6 +270,7 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
+    cancelLostClaims();
     auto record = _touches.find(id);
     if (record == _touches.end()) {
         log("event: end of touch %d that never began", id);
@@ -276,6 +281,7 @@ void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id) {
+    cancelLostClaims();
     if (_touches.find(id) == _touches.end()) {
         log("event: cancel of touch %d that never began", id);
         return;
@@ -297,6 +303,11 @@ void EventDispatcher::dispatchToClaimers(int id, EventTouch::EventCode code) {
     EventTouch event(code, touch);
     for (EventListener* listener : claimers) {
         if (!isActive(listener)) {
+            // An earlier claimer's handler made this one deaf: it lets go of the finger now.
+            if (listener->_registered) {
+                dropClaim(id, touch, listener);
+                cancelClaim(listener, touch);
+            }
             continue;
         }
         auto* touchListener = static_cast<TouchListener*>(listener);
@@ -314,6 +325,82 @@ void EventDispatcher::dispatchToClaimers(int id, EventTouch::EventCode code) {
         }
     }
     touch->release();
+}
+
+void EventDispatcher::cancelLostClaims() {
+    if (isFading()) {
+        return;
+    }
+    // Collected first, since the cancel handlers may change the records.
+    Vector<Touch*> touches;
+    Vector<EventListener*> listeners;
+    for (auto& entry : _touches) {
+        Vector<EventListener*>& claimers = entry.second.claimers;
+        for (size_t i = 0; i < claimers.size();) {
+            if (isActive(claimers.at(i))) {
+                ++i;
+                continue;
+            }
+            touches.pushBack(entry.second.touch);
+            listeners.pushBack(claimers.at(i));
+            claimers.erase(i);
+        }
+    }
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        cancelClaim(listeners.at(i), touches.at(i));
+    }
+}
+
+void EventDispatcher::cancelClaimsOf(EventListener* listener) {
+    Vector<Touch*> claimed;
+    for (auto& entry : _touches) {
+        if (entry.second.claimers.contains(listener)) {
+            claimed.pushBack(entry.second.touch);
+            entry.second.claimers.eraseObject(listener);
+        }
+    }
+    // A node in its destructor is not called back: the handlers belong to the object going away.
+    const Node* node = listener->_node;
+    if (node && node->getReferenceCount() == 0) {
+        return;
+    }
+    for (Touch* touch : claimed) {
+        cancelClaim(listener, touch);
+    }
+}
+
+void EventDispatcher::endTouchWithCancel(int id) {
+    auto record = _touches.find(id);
+    Touch* touch = record->second.touch;
+    const Vector<EventListener*> claimers = record->second.claimers;
+    ScopedRetain holdTouch(touch);
+    _touches.erase(record);
+    touch->release();
+    for (EventListener* listener : claimers) {
+        if (listener->_registered) {
+            cancelClaim(listener, touch);
+        }
+    }
+}
+
+void EventDispatcher::dropClaim(int id, const Touch* touch, EventListener* listener) {
+    auto record = _touches.find(id);
+    if (record != _touches.end() && record->second.touch == touch) {
+        record->second.claimers.eraseObject(listener);
+    }
+}
+
+void EventDispatcher::cancelClaim(EventListener* listener, Touch* touch) {
+    auto handler = static_cast<TouchListener*>(listener)->onTouchCancelled;
+    if (!handler) {
+        return;
+    }
+    ScopedRetain holdTouch(touch);
+    EventTouch event(EventTouch::EventCode::CANCELLED, touch);
+    callHolding(listener, event, [&] {
+        handler(touch, &event);
+        return true;
+    });
 }
 
 void EventDispatcher::forgetTouchClaims() {

@@ -24,6 +24,11 @@ class TouchListener;
 // reverse of drawing order, invisible nodes included), then fixed priorities above 0. A
 // listener is skipped while disabled or paused for its target, and while its node is paused,
 // not running or outside the running scene.
+//
+// A claimer that can no longer hear its touch (its node paused, off the scene or gone from the
+// tree, the listener disabled or removed) gets a cancel for it, at its removal or before the
+// next touch event is dispatched, so that a listener keeping one finger at a time is never
+// left waiting for an end that will not come.
 class EventDispatcher : public Ref {
 public:
     EventDispatcher() = default;
@@ -69,6 +74,13 @@ private:
     // Calls the handler with the listener and its node held, so that it may free either.
     bool callHolding(EventListener* listener, Event& event, const std::function<bool()>& handler);
     void dispatchToClaimers(int id, EventTouch::EventCode code);
+    // Claims of listeners that became inactive since the last event end with a cancel.
+    void cancelLostClaims();
+    void cancelClaimsOf(EventListener* listener);
+    // The touch is over for every claimer, as when its id lands again before it lifted.
+    void endTouchWithCancel(int id);
+    void dropClaim(int id, const Touch* touch, EventListener* listener);
+    void cancelClaim(EventListener* listener, Touch* touch);
 
     Vector<EventListener*> _listeners;
     uint64_t _registrationCounter = 0;

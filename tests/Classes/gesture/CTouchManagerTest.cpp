@@ -252,6 +252,24 @@ TEST_F(CTouchManagerTest, CancelEndsEffectsDropsPendingClickAndStrokeWithoutACal
     expectBounds(calls().gestures[0], Bounds{800, 800, 900, 900});
 }
 
+TEST_F(CTouchManagerTest, StrokeCutOffByAPauseIsDroppedAndTheNextFingerDraws) {
+    touches.began(0, rightward.front());
+    touches.moved(0, rightward[1]);
+    manager->pause();
+    clock().advance(150);
+    touches.ended(0, rightward.back());
+    manager->resume();
+    EXPECT_EQ(countBelow<engine::MotionStreak>(manager), 0);
+    EXPECT_EQ(countBelow<engine::ParticleSystem>(manager), 0);
+
+    stroke(leftward.front(), leftward, leftward.back(), 150, 1);
+    stepFrames(kPastTimer);
+    EXPECT_EQ(calls().order, "g");
+    ASSERT_EQ(calls().gestures.size(), 1u);
+    EXPECT_EQ(calls().gestures[0].begin, leftward.front());
+    expectBounds(calls().gestures[0], boundsOf(leftward));
+}
+
 TEST_F(CTouchManagerTest, SecondFingerIsClaimedAndIgnored) {
     int behindBegins = 0;
     auto* behind = engine::TouchListener::create();

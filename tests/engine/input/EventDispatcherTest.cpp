@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ using engine::Vec2;
 namespace {
 
 const Vec2 kPoint(100, 200);
+const int kNoFinger = -1;
 
 class ContactLikeListener : public EventListener {
 public:
@@ -62,6 +64,36 @@ protected:
         listener->onTouchMoved = [this, name](Touch*, Event*) { _calls.push_back("moved " + name); };
         listener->onTouchEnded = [this, name](Touch*, Event*) { _calls.push_back("ended " + name); };
         listener->onTouchCancelled = [this, name](Touch*, Event*) { _calls.push_back("cancelled " + name); };
+        return listener;
+    }
+
+    // Holds one finger at a time and refuses others until that one ends or is cancelled, as
+    // the stroke input does; writes "<phase> <id>" into calls().
+    TouchListener* oneFinger() {
+        auto held = std::make_shared<int>(kNoFinger);
+        TouchListener* listener = TouchListener::create();
+        listener->setSwallowTouches(true);
+        auto note = [this](const char* phase, const Touch* touch) {
+            _calls.push_back(std::string(phase) + " " + std::to_string(touch->getId()));
+        };
+        listener->onTouchBegan = [note, held](Touch* touch, Event*) {
+            if (*held != kNoFinger) {
+                return false;
+            }
+            *held = touch->getId();
+            note("began", touch);
+            return true;
+        };
+        auto release = [note, held](const char* phase) {
+            return [note, held, phase](Touch* touch, Event*) {
+                note(phase, touch);
+                if (*held == touch->getId()) {
+                    *held = kNoFinger;
+                }
+            };
+        };
+        listener->onTouchEnded = release("ended");
+        listener->onTouchCancelled = release("cancelled");
         return listener;
     }
 
@@ -188,6 +220,92 @@ TEST_F(EventDispatcherTest, SkipsInactiveListenersButNotInvisibleNodes) {
     }
 }
 
+TEST_F(EventDispatcherTest, AClaimerThatStopsHearingItsTouchGetsACancelAndTakesTheNextFinger) {
+    struct Case {
+        const char* label;
+        std::function<void(Node* node, EventListener* listener)> lose;
+        std::function<void(Node* node, EventListener* listener)> regain;
+    };
+    const std::vector<Case> cases = {
+        {"paused node", [](Node* node, EventListener*) { node->pause(); },
+         [](Node* node, EventListener*) { node->resume(); }},
+        {"disabled listener", [](Node*, EventListener* listener) { listener->setEnabled(false); },
+         [](Node*, EventListener* listener) { listener->setEnabled(true); }},
+        {"paused for target", [this](Node* node, EventListener*) { dispatcher()->pauseEventListenersForTarget(node); },
+         [this](Node* node, EventListener*) { dispatcher()->resumeEventListenersForTarget(node); }},
+        {"removed from the tree", [](Node* node, EventListener*) { node->removeFromParentAndCleanup(false); },
+         [this](Node* node, EventListener*) { scene()->addChild(node); }},
+        {"removed listener", [this](Node*, EventListener* listener) { dispatcher()->removeEventListener(listener); },
+         [this](Node* node, EventListener* listener) {
+             dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        _calls.clear();
+        Node* node = addNode(scene(), 0);
+        node->retain();
+        TouchListener* listener = oneFinger();
+        listener->retain();
+        dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+
+        _touch.began(0, kPoint);
+        c.lose(node, listener);
+        _touch.ended(0, kPoint);
+        c.regain(node, listener);
+        _touch.tap(kPoint, 1);
+        EXPECT_EQ(_calls, (std::vector<std::string>{"began 0", "cancelled 0", "began 1", "ended 1"}));
+
+        dispatcher()->removeEventListener(listener);
+        listener->release();
+        node->removeFromParent();
+        node->release();
+    }
+}
+
+TEST_F(EventDispatcherTest, LostClaimsEndBeforeAnotherFingerOrTheSameIdBegins) {
+    Node* node = addNode(scene(), 0);
+    dispatcher()->addEventListenerWithSceneGraphPriority(oneFinger(), node);
+
+    _touch.began(0, kPoint);
+    node->pause();
+    _touch.began(1, kPoint);
+    node->resume();
+    _touch.ended(0, kPoint);
+    _touch.began(2, kPoint);
+    // The host lost finger 2's end; the id landing again ends the old touch first.
+    _touch.began(2, kPoint);
+    EXPECT_EQ(_calls, (std::vector<std::string>{"began 0", "cancelled 0", "began 2", "cancelled 2", "began 2"}));
+}
+
+TEST_F(EventDispatcherTest, AClaimerMadeDeafByAnEarlierHandlerGetsACancelInPlaceOfTheEvent) {
+    Node* front = addNode(scene(), 1);
+    Node* back = addNode(scene(), 0);
+    TouchListener* pauser = recorder("front", true);
+    pauser->onTouchMoved = [back](Touch*, Event*) { back->pause(); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(pauser, front);
+    dispatcher()->addEventListenerWithSceneGraphPriority(recorder("back", true), back);
+
+    _touch.began(0, kPoint);
+    _touch.moved(0, kPoint);
+    _touch.ended(0, kPoint);
+    EXPECT_EQ(calls("began"), (std::vector<std::string>{"front", "back"}));
+    EXPECT_TRUE(calls("moved").empty());
+    EXPECT_EQ(calls("cancelled"), std::vector<std::string>{"back"});
+    EXPECT_EQ(calls("ended"), std::vector<std::string>{"front"});
+}
+
+TEST_F(EventDispatcherTest, ANodeDestroyedWhileItsListenerClaimsIsNotCalledBack) {
+    Node* node = addNode(scene(), 0);
+    dispatcher()->addEventListenerWithSceneGraphPriority(recorder("gone", true), node);
+    _touch.began(0, kPoint);
+    node->removeFromParent();
+    drainPool();
+    _touch.ended(0, kPoint);
+    EXPECT_TRUE(calls("cancelled").empty());
+    EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
+}
+
 TEST_F(EventDispatcherTest, HandlerMayFreeItsOwnNodeAndListener) {
     Node* doomed = addNode(scene(), 1);
     Node* survivor = addNode(scene(), 0);
@@ -309,6 +427,7 @@ TEST_F(EventDispatcherTest, NothingIsDeliveredDuringAFadeAndClaimsEndAtASceneCha
     EXPECT_EQ(calls("began"), std::vector<std::string>{"old"});
     EXPECT_TRUE(calls("moved").empty());
     EXPECT_TRUE(calls("ended").empty());
+    EXPECT_TRUE(calls("cancelled").empty());
 
     _touch.tap(kPoint, 1);
     EXPECT_EQ(calls("began"), (std::vector<std::string>{"old", "new"}));
