@@ -3,11 +3,8 @@
 #include <new>
 
 #include "actions/ScaleTo.h"
-#include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/GameConstants.h"
-#include "core/Global.h"
-#include "core/UserInfo.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
@@ -20,8 +17,6 @@ constexpr int kZoomActionTag = 0x4d42;
 constexpr float kPressedScale = 0.85f;
 constexpr float kZoomSeconds = 0.1f;
 const Color3B kDisabledColor(126, 126, 126);
-
-const char* const kButtonSound = "sound/s024.mp3";
 
 // The text sits a little left of the stretched frame's centre.
 constexpr float kTextOffsetX = -10;
@@ -272,7 +267,6 @@ void MyButton::activate() {
     }
     stopAllActions();
     setScale(_restScale);
-    playButtonSound();
     MenuItem::activate();
 }
 
@@ -293,5 +287,3 @@ void MyButton::runZoom(float scale) {
     zoom->setTag(kZoomActionTag);
     runAction(zoom);
 }
-
-void MyButton::playButtonSound() const { Global::playEffect(kButtonSound); }

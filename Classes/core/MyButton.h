@@ -11,7 +11,7 @@ class Label;
 }  // namespace engine
 
 // The game's menu button: it shows any picture node, shrinks while pressed, springs back on
-// release, turns grey while disabled and plays the button sound when it fires.
+// release, turns grey while disabled; the screen that owns it plays the click sound in its callback.
 class MyButton : public engine::MenuItem {
 public:
     // Tag of the background picture inside the content node.
@@ -57,7 +57,6 @@ private:
     bool beginInit();
     bool finishInit(engine::Node* content);
     void runZoom(float scale);
-    void playButtonSound() const;
 
     engine::Color3B _colorBackup = engine::Color3B::WHITE;
     float _restScale = 1;

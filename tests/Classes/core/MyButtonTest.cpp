@@ -100,23 +100,18 @@ TEST_F(MyButtonTest, PressDuringTheSpringBackKeepsTheRestScale) {
     EXPECT_NEAR(button->getScale(), 0.5f, 1e-4f);
 }
 
-TEST_F(MyButtonTest, ActivationRestoresTheScaleAtOnceFiresAndSoundsOnlyWithEffectsOn) {
-    for (bool effects : {true, false}) {
-        SCOPED_TRACE(effects ? "effects on" : "effects off");
-        setEffectsOn(effects);
-        engine::AudioEngine::getInstance()->clearCallLog();
-        scene()->removeAllChildren();
-        _fired = 0;
-        MyButton* button = addButton(0.8f);
+TEST_F(MyButtonTest, ActivationRestoresTheScaleAtOnceAndFiresWithoutASoundOfItsOwn) {
+    // The callback plays the click sound, so the button playing it too would sound twice.
+    setEffectsOn(true);
+    MyButton* button = addButton(0.8f);
 
-        _touch.began(0, kCentre);
-        stepFrames(2);
-        _touch.ended(0, kCentre);
-        EXPECT_FLOAT_EQ(button->getScale(), 0.8f);
-        EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
-        EXPECT_EQ(_fired, 1);
-        EXPECT_EQ(soundsPlayed(), effects ? 1 : 0);
-    }
+    _touch.began(0, kCentre);
+    stepFrames(2);
+    _touch.ended(0, kCentre);
+    EXPECT_FLOAT_EQ(button->getScale(), 0.8f);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(_fired, 1);
+    EXPECT_EQ(soundsPlayed(), 0);
 }
 
 TEST_F(MyButtonTest, DisabledButtonIsGreyIgnoresPressesAndGetsItsColourBack) {
