@@ -280,18 +280,22 @@ bool Cat::init(int type, float speed, const Vec2& birthPoint) {
 }
 
 bool Cat::createSkeleton() {
+    SkeletonData* data = skeletonData();
+    cat = data ? SkeletonNode::createWithData(data) : nullptr;
+    return cat != nullptr;
+}
+
+// Read again at the kind's scale when the cache lost it: a level that went after this one was
+// made empties the cache on its way out.
+SkeletonData* Cat::skeletonData() const {
     SpineCache* cache = SpineCache::getInstance();
     if (!cache) {
-        return false;
+        return nullptr;
     }
     const CatKind& kind = kCatKinds[catType - 1];
     const std::string key = kind.skeleton;
     cache->readSkeletonDataToCache(key, key + ".json", key + ".atlas", kind.skeletonScale);
-    if (!cache->isExistSkeletonDataInCache(key)) {
-        return false;
-    }
-    cat = SkeletonNode::createWithData(cache->getSkeletonDataFromCache(key));
-    return cat != nullptr;
+    return cache->isExistSkeletonDataInCache(key) ? cache->getSkeletonDataFromCache(key) : nullptr;
 }
 
 const Size& Cat::getContentSize() const { return kContentSize; }
@@ -1010,13 +1014,10 @@ bool Cat::isCatBesideStone() const {
 
 void Cat::createShadow() {
     Node* map = getParent();
-    SpineCache* cache = SpineCache::getInstance();
-    const std::string key = kCatKinds[catType - 1].skeleton;
-    SkeletonData* data =
-        cache && cache->isExistSkeletonDataInCache(key) ? cache->getSkeletonDataFromCache(key) : nullptr;
-    SkeletonNode* body = map && data ? SkeletonNode::createWithData(data) : nullptr;
+    SkeletonData* data = map ? skeletonData() : nullptr;
+    SkeletonNode* body = data ? SkeletonNode::createWithData(data) : nullptr;
     if (!body) {
-        log("Cat: no shadow without the skeleton %s on a map", key.c_str());
+        log("Cat: no shadow without the skeleton %s on a map", kCatKinds[catType - 1].skeleton);
         return;
     }
     hasShadow = true;

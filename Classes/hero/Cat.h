@@ -9,6 +9,7 @@
 namespace engine {
 class PhysicsBody;
 class ProgressTimer;
+class SkeletonData;
 class SkeletonNode;
 class Sprite;
 class TileMap;
@@ -124,7 +125,7 @@ public:
     void addSandEffect(engine::Node* bullet);
     // A stone at the hero's right side shields it from fire.
     bool isCatBesideStone() const;
-    // The hourglass shadow, and the hero's return to it.
+    // The hourglass shadow, and the hero's return to it. hasShadow stays false when no shadow can be made.
     void createShadow();
     void destroyShadow();
     engine::SkeletonNode* getShadow() const { return shadow; }
@@ -155,6 +156,7 @@ private:
     UILayer* hud() const;
 
     bool createSkeleton();
+    engine::SkeletonData* skeletonData() const;
     void onAnimationEnd(int track);
 
     void walkInDoor(MapLayer* layer, float dt);

@@ -673,8 +673,12 @@ void MagicTouchLayer::drawHourGlass() {
     if (!level->canDrawMagicBullet(MagicProgress::PROGRESS_HOURGLASS)) {
         return;
     }
-    raiseArm(hero, Cat::ATTACK_SPELL);
+    // A shadow that cannot be made casts nothing: no arm, no sound, no cooldown.
     hero->createShadow();
+    if (!hero->hasShadow) {
+        return;
+    }
+    raiseArm(hero, Cat::ATTACK_SPELL);
     Global::playEffect(kHourglassSound);
     level->addMagicBulletCD(MagicProgress::PROGRESS_HOURGLASS);
 }

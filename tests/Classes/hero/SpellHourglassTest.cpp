@@ -1,10 +1,14 @@
 #include "MagicTest.h"
+#include "skeleton/SkeletonData.h"
+#include "testing/MemoryFiles.h"
 
 using engine::Vec2;
 
 namespace {
 
 const char* const kHourglassSound = "sound/s070.mp3";
+const char* const kHeroSkeletonFile = "player/cat01/cat01.json";
+constexpr float kHeroSkeletonScale = 0.85f;
 
 }  // namespace
 
@@ -58,5 +62,31 @@ TEST_F(SpellHourglassTest, DrawingsAlternateBetweenShadowAndReturn) {
         }
         // The arms swing back before the next drawing.
         stepSeconds(1);
+    }
+}
+
+// A level that went after this one was made empties the skeleton cache on its way out: the shadow
+// reads the hero's files again at the hero's scale, and without them the drawing casts nothing.
+TEST_F(SpellHourglassTest, AShadowAfterTheCacheWasEmptiedReadsTheFilesAgainOrCastsNothing) {
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "files readable" : "files unreadable");
+        Cat* hero = makeSpellLevel();
+        ASSERT_NE(hero, nullptr);
+        stepFrames(1);
+        SpineCache::getInstance()->removeAllSkeletonData();
+        if (!readable) {
+            engine::testing::MemoryFiles::add(kHeroSkeletonFile, "not a skeleton");
+        }
+
+        spells->drawHourGlass();
+        EXPECT_EQ(hero->hasShadow, readable);
+        EXPECT_EQ(playCount(kHourglassSound), readable ? 1 : 0);
+        EXPECT_EQ(hourglassCooldowns(), readable ? 1 : 0);
+        EXPECT_EQ(hero->getAttackStatus(), readable ? Cat::ATTACK_SPELL : Cat::ATTACK_FREE);
+        if (readable) {
+            ASSERT_NE(hero->getShadow(), nullptr);
+            EXPECT_FLOAT_EQ(hero->getShadow()->getSkeletonData()->getBones().at(1).y, kBodyBoneY * kHeroSkeletonScale);
+        }
+        scene()->removeAllChildren();
     }
 }

@@ -205,4 +205,9 @@ TEST_F(LevelSceneTest, ARestartMadeBeforeTheOldLevelGoesKeepsTheNewHerosSkeleton
     EXPECT_EQ(body->getCurrent()->getAnimationName(), "run");
     stepFrames(120);
     EXPECT_EQ(body->getSkeletonData()->getBones().size(), 1u);
+
+    // The emptied cache reads the hero's files again for the shadow.
+    hero->createShadow();
+    EXPECT_TRUE(hero->hasShadow);
+    EXPECT_TRUE(cache->isExistSkeletonDataInCache(heroKey));
 }
