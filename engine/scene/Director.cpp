@@ -103,12 +103,14 @@ void Director::exitRunningScene() {
     if (!_runningScene) {
         return;
     }
+    // Panels look their scene up while they exit, so the old scene stays the running one
+    // until its exit and cleanup are over.
     Scene* old = _runningScene;
-    _runningScene = nullptr;
     if (old->isRunning()) {
         old->onExit();
     }
     old->cleanup();
+    _runningScene = nullptr;
     old->release();
 }
 

@@ -12,7 +12,7 @@ using scene_test::Trace;
 
 namespace {
 
-// Records whether it was already the running scene inside its own onEnter.
+// Records whether it was the running scene inside its own onEnter and onExit.
 class WatchScene : public Scene {
 public:
     static WatchScene* create(Trace* trace, const std::string& name) {
@@ -27,13 +27,32 @@ public:
     }
     void onExit() override {
         Scene::onExit();
-        _trace->push_back(_name + ":exit");
+        _trace->push_back(_name + (Director::getInstance()->getRunningScene() == this ? ":exit running" : ":exit"));
     }
 
 private:
     WatchScene(Trace* trace, const std::string& name) : _trace(trace), _name(name) {}
     Trace* _trace;
     std::string _name;
+};
+
+// Notes the running scene as its exit runs, as a panel looking up its scene would.
+class ExitWatchNode : public engine::Node {
+public:
+    static ExitWatchNode* create(Scene** seen) {
+        auto* node = new ExitWatchNode(seen);
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void onExit() override {
+        Node::onExit();
+        *_seen = Director::getInstance()->getRunningScene();
+    }
+
+private:
+    explicit ExitWatchNode(Scene** seen) : _seen(seen) {}
+    Scene** _seen;
 };
 
 }  // namespace
@@ -55,15 +74,18 @@ TEST_F(DirectorTest, SceneChangeWaitsForTheNextFrameAndTheLastCallWins) {
     EXPECT_EQ(trace, (Trace{"second:enter running"}));
 }
 
-TEST_F(DirectorTest, OldSceneExitsAndIsReleased) {
+TEST_F(DirectorTest, OldSceneExitsAsTheRunningSceneAndIsReleased) {
     Director* director = Director::getInstance();
     int deaths = 0;
+    Scene* seenInChildExit = nullptr;
     WatchScene* first = WatchScene::create(&trace, "first");
     first->addChild(ProbeNode::create(nullptr, "child", &deaths));
+    first->addChild(ExitWatchNode::create(&seenInChildExit));
     runScene(first);
     director->replaceScene(WatchScene::create(&trace, "second"));
     stepFrames(1);
-    EXPECT_EQ(trace, (Trace{"first:enter running", "first:exit", "second:enter running"}));
+    EXPECT_EQ(trace, (Trace{"first:enter running", "first:exit running", "second:enter running"}));
+    EXPECT_EQ(seenInChildExit, first);
     EXPECT_EQ(deaths, 1);
 }
 
