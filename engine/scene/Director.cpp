@@ -147,6 +147,7 @@ void Director::stepFrame(float dt) {
     if (_ended) {
         return;
     }
+    _scheduler->beginFrame();
     applyPendingScene();
     _actionManager->update(dt);
     _scheduler->runUpdates(dt);

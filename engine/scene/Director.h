@@ -18,7 +18,7 @@ class View;
 //  1. a pending scene change takes effect;
 //  2. running actions;
 //  3. per-frame updates, in the order scheduled;
-//  4. timers, in the order scheduled;
+//  4. timers, in the order scheduled (those armed during this frame wait for the next);
 //  5. functions queued for the engine thread;
 //  6. the running scene's physics step;
 //  7. the visit in drawing order;

@@ -21,6 +21,7 @@ struct Scheduler::Timer {
     unsigned int repeat = 0;
     unsigned int fired = 0;
     float elapsed = 0;
+    uint64_t armedFrame = 0;
     bool useDelay = false;
     bool dead = false;
 };
@@ -110,6 +111,7 @@ void Scheduler::schedule(const SchedulerFunc& callback, Ref* target, float inter
 
 void Scheduler::addTimer(Timer* timer) {
     timer->node = dynamic_cast<Node*>(timer->target);
+    timer->armedFrame = _frame;
     _timers.push_back(timer);
     _timersByTarget[timer->target].push_back(timer);
 }
@@ -230,7 +232,7 @@ void Scheduler::runTimers(float dt) {
     const size_t count = _timers.size();
     for (size_t i = 0; i < count; ++i) {
         Timer* timer = _timers[i];
-        if (timer->dead || !isActive(timer->target, timer->node)) {
+        if (timer->dead || timer->armedFrame == _frame || !isActive(timer->target, timer->node)) {
             continue;
         }
         timer->elapsed += dt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -53,7 +54,9 @@ public:
     // Queues work for the engine thread from any thread; it runs in the frame's fifth phase.
     void performFunctionInEngineThread(std::function<void()> fn);
 
-    // Frame phases, called by the director.
+    // Frame phases, called by the director. A timer armed at any point of a frame, from
+    // beginFrame() on, first advances in the next frame's timer phase.
+    void beginFrame() { ++_frame; }
     void runUpdates(float dt);
     void runTimers(float dt);
     void runEngineThreadFunctions();
@@ -81,6 +84,7 @@ private:
     std::unordered_map<const Node*, UpdateEntry*> _updatesByTarget;
     std::unordered_set<const Ref*> _pausedTargets;
     FunctionQueue _engineThreadFunctions;
+    uint64_t _frame = 0;
     bool _runningTimers = false;
     bool _runningUpdates = false;
     bool _timersDirty = false;

@@ -168,6 +168,23 @@ TEST_F(SchedulerTest, WorkAddedDuringAPhaseWaitsForTheNextFrame) {
     EXPECT_EQ(trace, (Trace{"n:update", "late:update", "n:tick", "late:tick"}));
 }
 
+TEST_F(SchedulerTest, TimerArmedInTheActionOrUpdatePhaseFirstAdvancesNextFrame) {
+    ProbeNode* node = addProbe();
+    int frame = 0;
+    Trace fired;
+    node->onTick = [&](float) { fired.push_back("action-armed@" + std::to_string(frame)); };
+    node->runAction(ProbeAction::create(0, [&](float) { node->scheduleOnce(&ProbeNode::tick, 0); }));
+    node->onUpdate = [&](float) {
+        node->scheduleOnce([&](float) { fired.push_back("update-armed@" + std::to_string(frame)); }, 0, "once");
+        node->onUpdate = nullptr;
+    };
+    node->scheduleUpdate();
+    for (frame = 1; frame <= 3; ++frame) {
+        stepFrames(1, kDt);
+    }
+    EXPECT_EQ(fired, (Trace{"action-armed@2", "update-armed@2"}));
+}
+
 TEST_F(SchedulerTest, RepeatedScheduleUpdateKeepsItsPlace) {
     ProbeNode* a = addProbe("a");
     ProbeNode* b = addProbe("b");
