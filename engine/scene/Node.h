@@ -125,6 +125,9 @@ public:
     void unscheduleUpdate();
     bool isUpdateScheduled() const;
     virtual void update(float dt);
+    // The scheduler's per-frame call for a scheduled update; kinds with a clock of their own
+    // (a skeleton's time scale) change the dt they pass on to update.
+    virtual void onScheduledUpdate(float dt) { update(dt); }
     template <class T>
     void schedule(void (T::*selector)(float), float interval = 0, unsigned int repeat = Scheduler::REPEAT_FOREVER,
                   float delay = 0) {

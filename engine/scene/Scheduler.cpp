@@ -219,7 +219,7 @@ void Scheduler::runUpdates(float dt) {
         }
         Node* target = entry->target;
         ScopedRetain hold(target);
-        target->update(dt);
+        target->onScheduledUpdate(dt);
     }
     _runningUpdates = false;
     if (_updatesDirty) {

@@ -9,12 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-const char* const kTickKey = "SkeletonNode::tick";
-
-}  // namespace
-
 SkeletonNode::SkeletonNode() {
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
@@ -61,11 +55,11 @@ bool SkeletonNode::initWithData(SkeletonData* data) {
     setRetained(_data, data);
     _skeleton = std::make_unique<Skeleton>(*data);
     _state = std::make_unique<AnimationState>(*data, *_skeleton, *this);
-    schedule([this](float dt) { tick(dt); }, kTickKey);
+    scheduleUpdate();
     return true;
 }
 
-void SkeletonNode::tick(float dt) { update(dt * _timeScale); }
+void SkeletonNode::onScheduledUpdate(float dt) { update(dt * _timeScale); }
 
 void SkeletonNode::update(float delta) { _state->update(delta); }
 

@@ -29,8 +29,10 @@ public:
     virtual bool initWithData(SkeletonData* data);
 
     // Plays the animations on by delta, without the time scale, and poses the skeleton;
-    // update(0) only poses it. The node's own per-frame call passes dt × time scale.
+    // update(0) only poses it. The node's update is scheduled at creation, and its per-frame
+    // call passes dt × time scale, so unscheduleUpdate and pause stop the animations.
     void update(float delta) override;
+    void onScheduledUpdate(float dt) override;
 
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
     TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
@@ -68,8 +70,6 @@ protected:
     SkeletonNode();
 
 private:
-    void tick(float dt);
-
     // In dependency order: the state refers to the skeleton, the skeleton to the data, so
     // they are destroyed the other way round.
     SkeletonData* _data = nullptr;

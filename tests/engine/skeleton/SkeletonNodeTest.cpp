@@ -114,6 +114,23 @@ struct Recorder {
 
 using Calls = std::vector<std::string>;
 
+// A game object's per-frame update, noted in the same list as the skeleton's listeners.
+class UpdateProbe : public Node {
+public:
+    static UpdateProbe* create(std::vector<std::string>* calls, const std::string& name) {
+        auto* node = new UpdateProbe(calls, name);
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void update(float) override { _calls->push_back(_name + " update"); }
+
+private:
+    UpdateProbe(std::vector<std::string>* calls, const std::string& name) : _calls(calls), _name(name) {}
+    std::vector<std::string>* _calls;
+    std::string _name;
+};
+
 class SkeletonNodeTest : public testing::EngineTest {
 protected:
     // A node of the hero skeleton in the running scene, held only by the scene.
@@ -166,6 +183,44 @@ TEST_F(SkeletonNodeTest, TimeScaleScalesTheFrameAndZeroRaisesNothing) {
     stepFrames(1, 0.25f);
     EXPECT_FLOAT_EQ(node->getCurrent(0)->getTime(), 0.5f);
     EXPECT_EQ(r.calls, (Calls{"event step@0", "event step@0.5"}));
+}
+
+TEST_F(SkeletonNodeTest, AdvancesInTheUpdatePhaseInSchedulingOrder) {
+    Recorder r;
+    UpdateProbe* before = UpdateProbe::create(&r.calls, "before");
+    scene()->addChild(before);
+    before->scheduleUpdate();
+    SkeletonNode* node = hero();
+    UpdateProbe* after = UpdateProbe::create(&r.calls, "after");
+    scene()->addChild(after);
+    after->scheduleUpdate();
+    r.attach(node);
+    node->setAnimation(0, "jump", false);
+    stepFrames(1, 0.25f);
+    r.calls.clear();
+
+    stepFrames(1, 0.25f);
+    EXPECT_EQ(r.calls, (Calls{"before update", "complete jump 1", "end jump", "after update"}));
+}
+
+TEST_F(SkeletonNodeTest, UnscheduledOrPausedNodeStandsStill) {
+    SkeletonNode* node = hero();
+    node->setAnimation(0, "walk", true);
+    stepFrames(1, 0.25f);
+
+    node->unscheduleUpdate();
+    stepFrames(2, 0.25f);
+    EXPECT_FLOAT_EQ(node->getCurrent(0)->getTime(), 0.25f);
+
+    node->scheduleUpdate();
+    node->pause();
+    stepFrames(2, 0.25f);
+    EXPECT_FLOAT_EQ(node->getCurrent(0)->getTime(), 0.25f);
+
+    node->resume();
+    node->setTimeScale(2);
+    stepFrames(1, 0.25f);
+    EXPECT_FLOAT_EQ(node->getCurrent(0)->getTime(), 0.75f);
 }
 
 struct EndCase {
