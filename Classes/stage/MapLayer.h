@@ -154,6 +154,8 @@ protected:
 
 private:
     void scaleBackdropRows();
+    // Stops the music and puts the volumes back to full, as the player's settings allow.
+    void resetAudio(bool playsLevelMusic);
     void placeEnemies();
     template <class Accept>
     void addEnemyWhere(Accept accept);

@@ -124,23 +124,16 @@ void MapLayer::setMapZorder() {
 
 void MapLayer::onEnter() {
     Layer::onEnter();
-    UserInfo* user = UserInfo::getInstance();
-    AudioEngine* audio = AudioEngine::getInstance();
-    if (user->isPlayBgMusic()) {
-        if (audio->isBackgroundMusicPlaying()) {
-            audio->stopBackgroundMusic(false);
-        }
-        audio->setBackgroundMusicVolume(kFullVolume);
-        addBgMuic();
-    }
-    if (user->isPlayEffectMusic()) {
-        audio->setEffectsVolume(kFullVolume);
-    }
+    resetAudio(true);
 }
 
 // The music box may have lowered the music; the next screen gets it at full volume.
 void MapLayer::onExit() {
     Layer::onExit();
+    resetAudio(false);
+}
+
+void MapLayer::resetAudio(bool playsLevelMusic) {
     UserInfo* user = UserInfo::getInstance();
     AudioEngine* audio = AudioEngine::getInstance();
     if (user->isPlayBgMusic()) {
@@ -148,6 +141,9 @@ void MapLayer::onExit() {
             audio->stopBackgroundMusic(false);
         }
         audio->setBackgroundMusicVolume(kFullVolume);
+        if (playsLevelMusic) {
+            addBgMuic();
+        }
     }
     if (user->isPlayEffectMusic()) {
         audio->setEffectsVolume(kFullVolume);
