@@ -89,7 +89,10 @@ void UserInfo::readUserData(const std::string& nickname) {
 
     MySqlite* db = MySqlite::getInstance();
     db->openStrategySqlite();
-    db->initDB(nickname);
+    if (!db->initDB(nickname)) {
+        db->closeStrategySqlite();
+        return;
+    }
     db->initUserInfoFromDB();
     db->initStrategyDB(uid);
     db->initUserInfoFromStrategyDB();

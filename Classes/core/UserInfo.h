@@ -34,7 +34,8 @@ public:
 
     // Resets the play context; loads the known player's profile once per run.
     void readUserData();
-    // Creates and loads the profile of a new player.
+    // Creates and loads the profile of a new player. When the profile cannot be created
+    // nothing else is stored, so the next start asks for a nickname again.
     void readUserData(const std::string& nickname);
 
     bool isCardOwn(int cardId) const;

@@ -144,6 +144,7 @@ const char* const kStrategyOpenError = "sqlite strategydb open error";
 const char* const kNotOpen = "database is not open";
 const char* const kNoSuchLevel = "no such level";
 const char* const kNoSuchTable = "no such table";
+const char* const kNoPlayerId = "no player id";
 
 const char* const kSelectLine = "select %s error:%s";
 const char* const kSelectDataLine = "select data %s error:%s";
@@ -157,10 +158,17 @@ const char* const kUpdateStrategyLine = "update strategy %s error:%s";
 const char* const kUpdateBuyLine = "update buyStrategyTimes %s error:%s";
 const char* const kUpdateWatchLine = "update watchAdsTimes %s error:%s";
 const char* const kUpdateWinLine = "update winRewardTimes %s error:%s";
+const char* const kBeginLine = "begin save %s error:%s";
+const char* const kCommitLine = "commit save %s error:%s";
 const char* const kCopyMissingLine = "copy %s error: the asset is missing or empty";
 const char* const kCopyWriteLine = "copy %s error: cannot write %s";
 
 const char* const kTemporarySuffix = ".part";
+
+// Savepoints rather than BEGIN and COMMIT, so a unit of work that makes its own writes one
+// change may run inside a larger one; releasing the outermost savepoint commits.
+const char* const kBeginSql = "SAVEPOINT save";
+const char* const kCommitSql = "RELEASE save";
 
 const std::string& field(const std::vector<std::string>& row, size_t index) {
     static const std::string empty;
@@ -281,24 +289,6 @@ bool isMainTable(const std::string& table) {
     return false;
 }
 
-// Writes all bytes to a temporary file beside the target and renames it into place, so
-// the target is either the whole asset or absent.
-bool writeWholeFile(const std::vector<unsigned char>& bytes, const std::string& target) {
-    const std::string temporary = target + kTemporarySuffix;
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), target.c_str()) == 0) {
-        return true;
-    }
-    std::remove(temporary.c_str());
-    return false;
-}
-
 std::string userTableSql(const std::string& columns) {
     return std::string("SELECT ") + columns + " FROM " + TABLE_USER + " WHERE id = ?";
 }
@@ -327,8 +317,8 @@ void MySqlite::destroyInstance() {
 }
 
 MySqlite::~MySqlite() {
-    close(_mainDb);
-    close(_strategyDb);
+    close(_main);
+    close(_strategy);
 }
 
 int MySqlite::levelCountOfMap(int mapId) {
@@ -387,54 +377,73 @@ bool MySqlite::copyData(const std::string& name) {
         return false;
     }
     const std::string target = files->getWritablePath() + name;
-    if (!writeWholeFile(bytes, target)) {
+    if (!files->replaceFileWithData(bytes, target, target + kTemporarySuffix)) {
         log(kCopyWriteLine, name.c_str(), target.c_str());
         return false;
     }
     return true;
 }
 
-void MySqlite::openSqlite() { open(_mainDb, DB_NAME, kOpenError); }
+void MySqlite::openSqlite() { open(_main, DB_NAME, kOpenError); }
 
-void MySqlite::closeSqlite() { close(_mainDb); }
+void MySqlite::closeSqlite() { release(_main); }
 
-void MySqlite::openStrategySqlite() { open(_strategyDb, STRATEGY_DB_NAME, kStrategyOpenError); }
+void MySqlite::openStrategySqlite() { open(_strategy, STRATEGY_DB_NAME, kStrategyOpenError); }
 
-void MySqlite::closeStrategySqlite() { close(_strategyDb); }
+void MySqlite::closeStrategySqlite() { release(_strategy); }
 
-void MySqlite::open(sqlite3*& handle, const char* fileName, const char* errorLine) {
-    close(handle);
+void MySqlite::open(Connection& connection, const char* fileName, const char* errorLine) {
+    if (connection.handle != nullptr) {
+        ++connection.opens;
+        return;
+    }
     const std::string path = FileUtils::getInstance()->getWritablePath() + fileName;
-    if (sqlite3_open(path.c_str(), &handle) != SQLITE_OK) {
+    if (sqlite3_open(path.c_str(), &connection.handle) != SQLITE_OK) {
         log("%s", errorLine);
-        close(handle);
+        close(connection);
+        return;
     }
+    connection.opens = 1;
 }
 
-void MySqlite::close(sqlite3*& handle) {
-    if (handle != nullptr) {
-        sqlite3_close_v2(handle);
-        handle = nullptr;
+void MySqlite::release(Connection& connection) {
+    if (connection.opens > 1) {
+        --connection.opens;
+        return;
     }
+    close(connection);
 }
 
-void MySqlite::fail(sqlite3*& handle, const char* failureLine, const char* table, const std::string& error) {
+void MySqlite::close(Connection& connection) {
+    if (connection.handle != nullptr) {
+        sqlite3_close_v2(connection.handle);
+        connection.handle = nullptr;
+    }
+    connection.opens = 0;
+}
+
+void MySqlite::fail(Connection& connection, const char* failureLine, const char* table, const std::string& error) {
     log(failureLine, table, error.c_str());
-    if (handle != nullptr && sqlite3_get_autocommit(handle) == 0) {
-        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (connection.handle != nullptr && sqlite3_get_autocommit(connection.handle) == 0) {
+        sqlite3_exec(connection.handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    close(handle);
+    close(connection);
 }
 
-bool MySqlite::execute(sqlite3*& handle, const char* failureLine, const char* table, const std::string& sql,
+bool MySqlite::beginTransaction() { return execute(_main, kBeginLine, DB_NAME, kBeginSql, {}); }
+
+bool MySqlite::commitTransaction() { return execute(_main, kCommitLine, DB_NAME, kCommitSql, {}); }
+
+bool MySqlite::execute(Connection& connection, const char* failureLine, const char* table, const std::string& sql,
                        const std::vector<Value>& values, const RowHandler& onRow) {
+    sqlite3* const handle = connection.handle;
     if (handle == nullptr) {
-        fail(handle, failureLine, table, kNotOpen);
+        fail(connection, failureLine, table, kNotOpen);
         return false;
     }
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        fail(handle, failureLine, table, sqlite3_errmsg(handle));
+        fail(connection, failureLine, table, sqlite3_errmsg(handle));
         return false;
     }
     int result = SQLITE_OK;
@@ -469,7 +478,7 @@ bool MySqlite::execute(sqlite3*& handle, const char* failureLine, const char* ta
     if (result != SQLITE_DONE) {
         const std::string error = sqlite3_errmsg(handle);
         sqlite3_finalize(statement);
-        fail(handle, failureLine, table, error);
+        fail(connection, failureLine, table, error);
         return false;
     }
     sqlite3_finalize(statement);
@@ -485,7 +494,7 @@ bool MySqlite::isFirstLanding(const std::string& table) {
         return false;
     }
     int count = 0;
-    const bool ok = execute(_mainDb, kSelectLine, table.c_str(), "SELECT COUNT(*) FROM " + table, {},
+    const bool ok = execute(_main, kSelectLine, table.c_str(), "SELECT COUNT(*) FROM " + table, {},
                             [&count](const Row& row) { count = scanInt(field(row, 0)); });
     return ok && count == 0;
 }
@@ -495,16 +504,21 @@ bool MySqlite::isExistStrategyData(const std::string& uid) {
         return false;
     }
     int count = 0;
-    const bool ok = execute(_strategyDb, kSelectLine, TABLE_USER_STRATEGY,
+    const bool ok = execute(_strategy, kSelectLine, TABLE_USER_STRATEGY,
                             std::string("SELECT COUNT(*) FROM ") + TABLE_USER_STRATEGY + " WHERE uid = ?", {uid},
                             [&count](const Row& row) { count = scanInt(field(row, 0)); });
     return ok && count != 0;
 }
 
+// A row without a player id would never be found again and would block the player's own.
 void MySqlite::initStrategyDB(const std::string& uid) {
+    if (uid.empty()) {
+        log(kInsertDataLine, TABLE_USER_STRATEGY, kNoPlayerId);
+        return;
+    }
     const std::string today = Global::getCurrentTime();
     const std::string now = Global::getCompleteCurrentTime();
-    execute(_strategyDb, kInsertDataLine, TABLE_USER_STRATEGY,
+    execute(_strategy, kInsertDataLine, TABLE_USER_STRATEGY,
             std::string("INSERT INTO ") + TABLE_USER_STRATEGY + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {kStrategyRowId, uid, std::string(kNothingBought), 0, today, 0, now, 0, today, std::monostate()});
 }
@@ -539,29 +553,29 @@ void MySqlite::createUid(char* buffer, size_t capacity) {
     buffer[kUidLength] = '\0';
 }
 
-void MySqlite::initDB(const std::string& nickname) {
+bool MySqlite::initDB(const std::string& nickname) {
     char uidBuffer[kUidBufferSize] = {};
     createUid(uidBuffer, sizeof(uidBuffer));
     const std::string uid = uidBuffer;
     const std::string zero = encryData(kZero);
     const std::string one = encryData(kOne);
 
-    if (!execute(_mainDb, kInsertDataLine, TABLE_USER, "BEGIN", {})) {
-        return;
+    if (!beginTransaction()) {
+        return false;
     }
     const bool userStored = execute(
-        _mainDb, kInsertDataLine, TABLE_USER,
+        _main, kInsertDataLine, TABLE_USER,
         std::string("INSERT INTO ") + TABLE_USER + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {kUserRowId, uid, nickname, std::string(kBlankText), std::string(kBlankText), zero, encryData(kInitialSchedule),
          zero, zero, zero, zero, zero, std::monostate(), std::monostate(), one, std::monostate()});
     if (!userStored) {
-        return;
+        return false;
     }
-    const bool propsStored = execute(_mainDb, kInsertDataLine, TABLE_USER_PROPS,
+    const bool propsStored = execute(_main, kInsertDataLine, TABLE_USER_PROPS,
                                      std::string("INSERT INTO ") + TABLE_USER_PROPS + " (prop_id) VALUES (?), (?)",
                                      {scrambledNumber(kStarterCatPropId), scrambledNumber(kStarterLightPropId)});
     if (!propsStored) {
-        return;
+        return false;
     }
     std::string placeholders;
     std::vector<Value> gateRow = {kBestTimeRowId, uid};
@@ -571,26 +585,26 @@ void MySqlite::initDB(const std::string& nickname) {
     }
     gateRow.emplace_back(std::string(kBestTimeRow));
     const std::string gateSql = std::string("INSERT INTO ") + TABLE_TOLL_GATE + " VALUES (?, ?" + placeholders + ", ?)";
-    if (!execute(_mainDb, kInsertTimeLine, TABLE_TOLL_GATE, gateSql, gateRow)) {
-        return;
+    if (!execute(_main, kInsertTimeLine, TABLE_TOLL_GATE, gateSql, gateRow)) {
+        return false;
     }
     gateRow.front() = kBallRowId;
     gateRow.back() = std::string(kBallRow);
-    if (!execute(_mainDb, kInsertBallLine, TABLE_TOLL_GATE, gateSql, gateRow)) {
-        return;
+    if (!execute(_main, kInsertBallLine, TABLE_TOLL_GATE, gateSql, gateRow)) {
+        return false;
     }
-    execute(_mainDb, kInsertDataLine, TABLE_USER, "COMMIT", {});
+    return commitTransaction();
 }
 
 void MySqlite::initUserInfoFromDB() {
     const bool userRead =
-        execute(_mainDb, kSelectDataLine, TABLE_USER,
+        execute(_main, kSelectDataLine, TABLE_USER,
                 userTableSql("score, goldNum, diamondNum, ballNum, cardNum, haveAD, catType, uid, name"), {kUserRowId},
                 userCallback);
     if (!userRead) {
         return;
     }
-    execute(_mainDb, kSelectDataCommaLine, TABLE_USER_PROPS, std::string("SELECT prop_id FROM ") + TABLE_USER_PROPS, {},
+    execute(_main, kSelectDataCommaLine, TABLE_USER_PROPS, std::string("SELECT prop_id FROM ") + TABLE_USER_PROPS, {},
             userPropCallback);
 }
 
@@ -612,7 +626,7 @@ void MySqlite::userPropCallback(const Row& row) {
 }
 
 void MySqlite::initUserInfoFromStrategyDB() {
-    execute(_strategyDb, kSelectDataLine, TABLE_USER_STRATEGY,
+    execute(_strategy, kSelectDataLine, TABLE_USER_STRATEGY,
             std::string("SELECT strategy, buyStrategyTimes, lastBuyStrategyTime, watchAdsTimes, lastWatchAdsTime, "
                         "winRewardTimes, lastWinRewardTime FROM ") +
                 TABLE_USER_STRATEGY + " WHERE id = ?",
@@ -630,31 +644,31 @@ void MySqlite::initUserInfoFromStrategyDBCallback(const Row& row) {
     user->lastWinRewardTime = field(row, 6);
 }
 
-void MySqlite::setUserNumber(const char* column, int value) {
-    execute(_mainDb, kUpdateDataLine, TABLE_USER,
-            std::string("UPDATE ") + TABLE_USER + " SET " + column + " = ? WHERE id = ?",
-            {scrambledNumber(value), kUserRowId});
+bool MySqlite::setUserNumber(const char* column, int value) {
+    return execute(_main, kUpdateDataLine, TABLE_USER,
+                   std::string("UPDATE ") + TABLE_USER + " SET " + column + " = ? WHERE id = ?",
+                   {scrambledNumber(value), kUserRowId});
 }
 
-void MySqlite::setGoldNum(int gold) { setUserNumber("goldNum", gold); }
+bool MySqlite::setGoldNum(int gold) { return setUserNumber("goldNum", gold); }
 
-void MySqlite::setDiamondNum(int diamonds) { setUserNumber("diamondNum", diamonds); }
+bool MySqlite::setDiamondNum(int diamonds) { return setUserNumber("diamondNum", diamonds); }
 
-void MySqlite::setBallNum(int balls) { setUserNumber("ballNum", balls); }
+bool MySqlite::setBallNum(int balls) { return setUserNumber("ballNum", balls); }
 
-void MySqlite::setCardNum(int cards) { setUserNumber("cardNum", cards); }
+bool MySqlite::setCardNum(int cards) { return setUserNumber("cardNum", cards); }
 
-void MySqlite::setScore(int score) { setUserNumber("score", score); }
+bool MySqlite::setScore(int score) { return setUserNumber("score", score); }
 
 void MySqlite::setStrategyInfo(const std::string& strategy) {
-    execute(_strategyDb, kUpdateStrategyLine, TABLE_USER_STRATEGY,
+    execute(_strategy, kUpdateStrategyLine, TABLE_USER_STRATEGY,
             std::string("UPDATE ") + TABLE_USER_STRATEGY + " SET strategy = ? WHERE id = ?",
             {strategy, kStrategyRowId});
 }
 
 void MySqlite::setDailyCounter(const char* countColumn, const char* dateColumn, const char* failureLine, int times,
                                const std::string& date) {
-    execute(_strategyDb, failureLine, TABLE_USER_STRATEGY,
+    execute(_strategy, failureLine, TABLE_USER_STRATEGY,
             std::string("UPDATE ") + TABLE_USER_STRATEGY + " SET " + countColumn + " = ?, " + dateColumn +
                 " = ? WHERE id = ?",
             {times, date, kStrategyRowId});
@@ -673,7 +687,7 @@ void MySqlite::setWinRewardTimes(int times, const std::string& date) {
 }
 
 void MySqlite::insertToProp(int propId) {
-    execute(_mainDb, kInsertPropLine, TABLE_USER_PROPS,
+    execute(_main, kInsertPropLine, TABLE_USER_PROPS,
             std::string("INSERT INTO ") + TABLE_USER_PROPS + " (prop_id) VALUES (?)", {scrambledNumber(propId)});
 }
 
@@ -682,15 +696,15 @@ bool MySqlite::assembleUserData(UserData& record) {
     const auto into = [&record](void (*callback)(const Row&, UserData&)) {
         return [&record, callback](const Row& row) { callback(row, record); };
     };
-    return execute(_mainDb, kSelectDataLine, TABLE_USER, userTableSql("*"), {kUserRowId},
+    return execute(_main, kSelectDataLine, TABLE_USER, userTableSql("*"), {kUserRowId},
                    into(sendDataToServerCallback1)) &&
-           execute(_mainDb, kSelectDataCommaLine, TABLE_USER_PROPS,
+           execute(_main, kSelectDataCommaLine, TABLE_USER_PROPS,
                    std::string("SELECT prop_id FROM ") + TABLE_USER_PROPS, {}, into(sendDataToServerCallback2)) &&
-           execute(_mainDb, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql("*"), {std::string(kBestTimeRow)},
+           execute(_main, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql("*"), {std::string(kBestTimeRow)},
                    into(sendDataToServerCallback3)) &&
-           execute(_mainDb, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql("*"), {std::string(kBallRow)},
+           execute(_main, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql("*"), {std::string(kBallRow)},
                    into(sendDataToServerCallback4)) &&
-           execute(_strategyDb, kSelectDataLine, TABLE_USER_STRATEGY,
+           execute(_strategy, kSelectDataLine, TABLE_USER_STRATEGY,
                    std::string("SELECT * FROM ") + TABLE_USER_STRATEGY + " WHERE id = ?", {kStrategyRowId},
                    into(userStrategySqlCallback));
 }
@@ -753,7 +767,7 @@ bool MySqlite::readLevelValue(int mapId, int levelId, const char* backup, int& v
         log(kSelectDataLine, TABLE_TOLL_GATE, kNoSuchLevel);
         return false;
     }
-    return execute(_mainDb, kSelectDataLine, TABLE_TOLL_GATE, tollGateSql(column), {std::string(backup)},
+    return execute(_main, kSelectDataLine, TABLE_TOLL_GATE, tollGateSql(column), {std::string(backup)},
                    [&value](const Row& row) { isLevelFastTimeCallback(row, value); });
 }
 
@@ -765,7 +779,7 @@ void MySqlite::writeLevelValue(int mapId, int levelId, const char* backup, int v
         log(kUpdateDataLine, TABLE_TOLL_GATE, kNoSuchLevel);
         return;
     }
-    execute(_mainDb, kUpdateDataLine, TABLE_TOLL_GATE,
+    execute(_main, kUpdateDataLine, TABLE_TOLL_GATE,
             std::string("UPDATE ") + TABLE_TOLL_GATE + " SET " + column + " = ? WHERE backup = ?",
             {scrambledNumber(value), std::string(backup)});
 }
@@ -804,9 +818,8 @@ void MySqlite::setLevelBall(int mapId, int levelId, int balls) { writeLevelValue
 
 int MySqlite::missionCompletedTime() {
     std::array<int, kLevelCount> times{};
-    const bool ok =
-        execute(_mainDb, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql("*"), {std::string(kBestTimeRow)},
-                [&times](const Row& row) { missionCompletedTimeCallback(row, times); });
+    const bool ok = execute(_main, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql("*"), {std::string(kBestTimeRow)},
+                            [&times](const Row& row) { missionCompletedTimeCallback(row, times); });
     if (!ok || times[kLastLevelOfGame] == 0) {
         return 0;
     }
@@ -833,7 +846,7 @@ int MySqlite::mapPlaySchedule() {
     }
     std::vector<int> times(std::size(kFrontierLevels), 0);
     const bool ok =
-        execute(_mainDb, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql(columns), {std::string(kBestTimeRow)},
+        execute(_main, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql(columns), {std::string(kBestTimeRow)},
                 [&times](const Row& row) { mapPlayScheduleCallback(row, times); });
     if (!ok) {
         return 0;
@@ -855,7 +868,7 @@ void MySqlite::mapPlayScheduleCallback(const Row& row, std::vector<int>& times) 
 
 std::string MySqlite::readSchedule(bool& ok) {
     std::string schedule;
-    ok = execute(_mainDb, kSelectDataLine, TABLE_USER, userTableSql("schedule"), {kUserRowId},
+    ok = execute(_main, kSelectDataLine, TABLE_USER, userTableSql("schedule"), {kUserRowId},
                  [&schedule](const Row& row) { getLevelScheduleCallback(row, schedule); });
     return schedule;
 }
@@ -900,8 +913,7 @@ void MySqlite::setLevelSchedule(int mapId, int levelId) {
         return;
     }
     schedule.replace(start, length, next);
-    execute(_mainDb, kSelectDataLine, TABLE_USER,
-            std::string("UPDATE ") + TABLE_USER + " SET schedule = ? WHERE id = ?",
+    execute(_main, kSelectDataLine, TABLE_USER, std::string("UPDATE ") + TABLE_USER + " SET schedule = ? WHERE id = ?",
             {encryData(schedule.c_str()), kUserRowId});
 }
 
@@ -911,12 +923,12 @@ void MySqlite::getMapInfo(int mapId, int* flags, int* balls) {
     }
     const std::string sql = tollGateSql(joinedLevelColumns(mapId));
     const bool flagsRead =
-        execute(_mainDb, kSelectDataCommaLine, TABLE_TOLL_GATE, sql, {std::string(kBestTimeRow)},
+        execute(_main, kSelectDataCommaLine, TABLE_TOLL_GATE, sql, {std::string(kBestTimeRow)},
                 [this, mapId, flags](const Row& row) { getMapLightInfoCallback(row, mapId, flags); });
     if (!flagsRead) {
         return;
     }
-    execute(_mainDb, kSelectDataCommaLine, TABLE_TOLL_GATE, sql, {std::string(kBallRow)},
+    execute(_main, kSelectDataCommaLine, TABLE_TOLL_GATE, sql, {std::string(kBallRow)},
             [mapId, balls](const Row& row) { getMapBallInfoCallback(row, mapId, balls); });
 }
 
@@ -969,7 +981,7 @@ void MySqlite::catAndLightDesc(char* buffers[], size_t capacity) {
     if (buffers == nullptr) {
         return;
     }
-    execute(_mainDb, kSelectDataCommaLine, TABLE_PROPS,
+    execute(_main, kSelectDataCommaLine, TABLE_PROPS,
             std::string("SELECT id, prop_desc FROM ") + TABLE_PROPS + " WHERE id <= ?", {kLastCatOrLightId},
             [buffers, capacity](const Row& row) { catAndLightDescCallback(row, buffers, capacity); });
 }
@@ -986,7 +998,7 @@ void MySqlite::cardDesc(char* buffer, int cardId, size_t capacity) {
     if (buffer == nullptr || cardId < 1 || cardId > kCardCount) {
         return;
     }
-    execute(_mainDb, kSelectDataCommaLine, TABLE_PROPS,
+    execute(_main, kSelectDataCommaLine, TABLE_PROPS,
             std::string("SELECT prop_desc FROM ") + TABLE_PROPS + " WHERE prop_type = ?", {cardId + kCardPropOffset},
             [buffer, capacity](const Row& row) { cardDescCallback(row, buffer, capacity); });
 }

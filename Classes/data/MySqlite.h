@@ -15,7 +15,9 @@ struct sqlite3;
 // results, descriptions) and the walkthrough file. Callers open the connections a unit of
 // work needs, run any number of operations and close them again; no operation opens or
 // closes a file by itself, except that a failed statement closes its connection, after
-// which every operation on it fails until the next open.
+// which every operation on it fails until the next open. Opens nest: a connection opened
+// again while open stays open until as many closes have come, so a unit of work may run
+// inside another without closing the outer one's connection under it.
 class MySqlite {
 public:
     // Levels of the whole game, in column order time011 ... time108.
@@ -83,8 +85,15 @@ public:
     void closeSqlite();
     void openStrategySqlite();
     void closeStrategySqlite();
-    bool isSqliteOpen() const { return _mainDb != nullptr; }
-    bool isStrategySqliteOpen() const { return _strategyDb != nullptr; }
+    bool isSqliteOpen() const { return _main.handle != nullptr; }
+    bool isStrategySqliteOpen() const { return _strategy.handle != nullptr; }
+
+    // Makes the main-file writes up to the matching commit one change: a kill, or a failed
+    // statement (which closes the connection), before the commit leaves none of them stored.
+    // Transactions nest; only the outermost commit stores. False when nothing was begun or
+    // committed.
+    bool beginTransaction();
+    bool commitTransaction();
 
     // Whether a table of the main file has no row; false on a failure or for a table the
     // main file does not have.
@@ -98,15 +107,16 @@ public:
     // buffer holds fewer than kUidLength + 1 bytes.
     static void createUid(char* buffer, size_t capacity);
 
-    // Creates the rows of a new player, all of them or, on a failure, none.
-    void initDB(const std::string& nickname);
+    // Creates the rows of a new player, all of them or, on a failure, none; false then.
+    bool initDB(const std::string& nickname);
     void initUserInfoFromDB();
     void initUserInfoFromStrategyDB();
-    void setGoldNum(int gold);
-    void setDiamondNum(int diamonds);
-    void setBallNum(int balls);
-    void setCardNum(int cards);
-    void setScore(int score);
+    // The stored numbers of the profile; false when the value was not stored.
+    bool setGoldNum(int gold);
+    bool setDiamondNum(int diamonds);
+    bool setBallNum(int balls);
+    bool setCardNum(int cards);
+    bool setScore(int score);
     void setStrategyInfo(const std::string& strategy);
     void setBuyStrategyTimes(int times, const std::string& date);
     void setWatchAdsTimes(int times, const std::string& date);
@@ -145,21 +155,30 @@ private:
     using Value = std::variant<std::monostate, int, std::string>;
     using RowHandler = std::function<void(const Row&)>;
 
+    struct Connection {
+        sqlite3* handle = nullptr;
+        // Opens not yet matched by a close.
+        int opens = 0;
+    };
+
     MySqlite() = default;
     ~MySqlite();
 
-    static void open(sqlite3*& handle, const char* fileName, const char* errorLine);
-    static void close(sqlite3*& handle);
+    static void open(Connection& connection, const char* fileName, const char* errorLine);
+    // One close of the caller's: the last of them closes the handle.
+    static void release(Connection& connection);
+    // Closes the handle whatever the opens; a transaction not committed is undone.
+    static void close(Connection& connection);
     // Runs one statement on the connection and hands each row to the handler once the
     // statement is finished, so a handler may run further statements on the same
     // connection. A failure logs the line (table, error text) and closes the connection.
-    static bool execute(sqlite3*& handle, const char* failureLine, const char* table, const std::string& sql,
+    static bool execute(Connection& connection, const char* failureLine, const char* table, const std::string& sql,
                         const std::vector<Value>& values, const RowHandler& onRow = nullptr);
-    static void fail(sqlite3*& handle, const char* failureLine, const char* table, const std::string& error);
+    static void fail(Connection& connection, const char* failureLine, const char* table, const std::string& error);
 
     bool readLevelValue(int mapId, int levelId, const char* backup, int& value);
     void writeLevelValue(int mapId, int levelId, const char* backup, int value);
-    void setUserNumber(const char* column, int value);
+    bool setUserNumber(const char* column, int value);
     void setDailyCounter(const char* countColumn, const char* dateColumn, const char* failureLine, int times,
                          const std::string& date);
     std::string readSchedule(bool& ok);
@@ -181,8 +200,8 @@ private:
     static void catAndLightDescCallback(const Row& row, char* buffers[], size_t capacity);
     static void cardDescCallback(const Row& row, char* buffer, size_t capacity);
 
-    sqlite3* _mainDb = nullptr;
-    sqlite3* _strategyDb = nullptr;
+    Connection _main;
+    Connection _strategy;
 
     static MySqlite* _mySqlite;
 };

@@ -174,26 +174,27 @@ void MapLayer::addEnemyToVector(Enemy* enemy) {
     }
 }
 
+// The day counts as paid only once its gold is stored: a kill or a failed write in between
+// can at worst pay the gold again, never lose it.
 void MapLayer::wardGold(float) {
     UserInfo* user = UserInfo::getInstance();
     const std::string today = Global::getCurrentDate();
     if (user->getPlayDate() == today) {
         return;
     }
-    user->setPlayDate(today);
     MySqlite* database = MySqlite::getInstance();
+    user->setGold(user->getGold() + kDailyGold);
+    bool goldStored = false;
     if (database) {
         database->openSqlite();
+        goldStored = database->setGoldNum(user->getGold());
+        database->closeSqlite();
     }
-    user->setGold(user->getGold() + kDailyGold);
-    if (database) {
-        database->setGoldNum(user->getGold());
+    if (goldStored) {
+        user->setPlayDate(today);
     }
     if (UILayer* ui = hud()) {
         ui->modifyGold(user->getGold());
-    }
-    if (database) {
-        database->closeSqlite();
     }
     Global::showInfo(kDailyGoldToast);
     Global::playEffect(kGoldSound);

@@ -64,7 +64,9 @@ int MapLayer::playTimeOf(const UILayer* ui) const {
 }
 
 // The stored values are read before any is written: the score to beat comes from the best
-// time stored before this run.
+// time stored before this run. The writes are one change, so a kill or a failed write never
+// leaves gold or balls credited without the level's own results; the upload reads what was
+// committed.
 void MapLayer::sendDataToDB() {
     UILayer* ui = hud();
     if (ui) {
@@ -74,6 +76,7 @@ void MapLayer::sendDataToDB() {
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     db->openStrategySqlite();
+    db->beginTransaction();
     const int storedTime = db->getLevelFastTime(mapId, levelId);
     const int playTime = playTimeOf(ui);
     const int balls = Global::playTimeConvertToBall(playTime, mapId, levelId);
@@ -109,6 +112,7 @@ void MapLayer::sendDataToDB() {
     if (db->isLevelFastTime(mapId, levelId, playTime)) {
         db->setLevelFastTime(mapId, levelId, playTime);
     }
+    db->commitTransaction();
     db->sendDataToServer();
     db->closeSqlite();
     db->closeStrategySqlite();

@@ -1,6 +1,8 @@
 #include "resources/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +26,8 @@ const char* const kDefaultAssetRoot = "assets/";
 const char* const kAppFolder = "lumivar/";
 const char* const kUserDataFolder = ".local/share/";
 constexpr mode_t kFolderMode = 0755;
+// As fopen creates files: the umask decides.
+constexpr mode_t kFileMode = 0666;
 
 std::string withTrailingSlash(const std::string& path) {
     if (path.empty() || path.back() == '/') {
@@ -104,6 +108,71 @@ bool writeDisk(const void* data, size_t size, const std::string& path) {
         log("files: writing %s failed", path.c_str());
         return false;
     }
+    return true;
+}
+
+// False with errno set when the bytes could not all be written.
+bool writeAll(int descriptor, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            errno = written == 0 ? EIO : errno;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool writeDiskSynced(const void* data, size_t size, const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+    if (descriptor < 0) {
+        log("files: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    int error = 0;
+    if (!writeAll(descriptor, static_cast<const unsigned char*>(data), size) || ::fsync(descriptor) != 0) {
+        error = errno;
+    }
+    if (::close(descriptor) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        log("files: writing %s failed: %s", path.c_str(), std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+// A rename is only durable once the folder holding the entry is synced too. The new file is
+// already in place when this fails, so a failure is only logged.
+void syncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0 || ::fsync(descriptor) != 0) {
+        log("files: cannot sync the folder %s: %s", folder.c_str(), std::strerror(errno));
+    }
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+}
+
+bool replaceDisk(const void* data, size_t size, const std::string& path, const std::string& temporaryPath) {
+    if (!writeDiskSynced(data, size, temporaryPath)) {
+        ::unlink(temporaryPath.c_str());
+        return false;
+    }
+    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        log("files: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(temporaryPath.c_str());
+        return false;
+    }
+    syncFolderOf(path);
     return true;
 }
 
@@ -216,6 +285,16 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
     return writeDisk(data.data(), data.size(), fullPath);
+}
+
+bool FileUtils::replaceFileWithString(const std::string& text, const std::string& fullPath,
+                                      const std::string& temporaryPath) const {
+    return replaceDisk(text.data(), text.size(), fullPath, temporaryPath);
+}
+
+bool FileUtils::replaceFileWithData(const std::vector<unsigned char>& data, const std::string& fullPath,
+                                    const std::string& temporaryPath) const {
+    return replaceDisk(data.data(), data.size(), fullPath, temporaryPath);
 }
 
 std::string FileUtils::getWritablePath() {

@@ -42,6 +42,14 @@ public:
 
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const;
+    // Replace a file as a whole through a temporary file beside it: its bytes reach the disk
+    // before the rename and the folder's entry after it, so neither a crash nor a power cut
+    // leaves a partial or empty file. False, with the old file untouched and the temporary
+    // removed, when the new file could not be written.
+    bool replaceFileWithString(const std::string& text, const std::string& fullPath,
+                               const std::string& temporaryPath) const;
+    bool replaceFileWithData(const std::vector<unsigned char>& data, const std::string& fullPath,
+                             const std::string& temporaryPath) const;
 
     // A real folder ending in '/', made on first use. The default lies in the user's data
     // folder ($XDG_DATA_HOME, else ~/.local/share).

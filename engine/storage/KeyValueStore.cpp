@@ -1,7 +1,6 @@
 #include "storage/KeyValueStore.h"
 
 #include <tinyxml2.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -141,15 +140,8 @@ std::string KeyValueStore::serialize() const {
 
 bool KeyValueStore::flush() {
     load();
-    const std::string temporaryPath = _path + kTemporarySuffix;
-    if (!FileUtils::getInstance()->writeStringToFile(serialize(), temporaryPath)) {
-        log("store: could not write %s; %s keeps its previous contents", temporaryPath.c_str(), _path.c_str());
-        ::unlink(temporaryPath.c_str());
-        return false;
-    }
-    if (std::rename(temporaryPath.c_str(), _path.c_str()) != 0) {
-        log("store: could not replace %s: %s", _path.c_str(), std::strerror(errno));
-        ::unlink(temporaryPath.c_str());
+    if (!FileUtils::getInstance()->replaceFileWithString(serialize(), _path, _path + kTemporarySuffix)) {
+        log("store: %s keeps its previous contents", _path.c_str());
         return false;
     }
     return true;

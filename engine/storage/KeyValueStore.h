@@ -7,8 +7,8 @@ namespace engine {
 
 // The game's saved settings: one XML file, settings.xml in the writable folder, read on
 // first use. Sets change memory only; flush() writes everything to a temporary file beside
-// the store and renames it over the old one, so a crash mid-write never leaves half a
-// file. A value that does not parse as the asked type reads as the default.
+// the store, syncs it and renames it over the old one, so neither a crash nor a power cut
+// mid-write leaves half a file. A value that does not parse as the asked type reads as the default.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "settings.xml";

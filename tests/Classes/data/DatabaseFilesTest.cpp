@@ -112,6 +112,36 @@ TEST_F(DatabaseFilesTest, FailedStatementClosesOnlyItsOwnConnectionUntilReopened
     EXPECT_FALSE(db()->isStrategySqliteOpen());
 }
 
+TEST_F(DatabaseFilesTest, AUnitOfWorkInsideAnotherKeepsItsConnectionAndTransaction) {
+    installDatabases();
+    openBoth();
+    const auto storedRows = [this] { return querySql(DB_NAME, "SELECT COUNT(*) FROM t_qx_user"); };
+    const auto storedGold = [this] {
+        return MySqlite::encryData(querySql(DB_NAME, "SELECT goldNum FROM t_qx_user").c_str());
+    };
+    ASSERT_TRUE(db()->beginTransaction());
+    EXPECT_TRUE(db()->initDB("Mira"));
+    EXPECT_EQ(storedRows(), "0") << "the profile's own transaction committed inside the outer one";
+    EXPECT_TRUE(db()->setGoldNum(5));
+    db()->openSqlite();
+    EXPECT_TRUE(db()->setDiamondNum(7));
+    db()->closeSqlite();
+    EXPECT_TRUE(db()->isSqliteOpen());
+    ASSERT_TRUE(db()->commitTransaction());
+    EXPECT_EQ(storedRows(), "1");
+    EXPECT_EQ(storedGold(), "5");
+
+    db()->openSqlite();
+    ASSERT_TRUE(db()->beginTransaction());
+    EXPECT_TRUE(db()->setGoldNum(9));
+    db()->closeSqlite();
+    EXPECT_TRUE(db()->isSqliteOpen());
+    db()->closeSqlite();
+    EXPECT_FALSE(db()->isSqliteOpen());
+    EXPECT_EQ(storedGold(), "5") << "a transaction closed without its commit is undone";
+    db()->closeStrategySqlite();
+}
+
 TEST_F(DatabaseFilesTest, CorruptFileFailsCleanly) {
     engine::FileUtils::getInstance()->writeStringToFile(std::string(4096, 'Z'), writableFile(DB_NAME));
     ASSERT_TRUE(db()->copyData(STRATEGY_DB_NAME));

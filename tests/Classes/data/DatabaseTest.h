@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sqlite3.h>
-
+#include <initializer_list>
 #include <string>
 
 #include "core/GameConstants.h"
@@ -9,6 +8,7 @@
 #include "data/MySqlite.h"
 #include "resources/FileUtils.h"
 #include "testing/EngineTest.h"
+#include "testing/SqlFile.h"
 
 // A fresh engine, profile and database object for each test, with the shipped databases
 // of this build reachable as assets and a temporary writable folder.
@@ -63,34 +63,11 @@ protected:
 
     // Runs SQL on a writable database file behind the game's back, binding the texts given.
     void runSql(const std::string& file, const std::string& sql, std::initializer_list<std::string> texts = {}) {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(writableFile(file).c_str(), &handle), SQLITE_OK);
-        sqlite3_stmt* statement = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(handle);
-        int position = 1;
-        for (const std::string& text : texts) {
-            sqlite3_bind_text(statement, position++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
-        const int result = sqlite3_step(statement);
-        EXPECT_TRUE(result == SQLITE_DONE || result == SQLITE_ROW) << sqlite3_errmsg(handle);
-        sqlite3_finalize(statement);
-        sqlite3_close(handle);
+        EXPECT_EQ(engine::testing::runSql(writableFile(file), sql, texts), "") << sql;
     }
 
     // The first column of the first row, as stored.
     std::string querySql(const std::string& file, const std::string& sql) {
-        sqlite3* handle = nullptr;
-        std::string value;
-        if (sqlite3_open(writableFile(file).c_str(), &handle) == SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr) {
-                value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            }
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(handle);
-        return value;
+        return engine::testing::querySql(writableFile(file), sql);
     }
 };

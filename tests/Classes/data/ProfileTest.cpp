@@ -170,6 +170,31 @@ TEST_F(ProfileTest, FailedProfileCreationLeavesNoRowBehind) {
     db()->closeSqlite();
 }
 
+TEST_F(ProfileTest, FailedFirstStartStoresNothingAndIsTriedAgainAtTheNextStart) {
+    installDatabases();
+    runSql(DB_NAME,
+           "CREATE TRIGGER full_disk BEFORE INSERT ON t_qx_toll_gate BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    db()->openSqlite();
+    user()->readUserData("Mira");
+    db()->closeSqlite();
+    EXPECT_TRUE(logCapture().contains("insert time t_qx_toll_gate error:disk full"));
+    EXPECT_EQ(querySql(STRATEGY_DB_NAME, "SELECT COUNT(*) FROM t_qx_user_strategy"), "0");
+    EXPECT_FALSE(db()->isStrategySqliteOpen());
+    EXPECT_TRUE(httpTransport().requests().empty());
+
+    runSql(DB_NAME, "DROP TRIGGER full_disk");
+    MySqlite::destroyInstance();
+    UserInfo::destroyInstance();
+    db()->openSqlite();
+    ASSERT_TRUE(db()->isFirstLanding(TABLE_USER));
+    user()->readUserData("Mira");
+    db()->closeSqlite();
+    ASSERT_EQ(user()->uid.size(), MySqlite::kUidLength);
+    EXPECT_EQ(querySql(STRATEGY_DB_NAME, "SELECT COUNT(*) FROM t_qx_user_strategy"), "1");
+    EXPECT_EQ(querySql(STRATEGY_DB_NAME, "SELECT uid FROM t_qx_user_strategy"), user()->uid);
+    EXPECT_EQ(httpTransport().requests().size(), 1u);
+}
+
 TEST_F(ProfileTest, SaveRecordHoldsWhatIsStored) {
     createProfile();
     MySqlite::UserData record;

@@ -10,6 +10,16 @@ using engine::ValueMap;
 
 namespace {
 
+// The profile's gold as stored.
+int storedGold() {
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + DB_NAME;
+    return std::stoi(MySqlite::encryData(engine::testing::querySql(path, "SELECT goldNum FROM t_qx_user").c_str()));
+}
+
+}  // namespace
+
+namespace {
+
 const int kEnemyZOrder = 12;
 
 // An enemy of any kind, standing where its object says.
@@ -159,6 +169,7 @@ TEST_F(LevelBuildTest, EnemyObjectOfNoKnownKindIsSkippedWithALogLine) {
 }
 
 TEST_F(LevelBuildTest, DailyGoldIsPaidOnceADayHalfASecondIntoTheLevel) {
+    createProfile();
     engine::testing::registerSpriteFrame("u3047.png", engine::Size(60, 30));
     user()->setPlayEffectMusic(true);
     user()->setPlayDate("20000101");
@@ -176,6 +187,7 @@ TEST_F(LevelBuildTest, DailyGoldIsPaidOnceADayHalfASecondIntoTheLevel) {
     stepFrames(2);
     EXPECT_EQ(user()->getGold(), 130);
     EXPECT_EQ(user()->getPlayDate(), Global::getCurrentDate());
+    EXPECT_EQ(storedGold(), 130);
     // The toast of the reward.
     EXPECT_NE(level->getChildByTag(789), nullptr);
     const std::vector<std::string> coinSound = {"playEffect(sound/s026.mp3, false, 1, 0, 1)"};
@@ -192,4 +204,24 @@ TEST_F(LevelBuildTest, DailyGoldIsPaidOnceADayHalfASecondIntoTheLevel) {
     for (const std::string& call : audio->getCallLog()) {
         EXPECT_EQ(call.find("s026"), std::string::npos) << call;
     }
+}
+
+TEST_F(LevelBuildTest, DailyGoldThatIsNotStoredLeavesTheDayUnpaid) {
+    createProfile();
+    user()->setPlayDate("20000101");
+    runSql(
+        DB_NAME,
+        "CREATE TRIGGER full_disk BEFORE UPDATE OF goldNum ON t_qx_user BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    writeLevel(1, 1);
+    ASSERT_NE(runLevel(1, 1), nullptr);
+    stepSeconds(1);
+    EXPECT_TRUE(logCapture().contains("update data t_qx_user error:disk full"));
+    EXPECT_EQ(storedGold(), 0);
+    EXPECT_EQ(user()->getPlayDate(), "20000101");
+
+    runSql(DB_NAME, "DROP TRIGGER full_disk");
+    ASSERT_NE(runLevel(1, 1), nullptr);
+    stepSeconds(1);
+    EXPECT_EQ(user()->getPlayDate(), Global::getCurrentDate());
+    EXPECT_EQ(storedGold(), user()->getGold());
 }

@@ -1,3 +1,8 @@
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +30,8 @@ class LevelEndTest : public StageTest {
 protected:
     void SetUp() override {
         StageTest::SetUp();
-        MySqlite::destroyInstance();
-        engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
-        ASSERT_TRUE(db()->copyData(DB_NAME));
-        ASSERT_TRUE(db()->copyData(STRATEGY_DB_NAME));
+        createProfile();
         db()->openSqlite();
-        user()->readUserData("Mira");
         db()->setLevelFastTime(1, 4, 200);
         db()->closeSqlite();
         preparePlay(UserInfo::MODE_RISK);
@@ -38,13 +39,6 @@ protected:
                                        engine::testing::RecordingBridge::object(1));
         bridge().addVoidMethod(kActivityClass, "showInterAd_LM", "()V");
     }
-
-    void TearDown() override {
-        StageTest::TearDown();
-        MySqlite::destroyInstance();
-    }
-
-    static MySqlite* db() { return MySqlite::getInstance(); }
 
     // As the level choice leaves the play context, with the first tutorial tip out of the way.
     static void preparePlay(UserInfo::GAME_MODE mode, int mapId = kMapId, int levelId = kLevelId) {
@@ -64,8 +58,8 @@ protected:
         db()->closeSqlite();
     }
 
-    // Plays the level for the clock's seconds, standing, then steps onto its end point.
-    ResultLayer* winAfter(int seconds, int musicTrees) {
+    // Plays the level for the clock's seconds, standing, short of its end point.
+    MapLayer* playFor(int seconds, int musicTrees) {
         engine::testing::TmxBuilder builder = mapWithLayers(30);
         builder.objectGroup("objects").object(birthPoint());
         builder.objectGroup("items").object(pointAt("end", "endPos", kEndX, 300));
@@ -83,9 +77,18 @@ protected:
         EXPECT_EQ(ui->getPlayTime(), seconds);
         EXPECT_FALSE(level->levelEnded);
         level->setGoldCount(25);
+        return level;
+    }
+
+    ResultLayer* stepOntoEnd(MapLayer* level) {
         level->getCat()->setPositionX(kEndX);
         stepFrames(1, 0.01f);
-        return dynamic_cast<ResultLayer*>(scene->getChildByTag(GameScene::TAG_RESULT));
+        return dynamic_cast<ResultLayer*>(level->getParent()->getChildByTag(GameScene::TAG_RESULT));
+    }
+
+    ResultLayer* winAfter(int seconds, int musicTrees) {
+        MapLayer* level = playFor(seconds, musicTrees);
+        return level ? stepOntoEnd(level) : nullptr;
     }
 
     struct Stored {
@@ -95,6 +98,7 @@ protected:
         int gold;
         int profileBalls;
         int score;
+        std::string progress;
     };
 
     // What the level end left in the databases, read back as the next start would.
@@ -107,9 +111,20 @@ protected:
                       db()->getLevelScore(kMapId, kLevelId),
                       user()->getGold(),
                       user()->getBall(),
-                      user()->score};
+                      user()->score,
+                      db()->getLevelSchedule(kMapId)};
         db()->closeSqlite();
         return values;
+    }
+
+    static void expectSameSave(const Stored& actual, const Stored& expected) {
+        EXPECT_EQ(actual.bestTime, expected.bestTime);
+        EXPECT_EQ(actual.balls, expected.balls);
+        EXPECT_EQ(actual.levelScore, expected.levelScore);
+        EXPECT_EQ(actual.gold, expected.gold);
+        EXPECT_EQ(actual.profileBalls, expected.profileBalls);
+        EXPECT_EQ(actual.score, expected.score);
+        EXPECT_EQ(actual.progress, expected.progress);
     }
 
     static std::vector<std::pair<std::string, int>> bonuses() {
@@ -218,4 +233,73 @@ TEST_F(LevelEndTest, TheFinalLevelsDialogueEndsItByTimer) {
     db()->openSqlite();
     EXPECT_EQ(db()->getLevelFastTime(10, 8), panel->getPlayTime());
     db()->closeSqlite();
+}
+
+namespace {
+
+// The writes of a level end, as triggers on the save file see them.
+struct SaveWrite {
+    const char* name;
+    const char* event;
+};
+const SaveWrite kLevelEndWrites[] = {
+    {"progress", "UPDATE OF schedule ON t_qx_user"}, {"gold", "UPDATE OF goldNum ON t_qx_user"},
+    {"balls", "UPDATE OF ballNum ON t_qx_user"},     {"level balls", "UPDATE ON t_qx_toll_gate WHEN NEW.backup = '2'"},
+    {"score", "UPDATE OF score ON t_qx_user"},       {"best time", "UPDATE ON t_qx_toll_gate WHEN NEW.backup = '1'"},
+};
+
+void killNow(sqlite3_context*, int, sqlite3_value**) { ::kill(::getpid(), SIGKILL); }
+
+int addKillFunction(sqlite3* handle, char**, const sqlite3_api_routines*) {
+    return sqlite3_create_function(handle, "kill_now", 0, SQLITE_UTF8, nullptr, killNow, nullptr, nullptr);
+}
+
+}  // namespace
+
+// Each level end runs in a child process that a trigger kills right after one write; the
+// save the next start finds is then the one from before the level.
+TEST_F(LevelEndTest, AKillAtAnyWriteLeavesTheSaveFromBeforeTheLevel) {
+    storeLevel(0, 0);
+    const Stored before = stored();
+    for (const SaveWrite& write : kLevelEndWrites) {
+        SCOPED_TRACE(write.name);
+        preparePlay(UserInfo::MODE_RISK);
+        MapLayer* level = playFor(100, 0);
+        ASSERT_NE(level, nullptr);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(addKillFunction));
+            const std::string trigger =
+                std::string("CREATE TRIGGER kill_at_write AFTER ") + write.event + " BEGIN SELECT kill_now(); END";
+            if (!engine::testing::runSql(saveFile(DB_NAME), trigger).empty()) {
+                ::_exit(2);
+            }
+            stepOntoEnd(level);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not reached: " << status;
+        runSql(DB_NAME, "DROP TRIGGER IF EXISTS kill_at_write");
+        expectSameSave(stored(), before);
+        runScene(engine::Scene::create());
+        stepFrames(1);
+    }
+}
+
+TEST_F(LevelEndTest, AFailedWriteUndoesTheWholeLevelEndYetShowsThePanel) {
+    storeLevel(0, 0);
+    const Stored before = stored();
+    preparePlay(UserInfo::MODE_RISK);
+    runSql(DB_NAME,
+           "CREATE TRIGGER full_disk BEFORE UPDATE OF score ON t_qx_user BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    ResultLayer* panel = winAfter(100, 0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getBestTime(), 100);
+    EXPECT_TRUE(logCapture().contains("update data t_qx_user error:disk full"));
+    EXPECT_FALSE(db()->isSqliteOpen());
+    EXPECT_FALSE(db()->isStrategySqliteOpen());
+    runSql(DB_NAME, "DROP TRIGGER full_disk");
+    expectSameSave(stored(), before);
 }

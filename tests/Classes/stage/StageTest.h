@@ -4,15 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "core/SpineCache.h"
 #include "core/UserInfo.h"
+#include "data/MySqlite.h"
 #include "hero/Cat.h"
+#include "resources/FileUtils.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 #include "testing/EngineTest.h"
 #include "testing/RegisterResources.h"
 #include "testing/SkeletonBuilder.h"
+#include "testing/SqlFile.h"
 #include "testing/TmxBuilder.h"
 #include "tilemap/TileMap.h"
 
@@ -36,6 +40,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         UserInfo::destroyInstance();
+        MySqlite::destroyInstance();
         SpineCache::destroyInstance();
         engine::testing::SkeletonBuilder skeleton;
         skeleton.bone("root").slot("body", "root", "body").region("body", "body", 140, 240);
@@ -58,10 +63,30 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         SpineCache::destroyInstance();
+        MySqlite::destroyInstance();
         UserInfo::destroyInstance();
     }
 
     static UserInfo* user() { return UserInfo::getInstance(); }
+    static MySqlite* db() { return MySqlite::getInstance(); }
+
+    // The shipped databases of this build with a profile made as on a first start.
+    static void createProfile() {
+        engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
+        ASSERT_TRUE(db()->copyData(DB_NAME));
+        ASSERT_TRUE(db()->copyData(STRATEGY_DB_NAME));
+        db()->openSqlite();
+        user()->readUserData("Mira");
+        db()->closeSqlite();
+        ASSERT_EQ(user()->uid.size(), MySqlite::kUidLength);
+    }
+
+    static std::string saveFile(const char* name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
+
+    // SQL on a save file behind the game's back.
+    static void runSql(const char* file, const std::string& sql) {
+        EXPECT_EQ(engine::testing::runSql(saveFile(file), sql), "") << sql;
+    }
 
     static Rows groundRows(int columns) {
         Rows rows(kRows, std::vector<uint32_t>(columns, 0));
