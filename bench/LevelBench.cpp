@@ -147,8 +147,8 @@ private:
     std::string _folder;
 };
 
-// Walking scrolls the map, and with it every floor body of the world; standing shows the frame
-// without that.
+// Walking scrolls the map; being the physics world's root, it moves no floor body, so a walking
+// frame costs about what a standing one does.
 BENCHMARK_DEFINE_F(LevelBench, Frame)(benchmark::State& state) {
     if (!_level) {
         state.SkipWithError("the level could not be built");

@@ -29,7 +29,8 @@ engine::Vec2 cellPosition(int index, float rowOffset) {
 }
 
 // A level's physics frame: three sub-steps, moving platforms, and with range(0) = 1 the map
-// scrolling under everything, so every body follows its parent each sub-step.
+// scrolling under everything. The map is not the world's root here, so every body follows it
+// each sub-step: the cost of an ancestor that moves below the root.
 void BM_PhysicsLevelFrame(benchmark::State& state) {
     const bool scrolling = state.range(0) != 0;
     engine::Scene* scene = engine::Scene::createWithPhysics();

@@ -18,6 +18,7 @@
 #include "stage/GroundLayer.h"
 #include "stage/LevelWorld.h"
 #include "stage/MapLayer.h"
+#include "tilemap/TileMap.h"
 
 using namespace engine;
 
@@ -113,6 +114,8 @@ bool GameScene::init(int map, int level) {
         return false;
     }
     addLayer(mapLayer, TAG_MAP);
+    // The camera scrolls the map, so the level simulates in the map's own space.
+    getPhysicsWorld()->setRoot(mapLayer->getMap());
     addLayers();
     if (auto* ui = dynamic_cast<UILayer*>(getChildByTag(TAG_UI))) {
         ui->setMissionProgress(mapLayer);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "base/AffineTransform.h"
 #include "base/Log.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Node.h"
@@ -23,23 +22,6 @@ constexpr double kDegreesPerRadian = 180.0 / M_PI;
 cpVect toCp(const Vec2& v) { return cpv(v.x, v.y); }
 
 Vec2 toVec2(const cpVect& v) { return Vec2(static_cast<float>(v.x), static_cast<float>(v.y)); }
-
-// Where a node's parent space sits in its scene, and the summed rotation of the ancestors below
-// the scene.
-struct ParentPlacement {
-    AffineTransform toScene;
-    float rotation = 0;
-};
-
-ParentPlacement parentPlacementOf(const Node* node) {
-    ParentPlacement placement;
-    for (const Node* ancestor = node->getParent(); ancestor && ancestor->getParent();
-         ancestor = ancestor->getParent()) {
-        placement.toScene = placement.toScene.concat(ancestor->getNodeToParentTransform());
-        placement.rotation += ancestor->getRotation();
-    }
-    return placement;
-}
 
 void updateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
     const auto* owner = static_cast<const PhysicsBody*>(cpBodyGetUserData(body));
@@ -318,13 +300,28 @@ void PhysicsBody::nodeMoved() {
     }
 }
 
+PhysicsWorld* PhysicsBody::placingWorld() const {
+    PhysicsWorld* world = worldOfSpace(cpBodyGetSpace(_body));
+    return world ? world : _world;
+}
+
+const PhysicsPlacement& PhysicsBody::parentPlacement(PhysicsWorld* world) {
+    if (!world->isCurrent(_placement, _node)) {
+        _placement = world->placementOf(_node);
+    }
+    return _placement;
+}
+
 void PhysicsBody::placeAtNode() {
-    if (!_node) {
+    PhysicsWorld* world = placingWorld();
+    if (!_node || !world) {
         return;
     }
-    const ParentPlacement parent = parentPlacementOf(_node);
-    _syncedPosition = parent.toScene.apply(_node->getPosition());
-    _syncedRotation = parent.rotation + _node->getRotation();
+    const PhysicsPlacement& parent = parentPlacement(world);
+    _syncedLocalPosition = _node->getPosition();
+    _syncedLocalRotation = _node->getRotation();
+    _syncedPosition = parent.toSpace.apply(_syncedLocalPosition);
+    _syncedRotation = parent.rotation + _syncedLocalRotation;
     cpBodySetPosition(_body, toCp(_syncedPosition));
     cpBodySetAngle(_body, -_syncedRotation / kDegreesPerRadian);
     if (!_dynamic) {
@@ -332,23 +329,31 @@ void PhysicsBody::placeAtNode() {
     }
 }
 
+// Most bodies have not moved since the last step: they cost a walk up to the root comparing
+// stamps, and no transform.
 void PhysicsBody::followNode() {
-    if (!_node) {
+    PhysicsWorld* world = placingWorld();
+    if (!_node || !world) {
         return;
     }
-    const ParentPlacement parent = parentPlacementOf(_node);
-    if (parent.toScene.apply(_node->getPosition()) != _syncedPosition ||
+    const bool nodeStill = _node->getPosition() == _syncedLocalPosition && _node->getRotation() == _syncedLocalRotation;
+    if (nodeStill && world->isCurrent(_placement, _node)) {
+        return;
+    }
+    const PhysicsPlacement& parent = parentPlacement(world);
+    if (parent.toSpace.apply(_node->getPosition()) != _syncedPosition ||
         parent.rotation + _node->getRotation() != _syncedRotation) {
         placeAtNode();
     }
 }
 
 void PhysicsBody::writeBackToNode() {
-    if (!_node || cpBodyGetType(_body) != CP_BODY_TYPE_DYNAMIC) {
+    PhysicsWorld* world = placingWorld();
+    if (!_node || !world || cpBodyGetType(_body) != CP_BODY_TYPE_DYNAMIC) {
         return;
     }
-    const ParentPlacement parent = parentPlacementOf(_node);
-    const Vec2 position = parent.toScene.invert().apply(getPosition());
+    const PhysicsPlacement parent = parentPlacement(world);
+    const Vec2 position = parent.fromSpace.apply(getPosition());
     const float rotation = static_cast<float>(-cpBodyGetAngle(_body) * kDegreesPerRadian - parent.rotation);
     _writingBack = true;
     _node->setPosition(position);
@@ -357,8 +362,10 @@ void PhysicsBody::writeBackToNode() {
     }
     _writingBack = false;
     if (_node) {
-        _syncedPosition = parent.toScene.apply(_node->getPosition());
-        _syncedRotation = parent.rotation + _node->getRotation();
+        _syncedLocalPosition = _node->getPosition();
+        _syncedLocalRotation = _node->getRotation();
+        _syncedPosition = parent.toSpace.apply(_syncedLocalPosition);
+        _syncedRotation = parent.rotation + _syncedLocalRotation;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "base/Vec2.h"
 #include "base/Vector.h"
 #include "physics/PhysicsMaterial.h"
+#include "physics/PhysicsPlacement.h"
 #include "physics/PhysicsShape.h"
 
 struct cpBody;
@@ -15,8 +16,8 @@ class Node;
 class PhysicsWorld;
 
 // A rigid body carried by a node. It takes part in the world of the node's scene while the node
-// is running. Bodies live in scene space: the world moves them to follow their nodes and writes
-// the motion of dynamic bodies back into the nodes (see PhysicsWorld).
+// is running. Bodies live in the world's physics space: the world moves them to follow their
+// nodes and writes the motion of dynamic bodies back into the nodes (see PhysicsWorld).
 //
 // Boxes and circles are dynamic, with mass = density × area; edges are static, their border
 // being the radius of the segments. A node's scale never scales its body's shapes.
@@ -56,7 +57,7 @@ public:
     void setGravityEnable(bool enable) { _gravityEnabled = enable; }
     bool isGravityEnabled() const { return _gravityEnabled; }
 
-    // Scene units per second. A static body keeps velocity zero.
+    // Physics-space units per second. A static body keeps velocity zero.
     void setVelocity(const Vec2& velocity);
     Vec2 getVelocity() const;
     // Radians per second, counter-clockwise.
@@ -64,7 +65,7 @@ public:
     float getAngularVelocity() const;
     float getMass() const { return _mass; }
     float getMoment() const;
-    // Where the body stands in scene space; its rotation in degrees, clockwise like a node's.
+    // Where the body stands in the physics space; its rotation in degrees, clockwise like a node's.
     Vec2 getPosition() const;
     float getRotation() const;
 
@@ -117,6 +118,9 @@ private:
     void placeAtNode();
     void followNode();
     void writeBackToNode();
+    // The world whose space holds the body, or the one it is entering.
+    PhysicsWorld* placingWorld() const;
+    const PhysicsPlacement& parentPlacement(PhysicsWorld* world);
     void reindex();
     // Applies what had to wait for the end of a step.
     void applyDeferredChanges();
@@ -136,7 +140,11 @@ private:
     PhysicsWorld* _world = nullptr;
     bool _reindexPending = false;
     bool _writingBack = false;
-    // Scene position and rotation of the node when the body was last put there or wrote back.
+    PhysicsPlacement _placement;
+    // The node's position and rotation, in its parent and in the physics space, when the body
+    // was last put there or wrote back.
+    Vec2 _syncedLocalPosition;
+    float _syncedLocalRotation = 0;
     Vec2 _syncedPosition;
     float _syncedRotation = 0;
 };

@@ -10,6 +10,7 @@
 #include "physics/PhysicsShape.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
+#include "scene/Scene.h"
 
 namespace engine {
 
@@ -71,6 +72,9 @@ PhysicsWorld::~PhysicsWorld() {
     _deferredNodes.clear();
     _contacts.clear();
     cpSpaceFree(_space);
+    if (_root) {
+        _root->release();
+    }
 }
 
 void PhysicsWorld::setGravity(const Vec2& gravity) { cpSpaceSetGravity(_space, cpv(gravity.x, gravity.y)); }
@@ -98,6 +102,91 @@ void PhysicsWorld::step(float dt) {
     _stepListenersFetched = false;
     flushDeferred();
     writeBackToNodes();
+}
+
+void PhysicsWorld::setRoot(Node* root) {
+    if (root == _scene) {
+        root = nullptr;
+    }
+    if (root == _root) {
+        return;
+    }
+    if (root) {
+        root->retain();
+    }
+    if (_root) {
+        _root->release();
+    }
+    _root = root;
+    _sceneInRoot.valid = false;
+    for (PhysicsBody* body : _bodies) {
+        body->_placement.valid = false;
+        body->placeAtNode();
+    }
+}
+
+Node* PhysicsWorld::getRoot() const { return _root ? _root : _scene; }
+
+bool PhysicsWorld::isCurrent(const PhysicsPlacement& placement, const Node* node) {
+    if (!placement.valid || placement.parent != node->getParent()) {
+        return false;
+    }
+    const Node* ancestor = node->getParent();
+    for (; ancestor && ancestor != _root && ancestor->getParent(); ancestor = ancestor->getParent()) {
+        if (ancestor->getTransformStamp() > placement.stamp) {
+            return false;
+        }
+    }
+    const bool outsideRoot = _root && ancestor != _root;
+    return !outsideRoot || sceneInRoot().stamp <= placement.stamp;
+}
+
+PhysicsPlacement PhysicsWorld::placementOf(const Node* node) {
+    PhysicsPlacement placement;
+    placement.parent = node->getParent();
+    const Node* ancestor = node->getParent();
+    for (; ancestor && ancestor != _root && ancestor->getParent(); ancestor = ancestor->getParent()) {
+        placement.toSpace = placement.toSpace.concat(ancestor->getNodeToParentTransform());
+        placement.rotation += ancestor->getRotation();
+    }
+    if (_root && ancestor != _root) {
+        const PhysicsPlacement& scene = sceneInRoot();
+        placement.toSpace = placement.toSpace.concat(scene.toSpace);
+        placement.rotation += scene.rotation;
+    }
+    placement.fromSpace = placement.toSpace.invert();
+    placement.stamp = Node::getLatestTransformStamp();
+    placement.valid = true;
+    return placement;
+}
+
+const PhysicsPlacement& PhysicsWorld::sceneInRoot() {
+    bool current = _sceneInRoot.valid;
+    const Node* top = _root ? _root : _scene;
+    for (;; top = top->getParent()) {
+        current = current && top->getTransformStamp() <= _sceneInRoot.stamp;
+        if (!top->getParent()) {
+            break;
+        }
+    }
+    if (current) {
+        return _sceneInRoot;
+    }
+    // The root's own transform counts: the scene is seen from inside the root.
+    AffineTransform rootToScene;
+    float rootRotation = 0;
+    if (_root && top == _scene) {
+        for (const Node* node = _root; node->getParent(); node = node->getParent()) {
+            rootToScene = rootToScene.concat(node->getNodeToParentTransform());
+            rootRotation += node->getRotation();
+        }
+    }
+    _sceneInRoot.toSpace = rootToScene.invert();
+    _sceneInRoot.fromSpace = rootToScene;
+    _sceneInRoot.rotation = -rootRotation;
+    _sceneInRoot.stamp = Node::getLatestTransformStamp();
+    _sceneInRoot.valid = true;
+    return _sceneInRoot;
 }
 
 void PhysicsWorld::followNodes() {
@@ -165,6 +254,7 @@ void PhysicsWorld::insert(PhysicsBody* body) {
         body->_world = nullptr;
         return;
     }
+    body->_placement.valid = false;
     body->placeAtNode();
     _bodies.pushBack(body);
     cpSpaceAddBody(_space, body->_body);

@@ -7,6 +7,7 @@
 #include "base/Vector.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
+#include "physics/PhysicsPlacement.h"
 
 struct cpArbiter;
 struct cpSpace;
@@ -17,11 +18,13 @@ class EventListener;
 class Node;
 class Scene;
 
-// The simulation of one physics scene, over a chipmunk space in scene coordinates.
+// The simulation of one physics scene, over a chipmunk space in the space of the world's root: a
+// node the scene names (a level's scrolling map) or the scene itself. Moving the root moves no
+// body, so a scrolling map costs the simulation nothing.
 //
-// Each step first puts every body whose node has moved in the scene (by its own move or any
-// ancestor's) at the node's place, then simulates, then writes the dynamic bodies' positions and
-// rotations back into their nodes' parent spaces.
+// Each step first puts every body whose node has moved relative to the root (by its own move or
+// an ancestor's below the root) at the node's place, then simulates, then writes the dynamic
+// bodies' positions and rotations back into their nodes' parent spaces.
 //
 // Contact callbacks run inside the step. While it runs, bodies do not enter or leave the world:
 // adding, removing, detaching or retyping a body waits for the step's end, and a node whose body
@@ -43,6 +46,12 @@ public:
     bool isAutoStep() const { return _autoStep; }
     // Advances the simulation by dt > 0; may be called any number of times per frame.
     void step(float dt);
+
+    // Names the node whose space the bodies live in; null names the scene. A body whose node is
+    // not below the root is placed through the scene. The world keeps the root alive; while it
+    // is not in the scene, the scene's space is used.
+    void setRoot(Node* root);
+    Node* getRoot() const;
 
     const Vector<PhysicsBody*>& getAllBodies() const { return _bodies; }
     Scene* getScene() const { return _scene; }
@@ -66,6 +75,11 @@ private:
     void flushDeferred();
     void followNodes();
     void writeBackToNodes();
+    // Whether a body's cached placement of its node's parent still holds.
+    bool isCurrent(const PhysicsPlacement& placement, const Node* node);
+    PhysicsPlacement placementOf(const Node* node);
+    // Where the scene lies in the root's space, for the nodes outside the root.
+    const PhysicsPlacement& sceneInRoot();
 
     bool contactBegin(cpArbiter* arbiter);
     bool contactPreSolve(cpArbiter* arbiter);
@@ -80,6 +94,8 @@ private:
 
     Scene* _scene;
     cpSpace* _space;
+    Node* _root = nullptr;
+    PhysicsPlacement _sceneInRoot;
     bool _autoStep = true;
     bool _inStep = false;
     bool _flushing = false;

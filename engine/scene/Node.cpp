@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 uint64_t sArrivalCounter = 0;
+uint64_t sTransformStamps = 0;
 
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) {
@@ -74,13 +75,20 @@ Node::~Node() {
 
 bool Node::init() { return true; }
 
+uint64_t Node::getLatestTransformStamp() { return sTransformStamps; }
+
+void Node::markTransformChanged() {
+    _transformStamp = ++sTransformStamps;
+    transformChanged();
+}
+
 Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
 
 ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
 
 void Node::setPosition(const Vec2& position) {
     _position = position;
-    transformChanged();
+    markTransformChanged();
     if (_physicsBody) {
         _physicsBody->nodeMoved();
     }
@@ -88,7 +96,7 @@ void Node::setPosition(const Vec2& position) {
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
-    transformChanged();
+    markTransformChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -97,12 +105,12 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     _ignoreAnchorPointForPosition = ignore;
-    transformChanged();
+    markTransformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
     _contentSize = size;
-    transformChanged();
+    markTransformChanged();
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
@@ -110,7 +118,7 @@ void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
     _scaleY = scaleY;
-    transformChanged();
+    markTransformChanged();
 }
 
 void Node::setScaleX(float scaleX) { setScale(scaleX, _scaleY); }
@@ -119,7 +127,7 @@ void Node::setScaleY(float scaleY) { setScale(_scaleX, scaleY); }
 
 void Node::setRotation(float degrees) {
     _rotation = degrees;
-    transformChanged();
+    markTransformChanged();
     if (_physicsBody) {
         _physicsBody->nodeMoved();
     }
@@ -222,6 +230,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     auto position = std::upper_bound(_children.begin(), _children.end(), child, drawsBefore);
     _children.insert(static_cast<size_t>(position - _children.begin()), child);
     child->_parent = this;
+    child->_transformStamp = ++sTransformStamps;
     child->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
     child->updateDisplayedColor(_cascadeColorEnabled ? _displayedColor : Color3B::WHITE);
     if (_running) {
@@ -253,6 +262,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     const long current = _children.getIndex(child);
     if (current >= 0) {
         child->_parent = nullptr;
+        child->_transformStamp = ++sTransformStamps;
         _children.erase(static_cast<size_t>(current));
     }
 }

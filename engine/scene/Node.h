@@ -172,6 +172,11 @@ public:
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+    // Rises whenever the node's transform in its parent changes or it joins or leaves a parent,
+    // so a transform cached over a chain of nodes stays valid while none of them has a stamp
+    // above the latest one taken when it was computed.
+    uint64_t getTransformStamp() const { return _transformStamp; }
+    static uint64_t getLatestTransformStamp();
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // The same, measured from the anchor point.
@@ -213,6 +218,7 @@ private:
     uint8_t parentDisplayedOpacity() const;
     Color3B parentDisplayedColor() const;
     void detachPhysicsBody();
+    void markTransformChanged();
 
     Vec2 _position;
     Vec2 _anchorPoint;
@@ -221,6 +227,7 @@ private:
     float _scaleY = 1;
     float _rotation = 0;
     bool _ignoreAnchorPointForPosition = false;
+    uint64_t _transformStamp = 0;
 
     bool _visible = true;
     uint8_t _opacity = 255;

@@ -9,6 +9,7 @@
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsShape.h"
+#include "physics/PhysicsWorld.h"
 #include "tilemap/TileLayer.h"
 
 using engine::PhysicsBody;
@@ -206,6 +207,28 @@ TEST_F(BridgeLandingTest, HeroNotInTheAirIsNotLandedAgain) {
     stepSeconds(1.5f);
     EXPECT_NEAR(hero->getPositionY(), kGroundTop, 2);
     EXPECT_TRUE(hero->isJump());
+}
+
+// The level simulates in its map's space: the camera's scroll moves no floor body, and the hero
+// lands from its bridge the same.
+TEST_F(BridgeLandingTest, HeroLandsTheSameWhileTheMapScrolls) {
+    Cat* hero = heroFallingOnAFloor(true);
+    ASSERT_NE(hero, nullptr);
+    engine::TileMap* map = hero->getParent() ? dynamic_cast<engine::TileMap*>(hero->getParent()) : nullptr;
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(hero->getScene()->getPhysicsWorld()->getRoot(), map);
+    engine::Node* floor = map->getChildByTag(1);
+    ASSERT_NE(floor, nullptr);
+
+    for (int frame = 1; frame <= 100; ++frame) {
+        map->setPositionX(-3.0f * frame);
+        stepFrames(1);
+    }
+
+    EXPECT_FALSE(hero->isAIR());
+    EXPECT_FALSE(hero->isJump());
+    EXPECT_NEAR(hero->getPositionY(), kGroundTop, 2);
+    EXPECT_EQ(floor->getPhysicsBody()->getPosition(), floor->getPosition());
 }
 
 TEST_F(PhysicsFloorTest, FloorShakeJittersTheFloorAndTrapDownwardOnlyAndPutsThemBack) {

@@ -33,30 +33,188 @@ TEST_F(PhysicsSyncTest, StaticBodyFollowsAScrollingParentAndCarriesNobody) {
     EXPECT_LT(inScene->getPhysicsBody()->getVelocity().length(), 0.5f);
 }
 
+TEST_F(PhysicsSyncTest, ScrollingTheRootMovesNoBody) {
+    Node* map = Node::create();
+    physicsScene()->addChild(map);
+    world()->setRoot(map);
+    Node* floor = addFloor(100, 2000, map);
+    Node* inMap = addBodyNode(PhysicsBody::createBox(Size(40, 40), kStoneMaterial), Vec2(300, 125), map);
+    Node* inScene = addBodyNode(PhysicsBody::createBox(Size(40, 40), kStoneMaterial), Vec2(600, 125));
+    const float restY = 121;
+
+    for (int frame = 1; frame <= 60; ++frame) {
+        map->setPositionX(-5.0f * frame);
+        stepFrames(1);
+    }
+
+    EXPECT_EQ(world()->getRoot(), map);
+    EXPECT_EQ(floor->getPhysicsBody()->getPosition(), Vec2(0, 100));
+    EXPECT_NEAR(inMap->getPhysicsBody()->getPosition().x, 300, 0.1f);
+    EXPECT_NEAR(inMap->getPositionY(), restY, 0.5f);
+    // The scene's box keeps its place on screen, so in the map it has moved along with the scroll.
+    EXPECT_NEAR(inScene->getPositionX(), 600, 0.1f);
+    EXPECT_NEAR(inScene->getPositionY(), restY, 0.5f);
+    EXPECT_NEAR(inScene->getPhysicsBody()->getPosition().x, 900, 0.1f);
+    EXPECT_LT(inScene->getPhysicsBody()->getVelocity().length(), 0.5f);
+}
+
+TEST_F(PhysicsSyncTest, FloorMovedByAnAncestorBelowTheRootLiftsButDoesNotCarry) {
+    Node* map = Node::create();
+    physicsScene()->addChild(map);
+    world()->setRoot(map);
+    Node* platform = Node::create();
+    map->addChild(platform);
+    Node* floor = addFloor(100, 300, platform);
+    Node* box = addBodyNode(PhysicsBody::createBox(Size(40, 40), kStoneMaterial), Vec2(0, 125), map);
+    stepSeconds(0.5f);
+
+    for (int frame = 1; frame <= 60; ++frame) {
+        map->setPositionX(-5.0f * frame);
+        platform->setPosition(platform->getPosition() + Vec2(1, 2));
+        stepFrames(1);
+    }
+
+    EXPECT_EQ(floor->getPhysicsBody()->getPosition(), Vec2(60, 220));
+    EXPECT_GT(box->getPositionY(), 220);
+    EXPECT_LT(box->getPositionY(), 250);
+    // A static floor gives what rests on it no velocity, however it is moved.
+    EXPECT_NEAR(box->getPositionX(), 0, 0.5f);
+}
+
+// A static body stands exactly where its node is, seen from the root, after any change of the
+// chain between them: the cached placement must notice each one.
+TEST_F(PhysicsSyncTest, BodyFollowsEveryChangeOfItsChainToTheRoot) {
+    struct Case {
+        const char* name;
+        bool outsideRoot;
+        void (*change)(Node* map, Node* parent, Node* node, Node* otherParent);
+    };
+    const Case cases[] = {
+        {"parent moves", false, [](Node*, Node* parent, Node*, Node*) { parent->setPosition(Vec2(40, -70)); }},
+        {"grandparent moves", false,
+         [](Node*, Node* parent, Node*, Node*) { parent->getParent()->setPosition(Vec2(-15, 25)); }},
+        {"parent scales", false, [](Node*, Node* parent, Node*, Node*) { parent->setScale(2, 0.5f); }},
+        {"parent rotates", false, [](Node*, Node* parent, Node*, Node*) { parent->setRotation(30); }},
+        {"parent's anchor moves", false,
+         [](Node*, Node* parent, Node*, Node*) {
+             parent->setContentSize(Size(100, 60));
+             parent->setAnchorPoint(Vec2(0.5f, 0.5f));
+         }},
+        {"node changes parent", false,
+         [](Node*, Node*, Node* node, Node* otherParent) {
+             node->retain();
+             node->removeFromParentAndCleanup(false);
+             otherParent->addChild(node);
+             node->release();
+         }},
+        {"root scrolls", false, [](Node* map, Node*, Node*, Node*) { map->setPositionX(-480); }},
+        {"root scrolls, node outside", true, [](Node* map, Node*, Node*, Node*) { map->setPositionX(-480); }},
+        {"root rotates, node outside", true, [](Node* map, Node*, Node*, Node*) { map->setRotation(-20); }},
+        {"parent outside moves", true, [](Node*, Node* parent, Node*, Node*) { parent->setPosition(Vec2(5, 9)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* map = Node::create();
+        map->setPosition(Vec2(-250, 30));
+        physicsScene()->addChild(map);
+        world()->setRoot(map);
+        Node* grandparent = Node::create();
+        grandparent->setPosition(Vec2(10, 20));
+        (c.outsideRoot ? static_cast<Node*>(physicsScene()) : map)->addChild(grandparent);
+        Node* parent = Node::create();
+        parent->setPosition(Vec2(100, 50));
+        grandparent->addChild(parent);
+        Node* otherParent = Node::create();
+        otherParent->setPosition(Vec2(333, 444));
+        map->addChild(otherParent);
+        Node* node = addBodyNode(PhysicsBody::createEdgeSegment(Vec2(-10, 0), Vec2(10, 0)), Vec2(7, 3), parent);
+        node->setRotation(10);
+        stepFrames(1);
+
+        c.change(map, parent, node, otherParent);
+        stepFrames(1);
+
+        const Vec2 expected = map->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
+        EXPECT_TRUE(node->getPhysicsBody()->getPosition().fuzzyEquals(expected, 1e-3f))
+            << node->getPhysicsBody()->getPosition().x << ", " << node->getPhysicsBody()->getPosition().y;
+        float rotation = 0;
+        for (const Node* n = node; n->getParent(); n = n->getParent()) {
+            rotation += n->getRotation();
+        }
+        EXPECT_NEAR(node->getPhysicsBody()->getRotation(), rotation - map->getRotation(), 1e-3f);
+        map->removeFromParent();
+        grandparent->removeFromParent();
+    }
+}
+
+TEST_F(PhysicsSyncTest, NamingAnotherRootPlacesEveryBodyInItsSpace) {
+    Node* map = Node::create();
+    map->setPosition(Vec2(-300, 40));
+    physicsScene()->addChild(map);
+    Node* inMap = addFloor(100, 50, map);
+    Node* inScene = addFloor(200, 50);
+
+    world()->setRoot(map);
+    EXPECT_EQ(inMap->getPhysicsBody()->getPosition(), Vec2(0, 100));
+    EXPECT_EQ(inScene->getPhysicsBody()->getPosition(), Vec2(300, 160));
+
+    // Out of the scene the root names no space: its bodies leave, the others stand in the scene.
+    map->retain();
+    map->removeFromParentAndCleanup(false);
+    stepFrames(1);
+    EXPECT_EQ(inScene->getPhysicsBody()->getPosition(), Vec2(0, 200));
+    physicsScene()->addChild(map);
+    map->release();
+    stepFrames(1);
+    EXPECT_EQ(inScene->getPhysicsBody()->getPosition(), Vec2(300, 160));
+
+    world()->setRoot(nullptr);
+    EXPECT_EQ(world()->getRoot(), physicsScene());
+    EXPECT_EQ(inMap->getPhysicsBody()->getPosition(), Vec2(-300, 140));
+    EXPECT_EQ(inScene->getPhysicsBody()->getPosition(), Vec2(0, 200));
+}
+
 TEST_F(PhysicsSyncTest, DynamicBodyWritesBackIntoItsParentSpace) {
     world()->setGravity(Vec2::ZERO);
-    Node* parent = Node::create();
-    parent->setPosition(Vec2(300, 200));
-    parent->setRotation(30);
-    physicsScene()->addChild(parent);
-    PhysicsBody* body = PhysicsBody::createBox(Size(20, 20));
-    Node* child = addBodyNode(body, Vec2(100, 0), parent);
-    child->setRotation(10);
+    // Under the scene, and under a scrolled and turned root that the parent lies in.
+    for (const bool namedRoot : {false, true}) {
+        SCOPED_TRACE(namedRoot ? "named root" : "scene");
+        Node* root = physicsScene();
+        if (namedRoot) {
+            root = Node::create();
+            root->setPosition(Vec2(-700, 60));
+            root->setRotation(-15);
+            physicsScene()->addChild(root);
+        }
+        world()->setRoot(root);
+        Node* parent = Node::create();
+        parent->setPosition(Vec2(300, 200));
+        parent->setRotation(30);
+        root->addChild(parent);
+        PhysicsBody* body = PhysicsBody::createBox(Size(20, 20));
+        Node* child = addBodyNode(body, Vec2(100, 0), parent);
+        child->setRotation(10);
+        auto inRoot = [root, parent](const Vec2& p) {
+            return root->convertToNodeSpace(parent->convertToWorldSpace(p));
+        };
 
-    EXPECT_TRUE(parent->convertToWorldSpace(child->getPosition()).fuzzyEquals(body->getPosition(), 1e-3f));
-    EXPECT_NEAR(body->getRotation(), 40, 1e-3f);
+        EXPECT_TRUE(inRoot(child->getPosition()).fuzzyEquals(body->getPosition(), 1e-3f));
+        EXPECT_NEAR(body->getRotation(), 40, 1e-3f);
 
-    body->setVelocity(Vec2(60, -30));
-    body->setAngularVelocity(1);
-    stepFrames(30);
+        body->setVelocity(Vec2(60, -30));
+        body->setAngularVelocity(1);
+        stepFrames(30);
 
-    // Half a second of drift: the scene moves by velocity · time, the node reads it in parent space.
-    const Vec2 expectedScene = parent->convertToWorldSpace(Vec2(100, 0)) + Vec2(30, -15);
-    EXPECT_TRUE(body->getPosition().fuzzyEquals(expectedScene, 0.5f));
-    EXPECT_TRUE(parent->convertToWorldSpace(child->getPosition()).fuzzyEquals(body->getPosition(), 1e-2f));
-    // Counter-clockwise spin lowers the clockwise node rotation; the parent's share is taken off.
-    EXPECT_NEAR(body->getRotation(), 40 - 0.5f * kDegreesPerRadian, 0.1f);
-    EXPECT_NEAR(child->getRotation(), body->getRotation() - 30, 1e-3f);
+        // Half a second of drift: the root space moves by velocity · time, the node reads it in
+        // parent space.
+        const Vec2 expected = inRoot(Vec2(100, 0)) + Vec2(30, -15);
+        EXPECT_TRUE(body->getPosition().fuzzyEquals(expected, 0.5f));
+        EXPECT_TRUE(inRoot(child->getPosition()).fuzzyEquals(body->getPosition(), 1e-2f));
+        // Counter-clockwise spin lowers the clockwise node rotation; the parent's share is taken off.
+        EXPECT_NEAR(body->getRotation(), 40 - 0.5f * kDegreesPerRadian, 0.1f);
+        EXPECT_NEAR(child->getRotation(), body->getRotation() - 30, 1e-3f);
+        parent->removeFromParent();
+    }
 }
 
 TEST_F(PhysicsSyncTest, SettingANodePlaceTeleportsItsBodyKeepingVelocity) {
