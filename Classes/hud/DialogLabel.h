@@ -4,7 +4,8 @@
 
 class DialogLabel : public engine::Node {
 public:
-    enum SPEAK_TYPE {
+    // Speakers' styles go beyond the named ones.
+    enum SPEAK_TYPE : int {
         SPEAK_PLAIN = 0,
         SPEAK_GUIDE = 1,
     };
