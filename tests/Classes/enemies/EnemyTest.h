@@ -20,6 +20,7 @@
 // lasts 0.5 s.
 class EnemyTest : public StageTest {
 protected:
+    static constexpr int kColumns = 100;
     static constexpr float kRabbitLeap = 0.6f;
     static constexpr float kFlowerFire = 0.5f;
     static constexpr float kDragonLoop = 1.0f;
@@ -84,12 +85,21 @@ protected:
 
     // The level of (map, level) with these objects in its group "objects" after the birth
     // point; a level already running goes first.
-    void startLevel(const std::vector<EnemyObject>& objects = {}, int mapId = 1, int levelId = 1) {
+    // The ground has gaps at the open columns.
+    void startLevel(const std::vector<EnemyObject>& objects = {}, int mapId = 1, int levelId = 1,
+                    const std::vector<int>& openColumns = {}) {
         if (level) {
             runScene(engine::Scene::create());
             stepFrames(1);
         }
-        engine::testing::TmxBuilder builder = mapWithLayers(100);
+        Rows floor = groundRows(kColumns);
+        for (std::vector<uint32_t>& row : floor) {
+            for (int column : openColumns) {
+                row[column] = 0;
+            }
+        }
+        engine::testing::TmxBuilder builder(kColumns, kRows, kTile, kTile);
+        builder.tileSet("tiles", 1, "tiles.png", engine::Size(10 * kTile, kTile)).layer("floor", floor);
         builder.objectGroup("objects").object(birthPoint());
         for (const EnemyObject& object : objects) {
             builder.object(object.attributes);
