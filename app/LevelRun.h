@@ -4,9 +4,10 @@
 
 // The host's level mode: opens one level as the level-choice screen would, plays a scripted
 // input at 60 frames per second (walk right from the first frame, jump at given frames, draw
-// the lightning figure at given frames) and
-// prints a compact trace of the hero and the camera; a won level ends the trace with its
-// result, what it saved and, with the peer game server, the server's answer to its upload.
+// the lightning figure or a rightward line at given frames) and prints a compact trace of the
+// hero and the camera, of every hit the enemies take and of the gold they pay; a won level ends
+// the trace with its result, what it saved and, with the peer game server, the server's answer
+// to its upload.
 class LevelRun {
 public:
     struct Script {
@@ -16,6 +17,8 @@ public:
         std::vector<int> jumpFrames;
         // Frames at which the finger starts drawing the lightning figure.
         std::vector<int> boltFrames;
+        // Frames at which the finger starts drawing a line to the right, a bullet.
+        std::vector<int> shotFrames;
         // Starts the peer game server on loopback and points the game at it.
         bool peerServer = false;
     };

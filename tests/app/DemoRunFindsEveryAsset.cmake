@@ -1,10 +1,16 @@
 # Plays the demo run that run.sh starts, from a first start in a fresh data folder, and fails
 # when its trace carries a line of a picture, sheet, frame, particle file, animation, skeleton
-# or tile map that could not be found, or when the level is not won.
-#   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> -P DemoRunFindsEveryAsset.cmake
+# or tile map that could not be found, or when the level is not won. With DEMO_NAME it plays
+# the run that "run.sh DEMO_NAME" starts; with EXPECT the trace must also match that pattern.
+#   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> [-DDEMO_NAME=<name>]
+#         [-DEXPECT=<pattern>] -P DemoRunFindsEveryAsset.cmake
 
 file(READ "${RUN_SCRIPT}" run_script)
-if(NOT run_script MATCHES "set -- (level[^\n]*)")
+set(demo_line "set -- (level[^\n]*)")
+if(DEFINED DEMO_NAME)
+  set(demo_line "\"${DEMO_NAME}\" \\][^\n]*\n *set -- (level[^\n]*)")
+endif()
+if(NOT run_script MATCHES "${demo_line}")
   message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
 endif()
 separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -21,6 +27,9 @@ if(NOT result EQUAL 0)
 endif()
 if(NOT trace MATCHES "level won at frame")
   message(FATAL_ERROR "the demo run did not win its level:\n${trace}")
+endif()
+if(DEFINED EXPECT AND NOT trace MATCHES "${EXPECT}")
+  message(FATAL_ERROR "the demo run's trace has no line like '${EXPECT}':\n${trace}")
 endif()
 
 # The engine's and the game's lines for an asset that is not there.
