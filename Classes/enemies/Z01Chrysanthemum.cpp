@@ -31,6 +31,10 @@ const int kSeedDamage = 30;
 const float kSeedSeconds = 3;
 // A seed flies this many window widths or heights.
 const float kSeedReach = 2;
+// The seed's picture points left; a rightward seed is mirrored instead of turned.
+const float kSeedMirror = -1;
+const float kUpSeedRotation = 90;
+const float kDownSeedRotation = -90;
 
 }  // namespace
 
@@ -158,17 +162,17 @@ void Z01Chrysanthemum::addBullet() {
         case DIR_RIGHT:
             seed->setPosition(box.getMaxX(), box.getMidY());
             flight = Vec2(kSeedReach * window.width, 0);
-            seed->setScale(-1);
+            seed->setScale(kSeedMirror);
             break;
         case DIR_UP:
             seed->setPosition(box.getMidX(), box.getMaxY());
             flight = Vec2(0, kSeedReach * window.height);
-            seed->setRotation(90);
+            seed->setRotation(kUpSeedRotation);
             break;
         case DIR_DOWN:
             seed->setPosition(box.getMidX(), box.getMinY());
             flight = Vec2(0, -kSeedReach * window.height);
-            seed->setRotation(-90);
+            seed->setRotation(kDownSeedRotation);
             break;
     }
     seed->runAction(MoveBy::create(kSeedSeconds, flight));

@@ -41,6 +41,10 @@ BODY_ANIMATIONS = [
     ("runfire", 0.3, [(0, -8, 0, 30), (0.3, -4, 0, -30)]),
     ("cry", 0.5, [(0, 0, 0, 0), (0.25, 12, -6, 0), (0.5, 0, 0, 0)]),
     ("jump", 0.6, [(0, 0, 0, 0), (0.2, -10, 0, 30), (0.6, 0, 0, 10)]),
+    # The dark cat, the hero's double, plays the played cat's skeleton under these names.
+    ("walk", 0.6, [(0, 0, 0, 25), (0.3, 0, 6, -25), (0.6, 0, 0, 25)]),
+    ("fire1", 0.5, [(0, 0, 0, 0), (0.2, -12, 0, 0), (0.5, 0, 0, 0)]),
+    ("fire2", 0.8, [(0, 0, 0, 0), (0.4, -20, 8, 0), (0.8, 0, 0, 0)]),
 ]
 # Arm track: name, keys of (time, arm rotation).
 ARM_ANIMATIONS = [

@@ -1,7 +1,8 @@
 #include <cmath>
 
 #include "EnemyTest.h"
-#include "actions/MoveBy.h"
+#include "hud/DialogLabel.h"
+#include "nodes/ProgressTimer.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -236,5 +237,53 @@ TEST_F(EnemyHitRulesTest, AnEnemyBeatenWhileSwallowedIsPaidOnce) {
         EXPECT_EQ(level->getGoldCount(), 6);
         EXPECT_EQ(playCount("sound/s026.mp3"), 1);
         EXPECT_TRUE(level->enemies.empty());
+    }
+}
+
+TEST_F(EnemyHitRulesTest, AnEnemyWithoutFullHitPointsShowsAnEmptyBar) {
+    startLevel();
+    RuleEnemy* enemy = addRuleEnemy(farFromHero());
+    enemy->maxHp = 0;
+    enemy->hp = 50;
+    addBullet(enemy->getPosition(), 0, 10);
+    stepFrames(1);
+    auto* fill = dynamic_cast<engine::ProgressTimer*>(enemy->getHpBar()->getChildByTag(1));
+    ASSERT_NE(fill, nullptr);
+    stepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(fill->getPercentage(), 0);
+    EXPECT_EQ(enemy->hp, 40);
+}
+
+TEST_F(EnemyHitRulesTest, AnEnemyTakenOffTheMapWhileItsBarRunsIsNeitherPaidNorReached) {
+    startLevel();
+    RuleEnemy* enemy = addRuleEnemy(farFromHero());
+    addBullet(enemy->getPosition(), 0, 200);
+    stepFrames(1);
+    ASSERT_FALSE(listed(enemy));
+    enemy->removeFromParent();
+    stepSeconds(1);
+    EXPECT_EQ(level->getGoldCount(), 0);
+    EXPECT_EQ(playCount("sound/s026.mp3"), 0);
+}
+
+TEST_F(EnemyHitRulesTest, ASpeechBubbleStandsOverTheEnemyInItsKindsStyle) {
+    struct Case {
+        int kind;
+        int style;
+    };
+    const Case cases[] = {{0, 1}, {4, 5}, {5, 6}, {-1, 6}};
+    startLevel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        RuleEnemy* enemy = addRuleEnemy(farFromHero());
+        enemy->speak(c.kind, 45);
+        DialogLabel* bubble = nullptr;
+        for (engine::Node* child : enemy->getChildren()) {
+            bubble = bubble ? bubble : dynamic_cast<DialogLabel*>(child);
+        }
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(static_cast<int>(bubble->getSpeakType()), c.style);
+        EXPECT_EQ(bubble->getTextId(), 45);
+        EXPECT_EQ(bubble->getPosition(), Vec2(-40, 100 - 35));
     }
 }
