@@ -260,8 +260,9 @@ void MagicSpecialBullet::endStar() {
         if (level) {
             level->removeEnemyFromVector(enemy);
         }
-        absorbedEnemies.erase(i);
+        // The vortex's list may hold the last reference, so the enemy leaves the map first.
         enemy->removeFromParent();
+        absorbedEnemies.erase(i);
     }
     if (level && level->getCat()) {
         level->getCat()->removeSpecialBulletFromVector(this);

@@ -117,8 +117,10 @@ TEST_F(EnemyHitRulesTest, ABeatingBulletStopsTheWalkAndTheBulletsBehindItFlyOn) 
     RuleEnemy* enemy = addRuleEnemy(farFromHero());
     MagicBullet* behind = addBullet(enemy->getPosition(), 0, 45);
     MagicBullet* first = addBullet(enemy->getPosition(), 0.5f, 100);
+    first->retain();
     stepFrames(1);
     EXPECT_EQ(first->getParent(), nullptr);
+    first->release();
     EXPECT_EQ(hero->normalBullets.size(), 1u);
     EXPECT_EQ(behind->getParent(), level->getMap());
     EXPECT_FLOAT_EQ(enemy->hitRadian, 0.5f);

@@ -75,7 +75,9 @@ TEST_F(N03DragonTest, AWeakStarShakesItAndAStrongOneSwallowsIt) {
 TEST_F(N03DragonTest, FarBehindItIsDroppedUntouched) {
     startLevel();
     N03Dragon* dragon = addEnemy(N03Dragon::create(0), Vec2(-2048 - 453, 1000));
+    dragon->retain();
     stepFrames(1);
     EXPECT_FALSE(listed(dragon));
     EXPECT_EQ(dragon->getParent(), nullptr);
+    dragon->release();
 }
