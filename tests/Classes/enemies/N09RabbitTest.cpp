@@ -46,6 +46,10 @@ TEST_F(N09RabbitTest, TheSecondBulletBeatsAStrongRabbitWhichFliesOffAndPays) {
     EXPECT_FLOAT_EQ(rabbit->getSkeleton()->getTimeScale(), 0);
     EXPECT_EQ(level->getGoldCount(), 8);
     EXPECT_EQ(playCount("sound/s026.mp3"), 1);
+    // The HUD counts up to the profile's gold plus the level's.
+    const int shown = ui->getGoldCount();
+    stepSeconds(0.3f);
+    EXPECT_EQ(ui->getGoldCount(), shown + 8);
     stepSeconds(0.4f);
     EXPECT_GT(rabbit->getPositionX(), beatenAt + 500);
     stepSeconds(0.45f);

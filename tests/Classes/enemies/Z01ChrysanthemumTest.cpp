@@ -109,3 +109,17 @@ TEST_F(Z01ChrysanthemumTest, SeedsLeaveTheFacingSideAndFlyTwoWindowsInThreeSecon
         EXPECT_NEAR(seed->getPositionY() - c.start.y, c.flight.y / 10, 2);
     }
 }
+
+TEST_F(Z01ChrysanthemumTest, AFlowerLeavingWhileItFiresStillFiresThenSleeps) {
+    startLevel();
+    // Facing right, its box is 150 wide and its seeds leave from the box's right edge, just
+    // inside the window when the flower stands at x -160.
+    Z01Chrysanthemum* flower = addFlower(Vec2(1000, 800), Z01Chrysanthemum::DIR_RIGHT);
+    stepFrames(1);
+    stepSeconds(2.05f);
+    ASSERT_EQ(flower->getStatus(), Z01Chrysanthemum::STATUS_FIRE);
+    flower->setPositionX(-160);
+    stepSeconds(kFlowerFireEnd);
+    EXPECT_EQ(shotsTagged(20), 1);
+    EXPECT_EQ(flower->getStatus(), Z01Chrysanthemum::STATUS_DORMANT);
+}
