@@ -88,8 +88,16 @@ protected:
     // A kind's absorbed state; entering it stops its own behaviour.
     virtual bool isAbsorbed() const { return false; }
     virtual void becomeAbsorbed() {}
+    // The kind's hurt state, for a hit that leaves it standing.
+    virtual void becomeHurt() {}
     // The kind's dead state, once the bar has run out.
     virtual void becomeDead() {}
+
+    // The shield when the hero carries one, else the body contact.
+    void meetHero(Cat* cat, bool marksTouch);
+    void captureBy(MagicSpecialBullet* star);
+    // True once the bolt has beaten the enemy; a bolt that misses its box does nothing.
+    bool takeBolt(Cat* cat, MagicSpecialBullet* bolt);
 
     MapLayer* level() const;
 
@@ -110,9 +118,7 @@ private:
     bool takeBullets(Cat* cat);
     bool takeSpecialBullets(Cat* cat, const HitRules& rules);
     void answerStar(MagicSpecialBullet* star, StarAnswer answer);
-    void captureBy(MagicSpecialBullet* star);
     void shake(float damage);
-    bool takeBolt(Cat* cat, MagicSpecialBullet* bolt);
 
     bool rewardPaid = false;
 };
