@@ -54,7 +54,7 @@ protected:
         engine::testing::registerSpriteFrame("x0300.png", engine::Size(120, 80));
         engine::testing::registerSpriteFrame("n1600.png", engine::Size(60, 60));
         engine::testing::registerSpriteFrame("n0202.png", engine::Size(200, 240));
-        for (const char* frame : {"n1300.png", "n136600.png", "n137700.png", "n138800.png", "m1000.png", "m1002.png"}) {
+        for (const char* frame : {"n1300.png", "n136600.png", "n137700.png", "n138800.png", "m1000.png", "m1003.png"}) {
             engine::testing::registerSpriteFrame(frame, engine::Size(100, 100));
         }
         for (const char* plist : {"Effect/017.plist", "Effect/001.plist", "Effect/002.plist"}) {
