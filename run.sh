@@ -19,8 +19,9 @@ if [ $# -eq 0 ]; then
 fi
 # "./run.sh enemies" plays the demo level with enemies: lines drawn on the way fire bullets
 # and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the
-# hero lands, the enemies beaten and the gold they pay.
+# hero lands, the tree spirit stopping to shoot, the bat bursting into two, the enemies that
+# join and those beaten, the enemy shots and the gold paid.
 if [ "${1:-}" = "enemies" ]; then
-  set -- level --peer-server 1 2 1300 shot:10 shot:50 shot:150 shot:260 bolt:540
+  set -- level --peer-server 1 2 1400 shot:10 shot:50 shot:150 shot:260 bolt:540 shot:1080
 fi
 exec "./$build_dir/app/lumivar" "$@"
