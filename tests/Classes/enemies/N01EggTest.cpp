@@ -157,3 +157,14 @@ TEST_F(N01EggTest, ItsHitBoxAndBarFollowTheJumpingEgg) {
     const engine::Rect now = egg->getSkeleton()->getBoundingBox();
     EXPECT_EQ(egg->getHpBar()->getPosition(), Vec2(now.getMidX(), now.getMaxY() + 30));
 }
+
+TEST_F(N01EggTest, AHatchingOutlivesAnEggTakenAwayMeanwhile) {
+    N01Egg* egg = startWithEgg(9, 1, 0);
+    beat(egg);
+    stepSeconds(0.3f);
+    N13Bat* bat = lastListed<N13Bat>();
+    ASSERT_NE(bat, nullptr);
+    egg->removeFromParent();
+    stepSeconds(1500 / 450.0f);
+    EXPECT_FALSE(bat->hatching);
+}

@@ -176,3 +176,17 @@ TEST_F(N05BigTreeSpiritTest, StarsOnlyShakeIt) {
     stepSeconds(1.65f);
     EXPECT_EQ(spirit->hp, 3050 - 75);
 }
+
+TEST_F(N05BigTreeSpiritTest, AWaveOutlivesASpiritTakenAwayMidSlam) {
+    user()->ownedTips.push_back(47);
+    startLevel();
+    N05BigTreeSpirit* spirit = addSpirit();
+    spirit->beatGround();
+    EnemyBullet* wave = spirit->getWaves().at(0);
+    wave->retain();
+    level->removeEnemyFromVector(spirit);
+    spirit->removeFromParent();
+    stepSeconds(1.5f);
+    EXPECT_EQ(wave->getParent(), nullptr);
+    wave->release();
+}

@@ -145,3 +145,15 @@ TEST_F(N13BatTest, AStarSwallowsIt) {
     EXPECT_TRUE(bats().empty());
     EXPECT_EQ(level->getGoldCount(), 10);
 }
+
+TEST_F(N13BatTest, ABurstOutlivesABatTakenAwayMidSplit) {
+    startLevel();
+    N13Bat* bat = addBat(Vec2(1500, 1000));
+    addBullet(bat->getPosition() + Vec2(0, 80), 0, 45);
+    stepFrames(1);
+    ASSERT_TRUE(bat->isSplitting());
+    level->removeEnemyFromVector(bat);
+    bat->removeFromParent();
+    stepSeconds(kBatBurst + 0.1f);
+    EXPECT_TRUE(bats().empty());
+}
