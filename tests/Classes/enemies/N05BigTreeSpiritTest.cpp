@@ -98,6 +98,7 @@ TEST_F(N05BigTreeSpiritTest, AWaveHurtsAsItRisesAndAgainOnlyAfterFiveHundredFram
     spirit->beatGround();
     ASSERT_EQ(spirit->getWaves().size(), 1u);
     EnemyBullet* wave = spirit->getWaves().at(0);
+    wave->retain();
     EXPECT_EQ(wave->getTag(), 6);
     EXPECT_EQ(wave->getLocalZOrder(), 4);
     EXPECT_FLOAT_EQ(wave->getPositionX(), hero->getPositionX());
@@ -109,6 +110,7 @@ TEST_F(N05BigTreeSpiritTest, AWaveHurtsAsItRisesAndAgainOnlyAfterFiveHundredFram
     stepSeconds(0.2f);
     EXPECT_TRUE(spirit->getWaves().empty());
     EXPECT_EQ(wave->getParent(), nullptr);
+    wave->release();
     EXPECT_EQ(spirit->getSkeleton()->getCurrent(0)->getAnimationName(), "fire2");
 
     // Leaving the wave and coming back hurts again at once.

@@ -67,8 +67,14 @@ TEST_F(N16IceBirdTest, EitherTypeHurtsAndPaysAndFarBehindItLeavesTheLevel) {
         EXPECT_FALSE(bird->getCatTouch());
     }
 
-    N16IceBird* far = addBird(Vec2(-2048 - 291, 1000));
+    const Vec2 behind(-2048 - 291, 1000);
+    N16IceBird* far = addEnemy(N16IceBird::create(0, behind.x - 2000, behind.x), behind);
+    far->setTag(29);
+    far->retain();
+    stepFrames(1);
     EXPECT_EQ(far->getParent(), nullptr);
+    EXPECT_FALSE(listed(far));
+    far->release();
 }
 
 TEST_F(N16IceBirdTest, AStrongStarSwallowsItAndAWeakOneShakesIt) {
