@@ -1,6 +1,5 @@
 #include "enemies/N01Egg.h"
 
-#include <cmath>
 #include <iterator>
 #include <new>
 
