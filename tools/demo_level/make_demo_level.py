@@ -50,6 +50,7 @@ ENEMIES = [
     ("chrysanthemum", 5600, 250, [("dir", "up")]),
     ("egg", 3000, 201, [("id", 0), ("jumpType", "random")]),
     ("bat", 6700, 300, [("id", 0)]),
+    ("phantom", 6000, 700, [("id", 0), ("desTileX", 29), ("desTileY", 4)]),
     ("flyDragon", 4000, 700, [("id", 1)]),
 ]
 
