@@ -145,7 +145,8 @@ private:
             {"u0131.png", {110, 110}}, {"u0151.png", {110, 110}},   {"missionpg.png", {800, 30}},
             {"u0200.png", {64, 64}},   {"u0052.png", {80, 80}},     {"u0053.png", {80, 80}},
             {"u0103.png", {200, 200}}, {"u0121.png", {200, 200}},   {"u0141.png", {200, 200}},
-            {"u0206.png", {100, 20}},  {"u0207.png", {100, 20}},
+            {"u0206.png", {100, 20}},  {"u0207.png", {100, 20}},    {"helptipbg.png", {64, 64}},
+            {"u0100.png", {64, 64}},   {"u3047.png", {64, 64}},
         };
         for (const auto& other : others) {
             engine::testing::registerSpriteFrame(other.frame, other.size);
