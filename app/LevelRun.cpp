@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "FrameClock.h"
+#include "HudPlayer.h"
 #include "LoopbackServer.h"
 #include "ScriptedStroke.h"
 #include "core/GameConstants.h"
@@ -19,7 +21,9 @@
 #include "gesture/SampleGestures.h"
 #include "hero/Cat.h"
 #include "hero/MagicSpecialBullet.h"
+#include "hud/GameTime.h"
 #include "hud/ResultLayer.h"
+#include "hud/UILayer.h"
 #include "network/HttpClient.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
@@ -42,8 +46,9 @@ const char* const kNickname = "Lumivar";
 const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist", "m301_res.plist", "enemyBullet.plist",
                                     "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
-// its lightning bolt and the bolt's burst.
-const char* const kStartUpSheets[] = {"player/cat01/lightningBullet1.plist", "player/lightning_boom.plist"};
+// the HUD's pictures, the cat's lightning bolt and the bolt's burst.
+const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
+                                      "player/lightning_boom.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter, from 0.
@@ -122,21 +127,6 @@ void loadStartUpAnimations() {
     }
 }
 
-// As the HUD's buttons drive the hero.
-void walkRight(Cat* cat) {
-    cat->setDir(Cat::DIR_RIGHT);
-    cat->setAttackStatus(Cat::STATUS_WALK, cat->getAttackStatus());
-    cat->setStatus(Cat::STATUS_WALK);
-}
-
-void jump(Cat* cat) {
-    const bool disabled =
-        cat->getStatus() == Cat::STATUS_HURT || cat->getStatus() == Cat::STATUS_DEAD || cat->getImpisonTime() != 0;
-    if (!disabled && !cat->isInDoor()) {
-        cat->jump();
-    }
-}
-
 // The scripted run casts with a learnt spell, as a player who has found its card would.
 void learnLightning() {
     UserInfo* user = UserInfo::getInstance();
@@ -157,11 +147,18 @@ void traceBolt(int frame, const Cat* cat) {
     std::printf("%5d  lightning bolt cast at (%.1f, %.1f)\n", frame, bolt->getPositionX(), bolt->getPositionY());
 }
 
-void trace(int frame, MapLayer* level) {
+// The clock as the HUD shows it.
+std::string clockText(const UILayer* hud) {
+    const GameTime* clock = hud ? hud->getGameTime() : nullptr;
+    return clock ? clock->getMinutesLabel()->getString() + ":" + clock->getSecondsLabel()->getString() : "--:--";
+}
+
+void trace(int frame, MapLayer* level, const UILayer* hud) {
     const Cat* cat = level->getCat();
-    std::printf("%5d  x %8.1f  y %7.1f  state %d%s  lives %d  hp %4d  camera %9.1f\n", frame, cat->getPositionX(),
-                cat->getPositionY(), cat->getStatus(), cat->isAIR() ? " air" : "    ", cat->lifeNum, cat->getHp(),
-                level->getMap()->getPositionX());
+    std::printf("%5d  x %8.1f  y %7.1f  state %d%s  lives %d  hp %4d  camera %9.1f  clock %s  gold %d\n", frame,
+                cat->getPositionX(), cat->getPositionY(), cat->getStatus(), cat->isAIR() ? " air" : "    ",
+                cat->lifeNum, cat->getHp(), level->getMap()->getPositionX(), clockText(hud).c_str(),
+                hud ? hud->getGoldCount() : 0);
 }
 
 // The uploads' answers arrive on the engine's thread, so frames of no game time deliver them;
@@ -269,8 +266,8 @@ int LevelRun::run(const Script& script) {
     }
     engine::Director* director = engine::Director::getInstance();
     director->replaceScene(scene);
-    std::printf("level %d-%d (%s), %d frames at 60 fps, walking right, jumps at", script.mapId, script.levelId,
-                GameScene::tileMapPath(script.mapId, script.levelId).c_str(), script.frames);
+    std::printf("level %d-%d (%s), %d frames at 60 fps, walking right on the HUD, jumps at", script.mapId,
+                script.levelId, GameScene::tileMapPath(script.mapId, script.levelId).c_str(), script.frames);
     for (int frame : script.jumpFrames) {
         std::printf(" %d", frame);
     }
@@ -281,14 +278,15 @@ int LevelRun::run(const Script& script) {
             std::printf(" %d", frame);
         }
     }
-    std::printf("\nframe  hero x      hero y     state      lives    hp     camera x\n");
+    std::printf(
+        "; every tip is read and tapped closed\n"
+        "frame  hero x      hero y     state      lives    hp     camera x      clock      gold\n");
 
     Cat* cat = level->getCat();
+    const auto* hud = dynamic_cast<UILayer*>(scene->getChildByTag(GameScene::TAG_UI));
+    HudPlayer player(scene);
     std::unique_ptr<ScriptedStroke> stroke;
     for (int frame = 1; frame <= script.frames; ++frame) {
-        if (frame == 1) {
-            walkRight(cat);
-        }
         if (std::find(script.boltFrames.begin(), script.boltFrames.end(), frame) != script.boltFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(FingerRecognizer::SampleGestures().getGestureLightningL_R());
         }
@@ -301,13 +299,13 @@ int LevelRun::run(const Script& script) {
         }
         const bool jumps =
             std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end();
-        if (jumps) {
-            jump(cat);
+        if (const int closed = player.step(jumps)) {
+            std::printf("%5d  tip %d read and tapped closed\n", frame, closed);
         }
         director->stepFrame(kFrameTime);
         clock.advanceFrame(kFrameTime);
         if (frame % kTraceEvery == 0 || jumps || frame == script.frames || level->levelEnded) {
-            trace(frame, level);
+            trace(frame, level, hud);
         }
         if (level->levelEnded) {
             std::printf("level won at frame %d\n", frame);

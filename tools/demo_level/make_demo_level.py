@@ -35,7 +35,7 @@ TREE_FIRST_GID = 13
 # inside that tile and cannot walk off, so it is dropped onto the ground instead.
 BIRTH_POINT = (400, 260)
 END_X = 7400
-TIPS = [(1, 600), (2, 1700), (3, 4300)]
+TIPS = [(1, 600), (2, 1700), (3, 2600)]
 
 
 def png(width, height, rgba):
@@ -222,6 +222,17 @@ def grid(names, size, columns):
     return [(name, ((i % columns) * w, (i // columns) * h, w, h)) for i, name in enumerate(names)]
 
 
+def shelf(sizes, width):
+    """Frames of their own sizes laid left to right in rows no wider than width."""
+    frames, x, y, row_height = [], 0, 0, 0
+    for name, (w, h) in sizes:
+        if x + w > width:
+            x, y, row_height = 0, y + row_height, 0
+        frames.append((name, (x, y, w, h)))
+        x, row_height = x + w, max(row_height, h)
+    return frames
+
+
 def sheet_size(frames):
     return (max(x + w for _, (x, _, w, _) in frames), max(y + h for _, (_, y, _, h) in frames))
 
@@ -248,8 +259,20 @@ LEVEL_SHEET_FRAMES = [
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
 LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
+# The HUD of a level and its panels: the walk, jump and pause controls (each with its pressed
+# look), the magic book and walkthrough buttons, the gold icon, the shared button highlight,
+# the help panel and the speech bubble, the dimmer, the close button and the pause panel's
+# three buttons.
+HUD_SHEET_FRAMES = shelf([
+    ("u0007.png", (150, 150)), ("u0008.png", (150, 150)), ("u0009.png", (150, 150)), ("u0010.png", (150, 150)),
+    ("u0011.png", (150, 150)), ("u0012.png", (150, 150)), ("u0051.png", (120, 140)), ("bookbtn.png", (200, 120)),
+    ("u3008.png", (60, 60)), ("u0131.png", (110, 110)), ("u0151.png", (110, 110)), ("helptipbg.png", (64, 64)),
+    ("u0100.png", (64, 64)), ("u0200.png", (32, 32)), ("u0052.png", (80, 80)), ("u0053.png", (80, 80)),
+    ("u0103.png", (200, 200)), ("u0121.png", (200, 200)), ("u0141.png", (200, 200)),
+], 900)
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
+    ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
 ]
