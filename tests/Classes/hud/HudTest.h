@@ -141,12 +141,15 @@ private:
             const char* frame;
             engine::Size size;
         } others[] = {
-            {"u0051.png", {120, 140}}, {"bookbtn.png", {200, 120}}, {"u3008.png", {60, 60}},
-            {"u0131.png", {110, 110}}, {"u0151.png", {110, 110}},   {"missionpg.png", {800, 30}},
-            {"u0200.png", {64, 64}},   {"u0052.png", {80, 80}},     {"u0053.png", {80, 80}},
-            {"u0103.png", {200, 200}}, {"u0121.png", {200, 200}},   {"u0141.png", {200, 200}},
-            {"u0206.png", {100, 20}},  {"u0207.png", {100, 20}},    {"helptipbg.png", {64, 64}},
-            {"u0100.png", {64, 64}},   {"u3047.png", {64, 64}},
+            {"u0051.png", {120, 140}},      {"bookbtn.png", {200, 120}},    {"u3008.png", {60, 60}},
+            {"u0131.png", {110, 110}},      {"u0151.png", {110, 110}},      {"missionpg.png", {800, 30}},
+            {"u0200.png", {64, 64}},        {"u0052.png", {80, 80}},        {"u0053.png", {80, 80}},
+            {"u0103.png", {200, 200}},      {"u0121.png", {200, 200}},      {"u0141.png", {200, 200}},
+            {"u0206.png", {100, 20}},       {"u0207.png", {100, 20}},       {"helptipbg.png", {64, 64}},
+            {"u0100.png", {64, 64}},        {"u3047.png", {64, 64}},        {"surebtn.png", {200, 90}},
+            {"cancelbtn.png", {200, 90}},   {"lifebg.png", {64, 64}},       {"exitgame.png", {600, 300}},
+            {"exitgame01.png", {600, 300}}, {"exitgame02.png", {600, 300}}, {"exitgame03.png", {600, 300}},
+            {"u3005.png", {60, 60}},        {"u3006.png", {60, 60}},        {"u3007.png", {60, 60}},
         };
         for (const auto& other : others) {
             engine::testing::registerSpriteFrame(other.frame, other.size);
