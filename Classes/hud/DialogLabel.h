@@ -92,6 +92,8 @@ private:
     void pointAtCatHead(MapLayer* level, int hintId, int tag);
     void guideCatHead(MapLayer* level);
     void moveBossOn(int closedId);
+    template <class Boss>
+    Boss* parentAs() const;
     static void clearDialogFlag(MapLayer* level);
 
     int textId = 0;

@@ -1,5 +1,10 @@
 #include <vector>
 
+#include "enemies/N05BigTreeSpirit.h"
+#include "enemies/N08Stone.h"
+#include "enemies/N12Witch.h"
+#include "enemies/N18BigDragon.h"
+#include "enemies/N19Boss.h"
 #include "hero/MagicTouchLayer.h"
 #include "hud/DialogLabel.h"
 #include "hud/TipRecord.h"
@@ -89,6 +94,48 @@ constexpr int kMapHintZOrder = 13;
 constexpr int kPuzzleStoneTag = 101;
 constexpr int kPuzzleZOrder = 12;
 constexpr float kEndDelaySeconds = 2.0f;
+
+// What a boss's closed line does to the boss.
+struct BossMove {
+    enum Kind {
+        STONE_STANCE,
+        WITCH_IDLE,
+        WITCH_DEAD,
+        DRAGON_LANDS,
+        DRAGON_DEAD,
+        TREE_BATTLE,
+        TREE_DEAD,
+        BOSS_BATTLE,
+        BOSS_SPEAKS,
+        BOSS_DEAD,
+    };
+    int closed;
+    Kind kind;
+};
+const BossMove kBossMoves[] = {
+    {42, BossMove::STONE_STANCE}, {43, BossMove::WITCH_IDLE},  {51, BossMove::WITCH_IDLE},
+    {44, BossMove::WITCH_DEAD},   {52, BossMove::WITCH_DEAD},  {45, BossMove::DRAGON_LANDS},
+    {53, BossMove::DRAGON_LANDS}, {46, BossMove::DRAGON_DEAD}, {54, BossMove::DRAGON_DEAD},
+    {47, BossMove::TREE_BATTLE},  {48, BossMove::TREE_DEAD},   {49, BossMove::BOSS_BATTLE},
+    {55, BossMove::BOSS_BATTLE},  {50, BossMove::BOSS_DEAD},   {56, BossMove::BOSS_SPEAKS},
+    {57, BossMove::BOSS_DEAD},
+};
+constexpr int kStoneBattleStance = 4;
+constexpr int kWitchIdle = 2;
+constexpr int kDragonOnGround = 1;
+constexpr int kTreeBattle = 2;
+constexpr int kFinalBossBattle = 2;
+constexpr int kCommonSpeaker = 6;
+constexpr int kFinalBossLine = 57;
+
+const BossMove* bossMoveFor(int id) {
+    for (const BossMove& move : kBossMoves) {
+        if (move.closed == id) {
+            return &move;
+        }
+    }
+    return nullptr;
+}
 
 const ChainStep* stepFor(int id) {
     for (const ChainStep& step : kChain) {
@@ -221,5 +268,67 @@ void DialogLabel::guideCatHead(MapLayer* level) {
     }
 }
 
-// The bosses' parts of the fight are theirs to play; nothing of them exists here yet.
-void DialogLabel::moveBossOn(int) {}
+template <class Boss>
+Boss* DialogLabel::parentAs() const {
+    return dynamic_cast<Boss*>(getParent());
+}
+
+// The boss is the speaker of its own lines, so it is the closing bubble's parent.
+void DialogLabel::moveBossOn(int closedId) {
+    const BossMove* move = bossMoveFor(closedId);
+    if (!move) {
+        return;
+    }
+    switch (move->kind) {
+        case BossMove::STONE_STANCE:
+            if (auto* stone = parentAs<N08Stone>()) {
+                stone->setStatus(kStoneBattleStance);
+            }
+            break;
+        case BossMove::WITCH_IDLE:
+            if (auto* witch = parentAs<N12Witch>()) {
+                witch->setStatus(kWitchIdle);
+            }
+            break;
+        case BossMove::WITCH_DEAD:
+            if (auto* witch = parentAs<N12Witch>()) {
+                witch->dead();
+            }
+            break;
+        case BossMove::DRAGON_LANDS:
+            if (auto* dragon = parentAs<N18BigDragon>()) {
+                dragon->setStatus(kDragonOnGround);
+            }
+            break;
+        case BossMove::DRAGON_DEAD:
+            if (auto* dragon = parentAs<N18BigDragon>()) {
+                dragon->dead();
+            }
+            break;
+        case BossMove::TREE_BATTLE:
+            if (auto* tree = parentAs<N05BigTreeSpirit>()) {
+                tree->setStatus(kTreeBattle);
+            }
+            break;
+        case BossMove::TREE_DEAD:
+            if (auto* tree = parentAs<N05BigTreeSpirit>()) {
+                tree->dead();
+            }
+            break;
+        case BossMove::BOSS_BATTLE:
+            if (auto* boss = parentAs<N19Boss>()) {
+                boss->setStatus(kFinalBossBattle);
+            }
+            break;
+        case BossMove::BOSS_SPEAKS:
+            if (auto* boss = parentAs<N19Boss>()) {
+                boss->speak(kCommonSpeaker, kFinalBossLine);
+            }
+            break;
+        case BossMove::BOSS_DEAD:
+            if (auto* boss = parentAs<N19Boss>()) {
+                boss->dead();
+            }
+            break;
+    }
+}

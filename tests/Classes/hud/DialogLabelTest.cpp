@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "HudTest.h"
+#include "enemies/N05BigTreeSpirit.h"
+#include "enemies/N08Stone.h"
+#include "enemies/N12Witch.h"
+#include "enemies/N18BigDragon.h"
+#include "enemies/N19Boss.h"
 #include "hero/MagicTouchLayer.h"
 #include "hud/DialogLabel.h"
 #include "hud/ResultLayer.h"
@@ -354,4 +359,105 @@ TEST_F(DialogLabelTest, TheSparkleFollowsTheFingertip) {
     stepSeconds(0.5f);
     EXPECT_NEAR(hint->getTouchParticle()->getPositionX(), 50 * 1.5f, 5);
     EXPECT_NEAR(hint->getTouchParticle()->getPositionY(), 25 * 1.5f, 5);
+}
+
+class BossLinesTest : public DialogLabelTest {
+protected:
+    template <class Boss>
+    Boss* placeBoss() {
+        Boss* boss = Boss::create();
+        boss->setPosition(900, 201);
+        level->getMap()->addChild(boss);
+        level->addEnemyToVector(boss);
+        return boss;
+    }
+
+    static DialogLabel* bubbleOf(const engine::Node* speaker) {
+        for (engine::Node* child : speaker->getChildren()) {
+            if (auto* bubble = dynamic_cast<DialogLabel*>(child)) {
+                return bubble;
+            }
+        }
+        return nullptr;
+    }
+
+    // The boss says the line and the player taps it away.
+    void sayAndClose(Enemy* boss, int line) {
+        boss->speak(4, line);
+        DialogLabel* bubble = bubbleOf(boss);
+        ASSERT_NE(bubble, nullptr);
+        close(bubble);
+    }
+};
+
+TEST_F(BossLinesTest, AnEnemysLineIsABubbleOverItsHeadThatStopsTheLevel) {
+    auto* witch = placeBoss<N12Witch>();
+    cat->setStatus(Cat::STATUS_WALK);
+    for (int kind : {0, 4, 5, 9}) {
+        witch->speak(kind, 43);
+        DialogLabel* bubble = bubbleOf(witch);
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->getSpeakType(), kind <= 4 ? kind + 1 : 6) << kind;
+        EXPECT_EQ(bubble->getPosition(), Vec2(-40, witch->getBoundingBox().size.height - 35));
+        bubble->removeFromParent();
+    }
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_STAND);
+    EXPECT_TRUE(level->isDialogShowing);
+}
+
+TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
+    const struct {
+        int line;
+        int state;
+    } stones[] = {{42, 4}}, witches[] = {{43, 2}, {51, 2}}, dragons[] = {{45, 1}, {53, 1}}, trees[] = {{47, 2}},
+      finals[] = {{49, 2}, {55, 2}};
+    auto check = [this](auto* boss, const auto& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            boss->setStatus(0);
+            sayAndClose(boss, c.line);
+            EXPECT_EQ(boss->getStatus(), c.state);
+            EXPECT_FALSE(level->isDialogShowing);
+        }
+    };
+    check(placeBoss<N08Stone>(), stones);
+    check(placeBoss<N12Witch>(), witches);
+    check(placeBoss<N18BigDragon>(), dragons);
+    check(placeBoss<N05BigTreeSpirit>(), trees);
+    check(placeBoss<N19Boss>(), finals);
+    EXPECT_TRUE(tipItems().empty());
+}
+
+TEST_F(BossLinesTest, DefeatLinesRecordBothLinesAndTheBossLeaves) {
+    auto* witch = placeBoss<N12Witch>();
+    witch->retain();
+    sayAndClose(witch, 44);
+    EXPECT_EQ(tipItems(), (std::vector<int>{193, 194}));
+    EXPECT_EQ(witch->getParent(), level->getMap());
+    stepSeconds(1.0f);
+    EXPECT_EQ(witch->getParent(), nullptr);
+    EXPECT_FALSE(level->enemies.contains(witch));
+    witch->release();
+
+    auto* dragon = placeBoss<N18BigDragon>();
+    dragon->retain();
+    sayAndClose(dragon, 54);
+    EXPECT_EQ(dragon->getParent(), nullptr);
+    EXPECT_EQ(tipItems(), (std::vector<int>{193, 194, 203, 204}));
+    dragon->release();
+}
+
+TEST_F(BossLinesTest, TheFinalBossSpeaksItsLastLineThenLeaves) {
+    auto* boss = placeBoss<N19Boss>();
+    boss->retain();
+    sayAndClose(boss, 56);
+    DialogLabel* last = bubbleOf(boss);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getTextId(), 57);
+    EXPECT_EQ(last->getSpeakType(), DialogLabel::SPEAK_LAST_ENEMY);
+    EXPECT_FALSE(level->isDialogShowing);
+    close(last);
+    EXPECT_EQ(boss->getParent(), nullptr);
+    EXPECT_TRUE(tipItems().empty());
+    boss->release();
 }
