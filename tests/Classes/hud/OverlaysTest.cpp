@@ -6,6 +6,8 @@
 #include "hud/PauseLayer.h"
 #include "hud/TipLayer.h"
 #include "hud/WaitLayer.h"
+#include "input/EventDispatcher.h"
+#include "input/TouchListener.h"
 #include "menus/StartLoadingScene.h"
 #include "platform/analytics/Analytics.h"
 #include "scene/Director.h"
@@ -193,6 +195,10 @@ TEST_F(NoticeTest, TheWaitPanelsDotsCycleAndItTakesEveryTouch) {
 
 TEST_F(NoticeTest, NotEnoughClosesOnceOnATapInsideAndSwallowsTheRest) {
     wait->removeFromParent();
+    int heardBelow = 0;
+    auto* below = engine::TouchListener::create();
+    below->onTouchBegan = [&heardBelow](engine::Touch*, engine::Event*) { return ++heardBelow > 0; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, sibling);
     NotEnough* popup = NotEnough::create(1);
     ASSERT_NE(popup, nullptr);
     popup->setPosition(1024, 768);
@@ -200,6 +206,7 @@ TEST_F(NoticeTest, NotEnoughClosesOnceOnATapInsideAndSwallowsTheRest) {
     popup->retain();
     touches.tap(Vec2(1024 + 260, 768));
     EXPECT_FALSE(popup->isClosing());
+    EXPECT_EQ(heardBelow, 0);
     touches.tap(Vec2(1024 + 240, 768));
     EXPECT_TRUE(popup->isClosing());
     stepSeconds(0.1f);

@@ -10,6 +10,7 @@
 #include "nodes/ProgressTimer.h"
 #include "nodes/Sprite.h"
 #include "platform/analytics/Analytics.h"
+#include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "worldmap/CardLayer.h"
 
@@ -291,4 +292,20 @@ TEST_F(UILayerTest, WalkthroughButtonOffersOrPlaysByOwnership) {
         EXPECT_EQ(panel->getVideoPlayer() != nullptr, owned);
         panel->removeFromParent();
     }
+}
+
+TEST_F(UILayerTest, AHudWithoutItsPicturesStillRunsTheLevel) {
+    for (const char* frame : {"u0007.png", "u0009.png", "u0011.png", "u0051.png", "bookbtn.png", "u0131.png"}) {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(frame);
+    }
+    hud->removeFromParent();
+    hud = UILayer::create();
+    ASSERT_NE(hud, nullptr);
+    scene()->addChild(hud, 6, 6);
+    hud->controlsEnabled = true;
+    touches.tap(kRightAt + engine::Vec2(10, 10));
+    hud->setStrategyBtnVisible(true);
+    EXPECT_FALSE(hud->isStrategyBtnVisible());
+    stepFrames(70, 1.0f / 60);
+    EXPECT_EQ(hud->getPlayTime(), 1);
 }
