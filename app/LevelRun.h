@@ -4,7 +4,7 @@
 
 // The host's level mode: opens one level as the level-choice screen would, plays a scripted
 // input at 60 frames per second (walk right from the first frame, jump at given frames, draw
-// the lightning figure at given frames) and
+// the lightning or the door figure at given frames) and
 // prints a compact trace of the hero and the camera; a won level ends the trace with its
 // result, what it saved and, with the peer game server, the server's answer to its upload.
 class LevelRun {
@@ -14,8 +14,9 @@ public:
         int levelId = 1;
         int frames = 0;
         std::vector<int> jumpFrames;
-        // Frames at which the finger starts drawing the lightning figure.
+        // Frames at which the finger starts drawing the lightning figure, and the door figure.
         std::vector<int> boltFrames;
+        std::vector<int> doorFrames;
         // Starts the peer game server on loopback and points the game at it.
         bool peerServer = false;
     };

@@ -22,8 +22,7 @@ protected:
                                   const std::string& pressedByFloors = "false") {
         startLevel(4, [&](TmxBuilder& builder) {
             builder.objectGroup("buttonFloor");
-            addObject(builder, "1", "button", 0, 0,
-                      {{"x", "3000"}, {"y", "200"}, {"dir", dir}, {"isEffectByMoveFloor", pressedByFloors}});
+            addObject(builder, "1", "button", 3000, 200, {{"dir", dir}, {"isEffectByMoveFloor", pressedByFloors}});
             for (const Attributes& floor : floors) {
                 Attributes object = {{"path", "floor.png"}};
                 object.insert(object.end(), floor.begin(), floor.end());

@@ -37,9 +37,7 @@ protected:
         const float y = dir == "up" ? 200 : kWallY;
         startLevel(4, [&](TmxBuilder& builder) {
             builder.objectGroup("buttonFloor");
-            addObject(
-                builder, "1", "button", 0, 0,
-                {{"x", "3000"}, {"y", StageTest::number(y)}, {"dir", dir}, {"isEffectByMoveFloor", pressedByFloors}});
+            addObject(builder, "1", "button", kButtonX, y, {{"dir", dir}, {"isEffectByMoveFloor", pressedByFloors}});
             addObject(builder, "1", "floor", 0, 0,
                       {{"path", "floor.png"},
                        {"startX", "4000"},

@@ -27,10 +27,8 @@ protected:
     static void moveFloorGroup(TmxBuilder& builder, const std::string& moveType = "horizontal") {
         builder.objectGroup("moveFloor");
         addObject(builder, "1", "floorInfo", 0, 0, {{"startGidX", "0"}, {"endGidX", "50"}});
-        addObject(builder, "1", "floor", 0, 0,
+        addObject(builder, "1", "floor", 650, 260,
                   {{"path", "floor.png"},
-                   {"x", "650"},
-                   {"y", "260"},
                    {"floorWidth", "300"},
                    {"floorHeight", "100"},
                    {"moveType", moveType},
@@ -51,15 +49,15 @@ protected:
                    {"endY", "1200"},
                    {"dir", dir}});
         for (int i = 0; i < floors; ++i) {
-            addObject(builder, "3", "floor", 0, 0, {{"x", std::to_string(1000 + 600 * i)}, {"y", "460"}});
+            addObject(builder, "3", "floor", 1000 + 600 * i, 460);
         }
     }
 
     static void buttonGroup(TmxBuilder& builder, const std::string& dir, const Attributes& extra = {}) {
         builder.objectGroup("buttonFloor");
-        Attributes button = {{"x", "2000"}, {"y", "200"}, {"dir", dir}};
+        Attributes button = {{"dir", dir}};
         button.insert(button.end(), extra.begin(), extra.end());
-        addObject(builder, "5", "button", 0, 0, button);
+        addObject(builder, "5", "button", 2000, 200, button);
         for (const char* name : {"5", "5", "6"}) {
             addObject(builder, name, "floor", 0, 0,
                       {{"path", "floor.png"},

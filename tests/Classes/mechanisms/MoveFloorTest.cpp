@@ -23,8 +23,6 @@ class MoveFloorTest : public MechanismTest {
 protected:
     MoveFloor* startWithFloor(const std::string& moveType, bool randomSpeed = false) {
         const Attributes floor = {{"path", "floor.png"},
-                                  {"x", "1000"},
-                                  {"y", "600"},
                                   {"floorWidth", "300"},
                                   {"floorHeight", "100"},
                                   {"moveType", moveType},
@@ -36,7 +34,7 @@ protected:
         startLevel(2, [&floor](TmxBuilder& builder) {
             builder.objectGroup("moveFloor");
             addObject(builder, "1", "floorInfo", 0, 0, {{"startGidX", "4"}, {"endGidX", "30"}});
-            addObject(builder, "1", "floor", 0, 0, floor);
+            addObject(builder, "1", "floor", 1000, 600, floor);
         });
         auto* group = level ? childOf<MoveFloorInfo>() : nullptr;
         return group && group->getChildrenCount() == 1 ? dynamic_cast<MoveFloor*>(group->getChildren().at(0)) : nullptr;

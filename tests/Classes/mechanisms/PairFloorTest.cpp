@@ -30,8 +30,8 @@ protected:
                        {"startY", "400"},
                        {"endY", "1400"},
                        {"dir", dir}});
-            addObject(builder, "1", "floor", 0, 0, {{"x", "1000"}, {"y", "400"}});
-            addObject(builder, "1", "floor", 0, 0, {{"x", "1600"}, {"y", "400"}});
+            addObject(builder, "1", "floor", 1000, 400);
+            addObject(builder, "1", "floor", 1600, 400);
         });
     }
 };
