@@ -36,9 +36,7 @@ public:
     bool isFloorBlockedDown(const engine::Node* node) const;
     float isCatBlockedUp(const engine::Node* node, const engine::Node* floor) const;
 
-    int getPathType() const { return pathType; }
     bool getIsDoorChange() const { return isDoorChange; }
-    const engine::Vector<engine::Node*>& getRiders() const { return riders; }
 
     bool isStepOnMoving = false;
     bool isNotStepOnMoving = false;

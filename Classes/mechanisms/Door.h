@@ -26,8 +26,6 @@ public:
 
     // The pair's index into the level's door flags.
     int getIndex() const { return index; }
-    const engine::Vec2& getLeftPos() const { return leftPos; }
-    const engine::Vec2& getRightPos() const { return rightPos; }
     const engine::Size& getLeftContentSize() const;
     const engine::Size& getRightContentSize() const;
     // The thin strips just outside the two ends that put the hero into the door state.

@@ -38,7 +38,6 @@ public:
     MOVE_TYPE getMoveType() const { return moveType; }
     int getDir() const { return dir; }
     const engine::Vec2& getTargetPos() const { return targetPos; }
-    const engine::Vector<engine::Node*>& getRiders() const { return riders; }
 
 protected:
     MoveFloor() = default;

@@ -16,8 +16,6 @@ public:
 
     void update(float dt) override;
 
-    int getGroupId() const { return groupId; }
-
 protected:
     MoveFloorInfo() = default;
 

@@ -34,7 +34,6 @@ const char* const kButtonType = "button";
 const char* const kOrderType = "order";
 const char* const kTrue = "true";
 const char* const kButtonName = "castleButton";
-const int kFloorContactBits = 16;
 const int kPlatformZOrder = 8;
 const int kButtonZOrder = 7;
 const int kThornZOrder = 7;

@@ -3,8 +3,10 @@
 
 #include "MechanismTest.h"
 #include "audio/AudioEngine.h"
+#include "hud/DialogLabel.h"
 #include "mechanisms/ButtonFloor.h"
 #include "mechanisms/CastleButton.h"
+#include "scene/Director.h"
 
 using engine::Node;
 using engine::Rect;
@@ -178,4 +180,26 @@ TEST_F(CastleButtonTest, APressPlaysItsSoundsOnceAndASecondPressDoesNothing) {
     button->setStepOn(false);
     EXPECT_EQ(playCount("sound/s027.mp3"), 1);
     EXPECT_TRUE(button->getFloors().at(0)->isNotStepOnMoving);
+}
+
+TEST_F(CastleButtonTest, TheFirstPressShowsTipFortyOneWhileItIsNotOwned) {
+    auto panels = [] {
+        int count = 0;
+        for (Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            count += dynamic_cast<DialogLabel*>(child) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    for (bool owned : {false, true}) {
+        if (owned) {
+            user()->ownedTips.push_back(41);
+        }
+        CastleButton* button = startWithButton("up");
+        ASSERT_NE(button, nullptr);
+        const int before = panels();
+        button->setStepOn(true);
+        EXPECT_EQ(panels() - before, owned ? 0 : 1) << owned;
+        runScene(engine::Scene::create());
+        stepFrames(1);
+    }
 }

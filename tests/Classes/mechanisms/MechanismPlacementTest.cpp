@@ -2,6 +2,7 @@
 
 #include "MechanismTest.h"
 #include "mechanisms/ButtonFloor.h"
+#include "mechanisms/ButtonMusic.h"
 #include "mechanisms/CastleButton.h"
 #include "mechanisms/CircleFloor.h"
 #include "mechanisms/LineFloor.h"
@@ -195,6 +196,70 @@ TEST_F(MechanismPlacementTest, OnlyTheWordTrueLetsOtherSolidNodesPressAButton) {
         floor->setPosition(2000, 200 + 2 * kButtonHeight + kFloorHeight / 2 - 35);
         stepFrames(2);
         EXPECT_EQ(childOf<CastleButton>()->isStepOnButton(), std::string(flag) == "true") << flag;
+        runScene(engine::Scene::create());
+        stepFrames(1);
+    }
+}
+
+TEST_F(MechanismPlacementTest, AThornLevelRaisesItsCeilingAndItsLayer400Px) {
+    struct {
+        int mapId;
+        int levelId;
+        bool thorns;
+    } cases[] = {{3, 3, true}, {10, 4, true}, {3, 1, false}};
+    for (const auto& c : cases) {
+        TmxBuilder builder = mapWithLayers(kColumns, {"thorn"});
+        builder.objectGroup("objects").object(birthPoint());
+        builder.objectGroup("thornFloor");
+        builder.writeToMemory(GameScene::tileMapPath(c.mapId, c.levelId));
+        user()->setPlayMapId(c.mapId);
+        user()->setPlayLevelId(c.levelId);
+        level = mapLayerOf(runLevel(c.mapId, c.levelId));
+        ASSERT_NE(level, nullptr);
+        const Node* ceiling = level->getMap()->getChildByTag(53);
+        const Node* layer = level->getMap()->getLayer("thorn");
+        EXPECT_EQ(ceiling != nullptr, c.thorns) << c.mapId << "-" << c.levelId;
+        EXPECT_EQ(layer->getPosition(), c.thorns ? Vec2(0, 400) : Vec2::ZERO);
+        if (c.thorns) {
+            EXPECT_EQ(ceiling->getPosition(), Vec2(0, 400));
+            EXPECT_EQ(layer->getLocalZOrder(), 7);
+        }
+        runScene(engine::Scene::create());
+        stepFrames(1);
+    }
+}
+
+TEST_F(MechanismPlacementTest, MusicPlatesStandOnlyOnTheirLevelInRiskMode) {
+    auto plates = [](TmxBuilder& builder) {
+        builder.objectGroup("buttonMusic");
+        addObject(builder, "3142", "order", 0, 0);
+        addObject(builder, "3", "button", 1500, 200, {{"musicPath", "music/n3.mp3"}});
+    };
+    struct {
+        UserInfo::GAME_MODE mode;
+        int levelId;
+        bool placed;
+    } cases[] = {{UserInfo::MODE_RISK, 3, true}, {UserInfo::MODE_RUNNING, 3, false}, {UserInfo::MODE_RISK, 2, false}};
+    for (const auto& c : cases) {
+        user()->setGameMode(c.mode);
+        TmxBuilder builder = mapWithLayers(kColumns);
+        builder.objectGroup("objects").object(birthPoint());
+        plates(builder);
+        builder.writeToMemory(GameScene::tileMapPath(7, c.levelId));
+        user()->setPlayMapId(7);
+        user()->setPlayLevelId(c.levelId);
+        level = mapLayerOf(runLevel(7, c.levelId));
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->buttonMusics.size(), c.placed ? 1u : 0u) << c.mode << " " << c.levelId;
+        if (c.placed) {
+            const ButtonMusic* plate = level->buttonMusics.at(0);
+            EXPECT_EQ(plate->getTag(), 3);
+            EXPECT_EQ(plate->getName(), "castleButton");
+            EXPECT_EQ(plate->getMusicPath(), "music/n3.mp3");
+            EXPECT_EQ(plate->getPosition(), Vec2(1500, 200));
+            EXPECT_TRUE(isBlock(plate));
+            EXPECT_EQ(level->targetButtonOrder, "3142");
+        }
         runScene(engine::Scene::create());
         stepFrames(1);
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "MechanismTest.h"
+#include "enemies/Enemy.h"
 #include "mechanisms/FloorRider.h"
 #include "mechanisms/MoveFloor.h"
 #include "mechanisms/MoveFloorInfo.h"
@@ -17,11 +18,27 @@ const float kStep = 125.0f / 60;
 const float kFloorX = 1150;
 const float kFloorY = 650;
 
+// An enemy of a given kind that does nothing of its own.
+class StillEnemy : public Enemy {
+public:
+    static StillEnemy* create(int tag) {
+        auto* enemy = new StillEnemy();
+        enemy->init();
+        enemy->autorelease();
+        enemy->setContentSize(engine::Size(100, 100));
+        enemy->setTag(tag);
+        return enemy;
+    }
+
+    void move(float) override {}
+    void collision(Node*) override {}
+};
+
 }  // namespace
 
 class MoveFloorTest : public MechanismTest {
 protected:
-    MoveFloor* startWithFloor(const std::string& moveType, bool randomSpeed = false) {
+    MoveFloor* startWithFloor(const std::string& moveType, bool randomSpeed = false, int mapId = 2) {
         const Attributes floor = {{"path", "floor.png"},
                                   {"floorWidth", "300"},
                                   {"floorHeight", "100"},
@@ -31,7 +48,7 @@ protected:
                                   {"endX", "2000"},
                                   {"startY", "400"},
                                   {"endY", "1200"}};
-        startLevel(2, [&floor](TmxBuilder& builder) {
+        startLevel(mapId, [&floor](TmxBuilder& builder) {
             builder.objectGroup("moveFloor");
             addObject(builder, "1", "floorInfo", 0, 0, {{"startGidX", "4"}, {"endGidX", "30"}});
             addObject(builder, "1", "floor", 1000, 600, floor);
@@ -169,5 +186,27 @@ TEST_F(MoveFloorTest, TheGroupMovesOnlyWhileTheHeroIsInsideItsRange) {
         const Vec2 before = floor->getPosition();
         stepFrames(1);
         EXPECT_EQ(floor->getPosition() != before, c.moves) << c.heroX;
+    }
+}
+
+TEST_F(MoveFloorTest, OnTheLastMapTheRidingEnemyKindsAreCarriedToo) {
+    struct {
+        int mapId;
+        int tag;
+        bool carried;
+    } cases[] = {{10, 26, true}, {10, 28, true}, {10, 24, false}, {2, 26, false}};
+    for (const auto& c : cases) {
+        MoveFloor* floor = startWithFloor("horizontal", false, c.mapId);
+        ASSERT_NE(floor, nullptr);
+        head(floor, MoveFloor::DIR_RIGHT);
+        StillEnemy* enemy = StillEnemy::create(c.tag);
+        level->getMap()->addChild(enemy);
+        level->enemies.pushBack(enemy);
+        enemy->setPosition(kFloorX, top(floor) + 1 + (enemy->getPositionY() - bottom(enemy)));
+        const float before = enemy->getPositionX();
+        floor->move(kFrame);
+        EXPECT_NEAR(enemy->getPositionX() - before, c.carried ? kStep : 0, kMargin) << c.mapId << " " << c.tag;
+        runScene(engine::Scene::create());
+        stepFrames(1);
     }
 }
