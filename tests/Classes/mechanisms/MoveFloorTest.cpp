@@ -6,6 +6,7 @@
 #include "mechanisms/FloorRider.h"
 #include "mechanisms/MoveFloor.h"
 #include "mechanisms/MoveFloorInfo.h"
+#include "physics/PhysicsBody.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -209,4 +210,18 @@ TEST_F(MoveFloorTest, OnTheLastMapTheRidingEnemyKindsAreCarriedToo) {
         runScene(engine::Scene::create());
         stepFrames(1);
     }
+}
+
+TEST_F(MoveFloorTest, APlatformsStaticBodyFollowsItInTheMapWithoutVelocity) {
+    MoveFloor* floor = startWithFloor("vertical");
+    ASSERT_NE(floor, nullptr);
+    engine::PhysicsBody* body = floor->getPhysicsBody();
+    ASSERT_NE(body, nullptr);
+    const Vec2 start = floor->getPosition();
+    stepFrames(30);
+    ASSERT_NE(floor->getPosition(), start);
+    stepFrames(1);
+    EXPECT_TRUE(body->getPosition().fuzzyEquals(floor->getPosition(), kMargin))
+        << body->getPosition().x << ", " << body->getPosition().y;
+    EXPECT_EQ(body->getVelocity(), Vec2::ZERO);
 }
