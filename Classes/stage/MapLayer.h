@@ -183,6 +183,7 @@ private:
     template <class Accept>
     void addEnemyWhere(Accept accept);
     void giveFloorBody(engine::Node* node, const engine::Size& size);
+    void placeFloorPair(engine::Node* pair, engine::Node* first, engine::Node* second, const engine::ValueMap& info);
     void addCastleButton(const engine::ValueVector& objects, const engine::ValueMap& object);
     void addButtonSupport(CastleButton* button, const engine::Vec2& at);
     void addButtonFloorOf(CastleButton* button, const engine::ValueMap& object);

@@ -193,12 +193,7 @@ void MapLayer::addCircleFloor() {
             log("MapLayer: circling floor %d without its picture skipped", integerOf(info, "name"));
             continue;
         }
-        map->addChild(pair, kPlatformZOrder);
-        pair->setPosition(Vec2::ZERO);
-        const Size size(static_cast<float>(integerOf(info, "floorWidth")),
-                        static_cast<float>(integerOf(info, "floorHeight")));
-        addFloorBlock(pair->getFirstFloor(), size);
-        addFloorBlock(pair->getSecondFloor(), size);
+        placeFloorPair(pair, pair->getFirstFloor(), pair->getSecondFloor(), info);
     }
 }
 
@@ -234,13 +229,18 @@ void MapLayer::addLineFloor() {
             log("MapLayer: rising floor %d without its picture skipped", id);
             continue;
         }
-        map->addChild(pair, kPlatformZOrder);
-        pair->setPosition(Vec2::ZERO);
-        const Size size(static_cast<float>(integerOf(info, "floorWidth")),
-                        static_cast<float>(integerOf(info, "floorHeight")));
-        addFloorBlock(pair->getFirstFloor(), size);
-        addFloorBlock(pair->getSecondFloor(), size);
+        placeFloorPair(pair, pair->getFirstFloor(), pair->getSecondFloor(), info);
     }
+}
+
+// The pair stands at the map's origin, so its platforms' positions are map positions.
+void MapLayer::placeFloorPair(Node* pair, Node* first, Node* second, const ValueMap& info) {
+    map->addChild(pair, kPlatformZOrder);
+    pair->setPosition(Vec2::ZERO);
+    const Size size(static_cast<float>(integerOf(info, "floorWidth")),
+                    static_cast<float>(integerOf(info, "floorHeight")));
+    addFloorBlock(first, size);
+    addFloorBlock(second, size);
 }
 
 void MapLayer::addThorn() {
