@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the demo level of map 1 and the small pictures, sheets and particles its run looks up
+"""Writes the demo levels of map 1 and map 4 and the small pictures, sheets and particles its run looks up
 into assets/ (the skeletons come from tools/hero_skeleton). Every picture is a flat colour
 block; the outputs are meant to be committed, and running the script again rewrites them byte
 for byte.
@@ -170,17 +170,21 @@ def tmx():
         (TRAP_FIRST_GID, "trap1", "trap1.png", 200, 100, 2),
         (TREE_FIRST_GID, "tree11", "tree11.png", 400, 200, 8),
     ]
+    return map_xml(COLUMNS, tile_sets, layers, groups)
+
+
+def map_xml(columns, tile_sets, layers, groups):
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
            'width="%d" height="%d" tilewidth="%d" tileheight="%d" infinite="0" nextlayerid="%d" nextobjectid="%d">'
-           % (COLUMNS, ROWS, TILE, TILE, groups.next_layer_id, groups.next_id)]
+           % (columns, ROWS, TILE, TILE, groups.next_layer_id, groups.next_id)]
     for first_gid, name, image, width, height, count in tile_sets:
         out.append(' <tileset firstgid="%d" name="%s" tilewidth="%d" tileheight="%d" tilecount="%d" columns="%d">'
                    % (first_gid, name, TILE, TILE, count, width // TILE))
         out.append('  <image source="%s" width="%d" height="%d"/>' % (image, width, height))
         out.append(" </tileset>")
     for index, (name, rows) in enumerate(layers):
-        out.append(' <layer id="%d" name="%s" width="%d" height="%d">' % (index + 1, name, COLUMNS, ROWS))
+        out.append(' <layer id="%d" name="%s" width="%d" height="%d">' % (index + 1, name, columns, ROWS))
         out.append('  <data encoding="csv">')
         out.append(csv(rows))
         out.append("</data>")
@@ -188,6 +192,104 @@ def tmx():
     out.extend(groups.lines)
     out.append("</map>")
     return "\n".join(out) + "\n"
+
+
+# The castle level of map 4: one of each moving floor, a pressure button sunk into the ground
+# with the floor it raises, and a portal site whose pair leads through a wall. Walking right
+# the hero rides the moving floor across the first pit, steps over the button and, once the
+# door figure is drawn, passes the wall by the portals.
+CASTLE_COLUMNS = 100
+CASTLE_BIRTH_POINT = (400, 260)
+CASTLE_END_X = 9200
+CASTLE_PITS = [range(14, 18)]
+# A wall only the portals pass, from the ground up to the top of the map.
+CASTLE_WALL_COLUMNS = range(66, 70)
+CASTLE_FLOOR_FIRST_GID = 1  # four solid kinds of the castle world
+
+
+def property_xml(properties):
+    return ("<properties>" + "".join('<property name="%s" value="%s"/>' % pair for pair in properties) +
+            "</properties>")
+
+
+def castle_is_ground(column):
+    return not any(column in pit for pit in CASTLE_PITS)
+
+
+def castle_floor_rows():
+    rows = [[0] * CASTLE_COLUMNS for _ in range(ROWS)]
+    for column in range(CASTLE_COLUMNS):
+        if castle_is_ground(column):
+            for row in GROUND_ROWS:
+                rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2 + 2 * (row - GROUND_ROWS[0])
+    for column in CASTLE_WALL_COLUMNS:
+        for row in range(GROUND_ROWS[0]):
+            rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2
+    return rows
+
+
+def castle_spans():
+    spans, start = [], None
+    for column in range(CASTLE_COLUMNS + 1):
+        solid = column < CASTLE_COLUMNS and castle_is_ground(column)
+        if solid and start is None:
+            start = column
+        elif not solid and start is not None:
+            spans.append((start, column))
+            start = None
+    return spans
+
+
+def point_object(name, kind, x, y, properties=()):
+    inner = "<point/>" if not properties else property_xml(properties) + "\n   <point/>"
+    return [("name", name), ("type", kind), ("x", x), ("y", file_y(y))], inner
+
+
+def castle_tmx():
+    layers = [("floor", castle_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", CASTLE_BIRTH_POINT[0]),
+                               ("y", file_y(CASTLE_BIRTH_POINT[1]))], "<point/>")])
+    groups.group("items", [point_object("end", "endPos", CASTLE_END_X, 200)])
+    # The moving floor always covers the pit: its 600 px travel between centres 1500 and 1700.
+    groups.group("moveFloor", [
+        point_object("1", "floorInfo", 0, 0, [("startGidX", 0), ("endGidX", 40)]),
+        point_object("1", "floor", 1200, 100, [("path", "map/map04/moveFloor.png"), ("randomSpeed", "false"),
+                                               ("randomDir", "false"), ("floorWidth", 600),
+                                          ("floorHeight", 100), ("moveType", "horizontal"), ("startX", 1500),
+                                          ("endX", 1700)]),
+    ])
+    # Both pairs turn and sink high enough above the ground for the hero to walk beneath.
+    groups.group("circleFloor", [
+        point_object("1", "floorInfo", 0, 0, [("startGidX", 30), ("endGidX", 60), ("path", "map/map04/circleFloor.png"),
+                                              ("floorWidth", 300), ("floorHeight", 60)]),
+        point_object("1", "floor", 3600, 900),
+        point_object("1", "floor", 4400, 900),
+    ])
+    groups.group("lineFloor", [
+        point_object("1", "floorInfo", 0, 0, [("startGidX", 40), ("endGidX", 70), ("path", "map/map04/lineFloor.png"),
+                                              ("floorWidth", 300), ("floorHeight", 60), ("startY", 600),
+                                              ("endY", 1300), ("dir", "down")]),
+        point_object("1", "floor", 5000, 800),
+        point_object("1", "floor", 5400, 1200),
+    ])
+    # The button's base lies flush with the ground, so the hero walks onto its plate.
+    groups.group("buttonFloor", [
+        point_object("1", "button", 2600, 160, [("dir", "up"), ("isEffectByMoveFloor", "false")]),
+        point_object("1", "floor", 0, 0, [("path", "map/map04/buttonFloor.png"), ("startX", 3200), ("startY", 500),
+                                          ("endX", 3200), ("endY", 900), ("moveTime", 1), ("isDoorChange", "false")]),
+    ])
+    groups.group("door", [
+        point_object("0", "left", 6200, 201),
+        point_object("0", "right", 7400, 201),
+    ])
+    floors = []
+    for start, end in castle_spans():
+        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
+                        ("height", 200)], None))
+    groups.group("physics", floors)
+    tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
+    return map_xml(CASTLE_COLUMNS, tile_sets, layers, groups)
 
 
 def plist(body):
@@ -255,6 +357,15 @@ LEVEL_SHEET_FRAMES = [
     ("u0063.png", (346, 90, 90, 90)),
     ("u0064.png", (436, 0, 90, 90)),
 ]
+# The castle's mechanisms: the pressure button's base and plate, and the portal's stencil, frame
+# and swirl, whose sizes make the button's travel and the portal's hit strips.
+CASTLE_SHEET_FRAMES = [
+    ("m0342.png", (0, 0, 120, 40)),
+    ("m0343.png", (0, 40, 120, 40)),
+    ("m0036.png", (120, 0, 150, 250)),
+    ("m0037.png", (270, 0, 170, 270)),
+    ("m0038x2.png", (440, 0, 100, 160)),
+]
 # The first cat's lightning bolt, six looks of the bolt's fixed 210 x 80 box.
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
@@ -275,6 +386,7 @@ SHEETS = [
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
+    ("m401_res.plist", "m401_res.png", (150, 150, 170, 255), CASTLE_SHEET_FRAMES),
 ]
 
 # Particle systems: path, texture beside it, duration in seconds (-1 runs until removed), count.
@@ -285,6 +397,8 @@ PARTICLES = [
     ("Effect/003.plist", "particle_dot.png", -1, 30),
     # The sparks that follow a drawing finger.
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
+    # The two sparks that fly to a portal pair's ends while it opens.
+    ("Effect/022.plist", "particle_dot.png", -1, 20),
 ]
 
 # Plain pictures: path, width, height, colour.
@@ -293,13 +407,18 @@ PICTURES = [
     ("map/map01/trap1.png", 200, 100, (150, 30, 30, 255)),
     ("map/map01/tree11.png", 400, 200, (40, 110, 60, 255)),
     ("Effect/particle_dot.png", 8, 8, (255, 250, 200, 255)),
+    ("map/map04/floor4.png", 400, 100, (110, 110, 125, 255)),
+    ("map/map04/moveFloor.png", 600, 100, (170, 120, 60, 255)),
+    ("map/map04/circleFloor.png", 300, 60, (90, 160, 170, 255)),
+    ("map/map04/lineFloor.png", 300, 60, (160, 90, 170, 255)),
+    ("map/map04/buttonFloor.png", 300, 60, (200, 180, 60, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
 ]
 
 
 def outputs():
-    files = {"map/map01/s101.tmx": tmx()}
+    files = {"map/map01/s101.tmx": tmx(), "map/map04/s401.tmx": castle_tmx()}
     for path, width, height, colour in PICTURES:
         files[path] = png(width, height, colour)
     for path, texture, colour, frames in SHEETS:
