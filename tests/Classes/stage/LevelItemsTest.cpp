@@ -40,6 +40,9 @@ protected:
         engine::testing::registerSpriteFrame("m0040.png", Size(120, 90));
         engine::testing::registerSpriteFrame("x0200.png", Size(40, 50));
         engine::testing::registerSpriteFrame("m1007.png", Size(30, 20));
+        for (const char* frame : {"m0246.png", "m0021.png", "m0022.png", "m0023.png", "m0024.png"}) {
+            engine::testing::registerSpriteFrame(frame, Size(60, 80));
+        }
         engine::testing::SkeletonBuilder npc;
         npc.bone("root").slot("body", "root", "body").region("body", "body", 100, 200);
         npc.writeToMemory("npc/n06/n06.json");
@@ -114,6 +117,7 @@ protected:
 
 TEST_F(LevelItemsTest, RiskModePlacesEveryItemOfTheGroup) {
     user()->setGameMode(UserInfo::MODE_RISK);
+    user()->setPlayMapId(3);
     MapLayer* level = build(itemsMap());
     ASSERT_NE(level, nullptr);
 
