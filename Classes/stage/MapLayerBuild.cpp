@@ -224,6 +224,7 @@ void MapLayer::caneInfo() {
         const ValueMap& end = entry.asValueMap();
         const int index = integerOf(end, "name");
         if (index < 0 || static_cast<size_t>(index) >= caneInfos.size()) {
+            log("MapLayer: bridge end of site %d beyond the level's %zu sites skipped", index, caneInfos.size());
             continue;
         }
         const std::string type = textOf(end, "type");

@@ -5,6 +5,7 @@
 #include "VineTest.h"
 #include "audio/AudioEngine.h"
 #include "hero/MagicBullet.h"
+#include "hero/MagicCard.h"
 #include "mechanisms/MusicBox.h"
 #include "mechanisms/MusicTree.h"
 
@@ -29,7 +30,10 @@ class MusicTreeTest : public VineTest {
 protected:
     void SetUp() override {
         VineTest::SetUp();
-        engine::testing::registerSpriteFrame("m0246.png", engine::Size(400, 600));
+        for (const char* picture : {"m0246.png", "m0920.png"}) {
+            engine::testing::registerSpriteFrame(picture, engine::Size(400, 600));
+        }
+        engine::testing::registerSpriteFrame("m1005.png", engine::Size(80, 100));
         for (const char* bell : {"m0021.png", "m0022.png", "m0023.png", "m0024.png"}) {
             engine::testing::registerSpriteFrame(bell, engine::Size(60, 60));
         }
@@ -40,8 +44,8 @@ protected:
         engine::testing::ParticlePlistBuilder().addTo("Effect/016.plist");
     }
 
-    MusicTree* startWithTree(const std::string& order = "3142") {
-        startWithSites(3, {{1200, 600, 1800, 600, "musicTree"}}, [&](engine::testing::TmxBuilder& builder) {
+    MusicTree* startWithTree(const std::string& order = "3142", int mapId = 3) {
+        startWithSites(mapId, {{1200, 600, 1800, 600, "musicTree"}}, [&](engine::testing::TmxBuilder& builder) {
             builder.objectGroup("items");
             addObject(builder, "tree", "musicTree", 1000, 200, {{"musicOrder", order}, {"bridgeName", "0"}});
             addObject(builder, "box", "musicBox", 3000, 200, {{"musicPath", "tune.mp3"}});
@@ -167,4 +171,23 @@ TEST_F(MusicTreeTest, ALongOrderIsMatchedWhole) {
     }
     ring(bells);
     EXPECT_TRUE(box->getPass());
+}
+
+TEST_F(MusicTreeTest, OnMap2Level2TheVanishingTreeDropsTheMoonCardUntilTheMoonIsLearnt) {
+    for (bool learnt : {false, true}) {
+        SCOPED_TRACE(learnt);
+        if (learnt) {
+            user()->masteredMagics.push_back(Global::MAGIC_MOON);
+        }
+        ASSERT_NE(startWithTree("3142", 2), nullptr);
+        user()->setPlayLevelId(2);
+        const Vec2 at = tree->getPosition() + Vec2(50, 200);
+        tree->treeDisappear();
+        stepSeconds(1.05f);
+        MagicCard* card = childOf<MagicCard>();
+        EXPECT_EQ(card != nullptr, !learnt);
+        if (card) {
+            EXPECT_NEAR(card->getPositionX(), at.x, 1e-3);
+        }
+    }
 }

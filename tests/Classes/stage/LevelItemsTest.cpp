@@ -258,5 +258,6 @@ TEST_F(LevelItemsTest, BridgeSitesPairTheirEndsAndDoorFlagsCoverTheLargerDoorGro
     EXPECT_EQ(sites[0].right, Vec2(500, 300));
     EXPECT_EQ(sites[1].left, Vec2(700, 350));
     EXPECT_EQ(sites[1].right, Vec2(900, 400));
+    EXPECT_TRUE(logCapture().contains("bridge end of site 2 beyond the level's 2 sites skipped"));
     EXPECT_EQ(level->getDoorInfo(), (std::vector<int>{0, 0}));
 }
