@@ -110,6 +110,20 @@ Vec2 bell4(const Size& t, float h) { return Vec2(t.width * 7 / 10 + 7, t.height 
 
 const BellPlace kBellPlaces[MusicTree::kBellCount] = {{bell1}, {bell2}, {bell3}, {bell4}};
 
+int integerOf(const ValueMap& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? 0 : it->second.asInt();
+}
+
+std::string textOf(const ValueMap& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? std::string() : it->second.asString();
+}
+
+Vec2 pointOf(const ValueMap& object) {
+    return Vec2(static_cast<float>(integerOf(object, "x")), static_cast<float>(integerOf(object, "y")));
+}
+
 // A fresh arrangement of the bell pictures 1 to 4 at every creation.
 std::vector<int> shuffledPictures() {
     Global::setSrand();
@@ -275,17 +289,10 @@ bool MusicTree::canGrowCane() {
             continue;
         }
         const ValueMap& object = entry.asValueMap();
-        auto name = object.find("name");
-        if (name == object.end() || name->second.asInt() != bridgeIndex) {
-            continue;
+        if (integerOf(object, "name") == bridgeIndex) {
+            const bool isLeft = textOf(object, "type") == "left";
+            (isLeft == facesLeft ? end : start) = pointOf(object);
         }
-        auto type = object.find("type");
-        const bool isLeft = type != object.end() && type->second.asString() == "left";
-        auto x = object.find("x");
-        auto y = object.find("y");
-        const Vec2 point(x == object.end() ? 0 : static_cast<float>(x->second.asInt()),
-                         y == object.end() ? 0 : static_cast<float>(y->second.asInt()));
-        (isLeft == facesLeft ? end : start) = point;
     }
     dir = facesLeft ? 1 : 0;
     return true;

@@ -44,11 +44,13 @@ protected:
         engine::testing::ParticlePlistBuilder().addTo("Effect/016.plist");
     }
 
-    MusicTree* startWithTree(const std::string& order = "3142", int mapId = 3) {
+    MusicTree* startWithTree(const std::string& order = "3142", int mapId = 3, bool withBox = true) {
         startWithSites(mapId, {{1200, 600, 1800, 600, "musicTree"}}, [&](engine::testing::TmxBuilder& builder) {
             builder.objectGroup("items");
             addObject(builder, "tree", "musicTree", 1000, 200, {{"musicOrder", order}, {"bridgeName", "0"}});
-            addObject(builder, "box", "musicBox", 3000, 200, {{"musicPath", "tune.mp3"}});
+            if (withBox) {
+                addObject(builder, "box", "musicBox", 3000, 200, {{"musicPath", "tune.mp3"}});
+            }
         });
         tree = level ? childOf<MusicTree>() : nullptr;
         box = level ? childOf<MusicBox>() : nullptr;
@@ -190,4 +192,12 @@ TEST_F(MusicTreeTest, OnMap2Level2TheVanishingTreeDropsTheMoonCardUntilTheMoonIs
             EXPECT_NEAR(card->getPositionX(), at.x, 1e-3);
         }
     }
+}
+
+TEST_F(MusicTreeTest, WithoutAMusicBoxTheTreeCountsAsUnsolvedAndItsVineStillGrowsOnce) {
+    ASSERT_NE(startWithTree("3142", 3, false), nullptr);
+    ring({3, 1, 4, 2});
+    ASSERT_EQ(canes().size(), 1u);
+    tree->growCaneUpdate(0);
+    EXPECT_EQ(canes().size(), 1u);
 }
