@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "actions/EaseBackOut.h"
+#include "actions/MoveTo.h"
 #include "data/ServerAddress.h"
 #include "input/EventDispatcher.h"
 #include "input/TouchListener.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr int kPauseListenerPriority = -5;
 const char* const kVideoFolder = "HollavanServer/strategy/";
 const char* const kVideoFileFormat = "%d-%d.mp4";
+constexpr float kMoveInSeconds = 0.4f;
 
 }  // namespace
 
@@ -33,7 +36,11 @@ bool StrategyLayer::init(int mode, int mapId, int levelId) {
     if (!Layer::init()) {
         return false;
     }
+    _mode = mode;
     _mapId = mapId;
+    _panel = Node::create();
+    _panel->setPosition(0, Director::getInstance()->getWinSize().height);
+    addChild(_panel);
     _levelId = levelId;
     if (mode == kVideoMode) {
         _videoPlayer = VideoPlayer::create();
@@ -44,6 +51,14 @@ bool StrategyLayer::init(int mode, int mapId, int levelId) {
         addChild(_videoPlayer);
     }
     return true;
+}
+
+void StrategyLayer::moveIn() {
+    if (_mode == kVideoMode) {
+        _panel->setPosition(0, 0);
+        return;
+    }
+    _panel->runAction(EaseBackOut::create(MoveTo::create(kMoveInSeconds, Vec2(0, 0))));
 }
 
 void StrategyLayer::pauseGame() {

@@ -16,6 +16,9 @@ public:
     static StrategyLayer* create(int mode, int mapId, int levelId);
     virtual bool init(int mode, int mapId, int levelId);
 
+    // The offer slides down into view; the video panel stands at once.
+    void moveIn();
+    engine::Node* getPanel() const { return _panel; }
     // Keeps every touch from the scene while a video advertisement plays.
     void pauseGame();
     // Streams the level's walkthrough from the game server; nothing without a player.
@@ -27,8 +30,10 @@ protected:
     StrategyLayer() = default;
 
 private:
+    int _mode = 0;
     int _mapId = 0;
     int _levelId = 0;
+    engine::Node* _panel = nullptr;
     engine::VideoPlayer* _videoPlayer = nullptr;
     engine::TouchListener* _pauseListener = nullptr;
 };

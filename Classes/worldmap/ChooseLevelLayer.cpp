@@ -18,3 +18,5 @@ bool ChooseLevelLayer::init(int levelMode, int map) {
     mapId = map;
     return true;
 }
+
+void ChooseLevelLayer::light() { lit = true; }

@@ -9,6 +9,12 @@ public:
     static ChooseLevelLayer* create(int mode, int mapId);
     virtual bool init(int mode, int mapId);
 
+    // Shows the map lit, as the stroke over its candle does.
+    void light();
+    bool isLit() const { return lit; }
+    int getMode() const { return mode; }
+    int getMapId() const { return mapId; }
+
     // In level order; exactly the buttons on screen, read by the touch manager at each touch's begin.
     engine::Vector<LevelSprite*> levelSprites;
 
@@ -18,4 +24,5 @@ protected:
 private:
     int mode = 0;
     int mapId = 0;
+    bool lit = false;
 };
