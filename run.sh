@@ -21,6 +21,6 @@ fi
 # and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the
 # hero lands, the enemies beaten and the gold they pay.
 if [ "${1:-}" = "enemies" ]; then
-  set -- level --peer-server 1 2 1300 shot:10 shot:50 shot:150 shot:260 bolt:540
+  set -- level --peer-server 1 2 1300 shot:110 shot:150 shot:250 shot:360 bolt:640
 fi
 exec "./$build_dir/app/lumivar" "$@"
