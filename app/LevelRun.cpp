@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -42,8 +43,9 @@ const char* const kNickname = "Lumivar";
 const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist", "m301_res.plist", "enemyBullet.plist",
                                     "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
-// its lightning bolt and the bolt's burst.
-const char* const kStartUpSheets[] = {"player/cat01/lightningBullet1.plist", "player/lightning_boom.plist"};
+// its lightning bolt and the bolt's burst, and the result panel's pictures.
+const char* const kStartUpSheets[] = {"player/cat01/lightningBullet1.plist", "player/lightning_boom.plist",
+                                      "ui02.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter, from 0.
@@ -55,6 +57,12 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_LIGHTNING_BULLET1, "x090%d.png", 6, 0.1f},
     {ANIM_LIGHTNING_BOOM, "x15%02d.png", 11, 0.05f},
 };
+
+// Frames for the result panel to slide in, a little more than its 0.6 s.
+constexpr int kPanelFrames = 40;
+const char* const kResultBallFrame = "u0205.png";
+// The result panel's buttons, in the order of its menu.
+const char* const kResultButtons[] = {"replay", "next", "home"};
 
 // Real time allowed for the server's answers; no game time passes meanwhile.
 constexpr auto kAnswerBound = std::chrono::seconds(10);
@@ -181,11 +189,31 @@ void awaitAnswers(const char* what) {
     std::fflush(stdout);
 }
 
+// What the board shows once it has slid in.
+void tracePanel(const ResultLayer* panel) {
+    const engine::Sprite* board = panel->getResultBoard();
+    int balls = 0;
+    for (const engine::Node* child : board->getChildren()) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+        balls += sprite && sprite->getSpriteFrameName() == kResultBallFrame ? 1 : 0;
+    }
+    std::printf("result panel at (%.1f, %.1f): level %s, score %s, balls %d, best %s; buttons", board->getPositionX(),
+                board->getPositionY(), panel->getLevelLabel()->getString().c_str(),
+                panel->getScoreLabel()->getString().c_str(), balls, panel->getBestLabel()->getString().c_str());
+    const engine::Menu* menu = panel->getWinMenu();
+    const size_t shown = menu ? std::min(menu->getChildrenCount(), std::size(kResultButtons)) : 0;
+    for (size_t i = 0; i < shown; ++i) {
+        std::printf(" %s", kResultButtons[i]);
+    }
+    std::printf("%s\n", board->getChildByTag(ResultLayer::kVideoMenuTag) ? " double-reward-video" : "");
+}
+
 // The panel's numbers, then the level's row values and the profile as the next start reads them.
 void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
     if (panel) {
         std::printf("result: time %d s, balls %d, best time %d s\n", panel->getPlayTime(), panel->getBalls(),
                     panel->getBestTime());
+        tracePanel(panel);
     }
     MySqlite* db = MySqlite::getInstance();
     UserInfo* user = UserInfo::getInstance();
@@ -315,6 +343,10 @@ int LevelRun::run(const Script& script) {
         }
     }
     if (level->levelEnded) {
+        for (int frame = 0; frame < kPanelFrames; ++frame) {
+            director->stepFrame(kFrameTime);
+            clock.advanceFrame(kFrameTime);
+        }
         traceResult(script, dynamic_cast<ResultLayer*>(scene->getChildByTag(GameScene::TAG_RESULT)));
         if (server) {
             awaitAnswers("level-end upload");

@@ -244,6 +244,22 @@ LEVEL_SHEET_FRAMES = [
     ("u0063.png", (346, 90, 90, 90)),
     ("u0064.png", (436, 0, 90, 90)),
 ]
+# The result panel of a won level: the dimmer, its captions, a ball, the corner ornament, the
+# replay, next and home buttons with the shared button highlight, the double-reward video
+# button and its caption, and the candle.
+OVERLAY_SHEET_FRAMES = [
+    ("u0200.png", (0, 0, 32, 32)),
+    ("u0005.png", (32, 0, 260, 300)),
+    ("u0205.png", (292, 0, 80, 80)),
+    ("u0004.png", (292, 80, 120, 120)),
+    ("u0111.png", (412, 0, 200, 200)),
+    ("u0101.png", (612, 0, 200, 200)),
+    ("u0141.png", (812, 0, 200, 200)),
+    ("u0151.png", (0, 300, 110, 110)),
+    ("video.png", (110, 300, 200, 160)),
+    ("doublereward.png", (310, 300, 160, 50)),
+    ("u1011.png", (470, 300, 120, 200)),
+]
 # The first cat's lightning bolt, six looks of the bolt's fixed 210 x 80 box.
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
@@ -252,6 +268,7 @@ SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
+    ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
 ]
 
 # Particle systems: path, texture beside it, duration in seconds (-1 runs until removed), count.
@@ -262,6 +279,9 @@ PARTICLES = [
     ("Effect/003.plist", "particle_dot.png", -1, 30),
     # The sparks that follow a drawing finger.
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
+    # The two flames of the result panel's candle.
+    ("Effect/019.plist", "particle_dot.png", -1, 30),
+    ("Effect/020.plist", "particle_dot.png", -1, 30),
 ]
 
 # Plain pictures: path, width, height, colour.
@@ -272,6 +292,8 @@ PICTURES = [
     ("Effect/particle_dot.png", 8, 8, (255, 250, 200, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
+    # The result panel's board of the forest world.
+    ("ui/u1006.png", 1500, 1100, (200, 170, 120, 255)),
 ]
 
 
