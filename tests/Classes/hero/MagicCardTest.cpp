@@ -140,14 +140,8 @@ protected:
     void closePage() {
         ShowCardLayer* shown = page();
         ASSERT_NE(shown, nullptr);
-        for (engine::Node* child : shown->getChildren()) {
-            if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
-                engine::Node* button = menu->getChildren().at(0);
-                touches.tap(menu->convertToWorldSpace(button->getPosition()));
-                return;
-            }
-        }
-        FAIL() << "the page has no close button";
+        const engine::Rect button = shown->getCloseButton()->getBoundingBox();
+        touches.tap(shown->convertToWorldSpace(engine::Vec2(button.getMidX(), button.getMidY())));
     }
 
     // Light tips and finger hints alike are DialogLabels with their text id.
