@@ -265,11 +265,11 @@ void ResultLayer::swallowTouches() {
         PanelParts::swallowAllListener(), this);
 }
 
+// The candle's sound was started only while effects were on.
 ResultLayer::~ResultLayer() {
-    if (candleSoundId != 0 && UserInfo::getInstance()->isPlayEffectMusic()) {
+    if (candleSoundId != 0) {
         AudioEngine::getInstance()->stopEffect(candleSoundId);
     }
-    resumeGame();
 }
 
 void ResultLayer::onEnter() {
@@ -283,8 +283,10 @@ void ResultLayer::onEnter() {
     }
 }
 
+// A video blocker outliving the panel would keep every touch from the next scene.
 void ResultLayer::onExit() {
     Layer::onExit();
+    resumeGame();
     if (Node* level = mapLayer()) {
         Global::resume(level);
     }

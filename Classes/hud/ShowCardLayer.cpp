@@ -90,7 +90,6 @@ bool ShowCardLayer::build(const std::string& image, int id, Node* source) {
     closeButton->setPosition(right->getPosition() + Vec2(half.width / 2, half.height / 2));
     closeButton->setScale(kCloseScale);
     addChild(closeButton);
-    addTouchListener();
     return true;
 }
 
@@ -112,6 +111,9 @@ void ShowCardLayer::addHelpPanel() {
 }
 
 void ShowCardLayer::addTouchListener() {
+    if (touchListener) {
+        return;
+    }
     touchListener = TouchListener::create();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
@@ -129,7 +131,6 @@ void ShowCardLayer::removeTouchListener() {
 }
 
 ShowCardLayer::~ShowCardLayer() {
-    removeTouchListener();
     if (sourceNode) {
         sourceNode->release();
     }
@@ -142,8 +143,7 @@ bool ShowCardLayer::onTouchBegan(Touch* touch, Event*) {
     }
     closeButton->setSpriteFrame(kClosePressedFrame);
     Global::playEffect(kButtonSound);
-    // A fixed-priority listener outlives the view's time in the scene, so it goes now: the
-    // item is handed back once.
+    // The listener goes before the item is handed back, so it is handed back once.
     removeTouchListener();
     handBack();
     removeFromParent();
@@ -158,8 +158,11 @@ void ShowCardLayer::handBack() {
     }
 }
 
+// The listener has a fixed priority, not the view's place in the tree, so it is there exactly
+// while the view is in the scene.
 void ShowCardLayer::onEnter() {
     Layer::onEnter();
+    addTouchListener();
     if (auto* level = PanelParts::runningChild<MapLayer>(GameScene::TAG_MAP)) {
         Global::pause(level);
     }
@@ -170,6 +173,7 @@ void ShowCardLayer::onEnter() {
 
 void ShowCardLayer::onExit() {
     Layer::onExit();
+    removeTouchListener();
     if (auto* level = PanelParts::runningChild<MapLayer>(GameScene::TAG_MAP)) {
         Global::resume(level);
     }

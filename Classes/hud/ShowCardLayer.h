@@ -45,7 +45,7 @@ private:
     void removeTouchListener();
     void handBack();
 
-    // Held while the view is up, so the item may leave the level meanwhile and still be handed back.
+    // Held while the view exists, so the item may leave the level meanwhile and still be handed back.
     engine::Node* sourceNode = nullptr;
     engine::TouchListener* touchListener = nullptr;
     engine::Sprite* closeButton = nullptr;

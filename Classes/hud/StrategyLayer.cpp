@@ -127,7 +127,6 @@ bool StrategyLayer::init(int panelMode, int map, int level) {
 }
 
 StrategyLayer::~StrategyLayer() {
-    resumeGame();
     if (musicOn()) {
         AudioEngine::getInstance()->resumeBackgroundMusic();
     }
@@ -279,8 +278,10 @@ void StrategyLayer::onEnter() {
     }
 }
 
+// A video blocker outliving the panel would keep every touch from the next scene.
 void StrategyLayer::onExit() {
     Layer::onExit();
+    resumeGame();
     for (int tag : {GameScene::TAG_MAP, GameScene::TAG_UI}) {
         if (Node* part = scenePart(tag)) {
             Global::resume(part);

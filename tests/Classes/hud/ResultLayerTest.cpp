@@ -2,6 +2,8 @@
 
 #include "PanelTest.h"
 #include "hud/ResultLayer.h"
+#include "input/EventDispatcher.h"
+#include "input/TouchListener.h"
 #include "nodes/Sprite.h"
 #include "platform/analytics/Analytics.h"
 #include "worldmap/ChooseLevelLayer.h"
@@ -219,6 +221,23 @@ TEST_F(ResultLayerTest, TheButtonsLeadToTheSameLevelTheNextOneOrTheMenu) {
         EXPECT_EQ(dynamic_cast<ChooseMapScene*>(running()) != nullptr, c.mapChoice);
         EXPECT_EQ(dynamic_cast<LoadingScene*>(running()) != nullptr, c.loading);
     }
+}
+
+TEST_F(ResultLayerTest, APanelThatGoesWhileAVideoPlaysTakesItsTouchBlockerWithIt) {
+    GameScene* level = runLevel();
+    ResultLayer* panel = showPanel(level, 40, 35, 2);
+    int reached = 0;
+    auto* hudTouches = engine::TouchListener::create();
+    hudTouches->onTouchBegan = [&reached](engine::Touch*, engine::Event*) {
+        ++reached;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        hudTouches, levelPart(GameScene::TAG_UI));
+    panel->pauseGame();
+    panel->removeFromParent();
+    engine::testing::TouchInjector().tap(engine::Vec2(20, 20));
+    EXPECT_EQ(reached, 1);
 }
 
 }  // namespace
