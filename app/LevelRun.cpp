@@ -7,9 +7,11 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "FrameClock.h"
+#include "HudPlayer.h"
 #include "LoopbackServer.h"
 #include "ScriptedStroke.h"
 #include "core/GameConstants.h"
@@ -20,7 +22,13 @@
 #include "gesture/SampleGestures.h"
 #include "hero/Cat.h"
 #include "hero/MagicSpecialBullet.h"
+#include "hud/GameTime.h"
 #include "hud/ResultLayer.h"
+#include "hud/UILayer.h"
+#include "mechanisms/ButtonFloor.h"
+#include "mechanisms/CastleButton.h"
+#include "mechanisms/MoveFloor.h"
+#include "mechanisms/MoveFloorInfo.h"
 #include "network/HttpClient.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
@@ -29,8 +37,13 @@ namespace {
 
 const char* const kModeName = "level";
 const char* const kPeerServerOption = "--peer-server";
-const char* const kUsage = "usage: %s level [--peer-server] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME ...]\n";
+const char* const kUsage =
+    "usage: %s level [--peer-server] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME ...]\n";
 const char* const kBoltPrefix = "bolt:";
+const char* const kDoorPrefix = "door:";
+// The door figure has some 400 points; a finger drawing every fourth of them finishes in under
+// two seconds, while the portal ahead is still in reach.
+constexpr size_t kDoorFigureStride = 4;
 constexpr float kFrameTime = 1.0f / 60;
 constexpr int kTraceEvery = 10;
 const char* const kPlayFloor = "floor";
@@ -40,12 +53,12 @@ constexpr int kLightType = 1;
 // The profile a first start of the host creates.
 const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
-const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist", "m301_res.plist", "enemyBullet.plist",
-                                    "magicCard.plist"};
+const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301_res.plist",
+                                    "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
-// its lightning bolt and the bolt's burst, and the result panel's pictures.
-const char* const kStartUpSheets[] = {"player/cat01/lightningBullet1.plist", "player/lightning_boom.plist",
-                                      "ui02.plist"};
+// the HUD's pictures, the cat's lightning bolt and the bolt's burst, and the result panel's pictures.
+const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
+                                      "player/lightning_boom.plist", "ui02.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter, from 0.
@@ -130,27 +143,80 @@ void loadStartUpAnimations() {
     }
 }
 
-// As the HUD's buttons drive the hero.
-void walkRight(Cat* cat) {
-    cat->setDir(Cat::DIR_RIGHT);
-    cat->setAttackStatus(Cat::STATUS_WALK, cat->getAttackStatus());
-    cat->setStatus(Cat::STATUS_WALK);
-}
-
-void jump(Cat* cat) {
-    const bool disabled =
-        cat->getStatus() == Cat::STATUS_HURT || cat->getStatus() == Cat::STATUS_DEAD || cat->getImpisonTime() != 0;
-    if (!disabled && !cat->isInDoor()) {
-        cat->jump();
-    }
-}
-
 // The scripted run casts with a learnt spell, as a player who has found its card would.
-void learnLightning() {
+void learn(Global::MAGIC_TYPE spell) {
     UserInfo* user = UserInfo::getInstance();
-    if (!user->isMagicMaster(Global::MAGIC_LIGHTNING)) {
-        user->masteredMagics.push_back(Global::MAGIC_LIGHTNING);
+    if (!user->isMagicMaster(spell)) {
+        user->masteredMagics.push_back(spell);
     }
+}
+
+// The door figure drawn by a quick finger: every few of its points, one a frame.
+FingerRecognizer::Path2D doorFigure() {
+    const FingerRecognizer::Path2D points = FingerRecognizer::SampleGestures().getGestureDoor();
+    FingerRecognizer::Path2D quick;
+    for (size_t i = 0; i < points.size(); i += kDoorFigureStride) {
+        quick.push_back(points[i]);
+    }
+    return quick;
+}
+
+// What the level's mechanisms show in the trace: the first moving platform, the first pressure
+// button with its first floor, and the hero's portal state.
+struct Mechanisms {
+    MoveFloor* moveFloor = nullptr;
+    CastleButton* button = nullptr;
+
+    explicit Mechanisms(MapLayer* level) {
+        for (engine::Node* child : level->getMap()->getChildren()) {
+            auto* group = dynamic_cast<MoveFloorInfo*>(child);
+            if (!moveFloor && group && group->getChildrenCount() > 0) {
+                moveFloor = dynamic_cast<MoveFloor*>(group->getChildren().at(0));
+            }
+            if (!button) {
+                button = dynamic_cast<CastleButton*>(child);
+            }
+        }
+    }
+
+    bool any() const { return moveFloor || button; }
+};
+
+struct MechanismState {
+    bool pressed = false;
+    bool inDoor = false;
+    bool inTransit = false;
+    bool riding = false;
+
+    bool operator!=(const MechanismState& other) const {
+        return pressed != other.pressed || inDoor != other.inDoor || inTransit != other.inTransit ||
+               riding != other.riding;
+    }
+};
+
+MechanismState stateOf(const Mechanisms& mechanisms, const Cat* cat) {
+    MechanismState state;
+    state.pressed = mechanisms.button && mechanisms.button->isStepOnButton();
+    state.inDoor = cat->isInDoor();
+    state.inTransit = cat->inTransit;
+    state.riding = mechanisms.moveFloor && mechanisms.moveFloor->isFloorBlockedDown(cat);
+    return state;
+}
+
+void traceMechanisms(const Mechanisms& mechanisms, const MechanismState& state) {
+    if (mechanisms.moveFloor) {
+        std::printf("  floor (%7.1f, %6.1f)%s", mechanisms.moveFloor->getPositionX(),
+                    mechanisms.moveFloor->getPositionY(), state.riding ? " ridden" : "       ");
+    }
+    if (mechanisms.button) {
+        const ButtonFloor* floor =
+            mechanisms.button->getFloors().empty() ? nullptr : mechanisms.button->getFloors().at(0);
+        std::printf("  button %s", state.pressed ? "pressed " : "released");
+        if (floor) {
+            std::printf(" its floor y %6.1f", floor->getPositionY());
+        }
+    }
+    std::printf("  portal %s", state.inTransit ? "transit" : (state.inDoor ? "inside " : "outside"));
 }
 
 size_t boltCount(const Cat* cat) {
@@ -165,11 +231,22 @@ void traceBolt(int frame, const Cat* cat) {
     std::printf("%5d  lightning bolt cast at (%.1f, %.1f)\n", frame, bolt->getPositionX(), bolt->getPositionY());
 }
 
-void trace(int frame, MapLayer* level) {
+// The clock as the HUD shows it.
+std::string clockText(const UILayer* hud) {
+    const GameTime* clock = hud ? hud->getGameTime() : nullptr;
+    return clock ? clock->getMinutesLabel()->getString() + ":" + clock->getSecondsLabel()->getString() : "--:--";
+}
+
+void trace(int frame, MapLayer* level, const UILayer* hud, const Mechanisms& mechanisms) {
     const Cat* cat = level->getCat();
-    std::printf("%5d  x %8.1f  y %7.1f  state %d%s  lives %d  hp %4d  camera %9.1f\n", frame, cat->getPositionX(),
-                cat->getPositionY(), cat->getStatus(), cat->isAIR() ? " air" : "    ", cat->lifeNum, cat->getHp(),
-                level->getMap()->getPositionX());
+    std::printf("%5d  x %8.1f  y %7.1f  state %d%s  lives %d  hp %4d  camera %9.1f  clock %s  gold %d", frame,
+                cat->getPositionX(), cat->getPositionY(), cat->getStatus(), cat->isAIR() ? " air" : "    ",
+                cat->lifeNum, cat->getHp(), level->getMap()->getPositionX(), clockText(hud).c_str(),
+                hud ? hud->getGoldCount() : 0);
+    if (mechanisms.any()) {
+        traceMechanisms(mechanisms, stateOf(mechanisms, cat));
+    }
+    std::printf("\n");
 }
 
 // The uploads' answers arrive on the engine's thread, so frames of no game time deliver them;
@@ -251,8 +328,10 @@ bool LevelRun::parse(int argc, char** argv, Script* script) {
     for (int i = first + 3; valid && i < argc; ++i) {
         int frame = 0;
         const bool bolt = std::strncmp(argv[i], kBoltPrefix, std::strlen(kBoltPrefix)) == 0;
-        valid = positiveNumber(bolt ? argv[i] + std::strlen(kBoltPrefix) : argv[i], &frame);
-        (bolt ? script->boltFrames : script->jumpFrames).push_back(frame);
+        const bool door = std::strncmp(argv[i], kDoorPrefix, std::strlen(kDoorPrefix)) == 0;
+        const char* number = argv[i] + (bolt ? std::strlen(kBoltPrefix) : door ? std::strlen(kDoorPrefix) : 0);
+        valid = positiveNumber(number, &frame);
+        (bolt ? script->boltFrames : door ? script->doorFrames : script->jumpFrames).push_back(frame);
     }
     if (!valid) {
         std::fprintf(stderr, kUsage, argv[0]);
@@ -297,28 +376,41 @@ int LevelRun::run(const Script& script) {
     }
     engine::Director* director = engine::Director::getInstance();
     director->replaceScene(scene);
-    std::printf("level %d-%d (%s), %d frames at 60 fps, walking right, jumps at", script.mapId, script.levelId,
-                GameScene::tileMapPath(script.mapId, script.levelId).c_str(), script.frames);
+    std::printf("level %d-%d (%s), %d frames at 60 fps, walking right on the HUD, jumps at", script.mapId,
+                script.levelId, GameScene::tileMapPath(script.mapId, script.levelId).c_str(), script.frames);
     for (int frame : script.jumpFrames) {
         std::printf(" %d", frame);
     }
     if (!script.boltFrames.empty()) {
-        learnLightning();
+        learn(Global::MAGIC_LIGHTNING);
         std::printf(", lightning drawn at");
         for (int frame : script.boltFrames) {
             std::printf(" %d", frame);
         }
     }
-    std::printf("\nframe  hero x      hero y     state      lives    hp     camera x\n");
+    if (!script.doorFrames.empty()) {
+        learn(Global::MAGIC_DOOR);
+        std::printf(", door drawn at");
+        for (int frame : script.doorFrames) {
+            std::printf(" %d", frame);
+        }
+    }
+    std::printf(
+        "; every tip is read and tapped closed\n"
+        "frame  hero x      hero y     state      lives    hp     camera x      clock      gold\n");
 
     Cat* cat = level->getCat();
+    const auto* hud = dynamic_cast<UILayer*>(scene->getChildByTag(GameScene::TAG_UI));
+    HudPlayer player(scene);
+    const Mechanisms mechanisms(level);
+    MechanismState lastState = stateOf(mechanisms, cat);
     std::unique_ptr<ScriptedStroke> stroke;
     for (int frame = 1; frame <= script.frames; ++frame) {
-        if (frame == 1) {
-            walkRight(cat);
-        }
         if (std::find(script.boltFrames.begin(), script.boltFrames.end(), frame) != script.boltFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(FingerRecognizer::SampleGestures().getGestureLightningL_R());
+        }
+        if (std::find(script.doorFrames.begin(), script.doorFrames.end(), frame) != script.doorFrames.end()) {
+            stroke = std::make_unique<ScriptedStroke>(doorFigure());
         }
         const size_t boltsBefore = boltCount(cat);
         if (stroke && !stroke->isDone()) {
@@ -329,13 +421,16 @@ int LevelRun::run(const Script& script) {
         }
         const bool jumps =
             std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end();
-        if (jumps) {
-            jump(cat);
+        if (const int closed = player.step(jumps)) {
+            std::printf("%5d  tip %d read and tapped closed\n", frame, closed);
         }
         director->stepFrame(kFrameTime);
         clock.advanceFrame(kFrameTime);
-        if (frame % kTraceEvery == 0 || jumps || frame == script.frames || level->levelEnded) {
-            trace(frame, level);
+        const MechanismState state = stateOf(mechanisms, cat);
+        const bool changed = mechanisms.any() && state != lastState;
+        lastState = state;
+        if (frame % kTraceEvery == 0 || jumps || changed || frame == script.frames || level->levelEnded) {
+            trace(frame, level, hud, mechanisms);
         }
         if (level->levelEnded) {
             std::printf("level won at frame %d\n", frame);

@@ -8,6 +8,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/MagicProgress.h"
+#include "mechanisms/ButtonMusic.h"
 #include "mechanisms/CatHead.h"
 #include "mechanisms/Door.h"
 #include "nodes/Sprite.h"
@@ -24,6 +25,7 @@ class TileMap;
 }  // namespace engine
 
 class Cat;
+class CastleButton;
 class UILayer;
 
 class MapLayer : public engine::Layer {
@@ -60,6 +62,24 @@ public:
     void setMapZorder();
     void addBgEffect();
     void addBgMuic();
+
+    // The mechanisms of the tile map that move or are pressed: moving, circling, rising and
+    // button floors, pressure buttons, the thorn ceiling, and the music plates.
+    void addMechanisms();
+    void addMoveFloor();
+    void addCircleFloor();
+    void addLineFloor();
+    void addThorn();
+    void addButtonFloor();
+    void addButtonMusic();
+    // The cell of the platform grid that holds (x, y), centred by the platform's size.
+    static engine::Vec2 snapToFloorGrid(int x, int y, int width, int height);
+    // Makes a placed node a solid floor for the hero: the floor tag, a static edge box of
+    // that size, and a place in the block list.
+    void addFloorBlock(engine::Node* floor, const engine::Size& bodySize);
+    // Closes a standing portal pair, and every one of them, last first.
+    void removeDoor(Door* door);
+    void removeDoors();
 
     void addPhysicsFloor();
     // False lets the pair pass through each other.
@@ -127,6 +147,9 @@ public:
     // The standing portal pairs.
     engine::Vector<Door*> doors;
     std::vector<int> doorInfos;
+    engine::Vector<ButtonMusic*> buttonMusics;
+    // The plate order that solves the music-plate puzzle.
+    std::string targetButtonOrder;
     std::vector<CaneInfo> caneInfos;
     bool levelEnded = false;
     bool floorDisappearing = false;
@@ -159,6 +182,12 @@ private:
     void placeEnemies();
     template <class Accept>
     void addEnemyWhere(Accept accept);
+    void giveFloorBody(engine::Node* node, const engine::Size& size);
+    void placeFloorPair(engine::Node* pair, engine::Node* first, engine::Node* second, const engine::ValueMap& info);
+    void addCastleButton(const engine::ValueVector& objects, const engine::ValueMap& object);
+    void addButtonSupport(CastleButton* button, const engine::Vec2& at);
+    void addButtonFloorOf(CastleButton* button, const engine::ValueMap& object);
+    void addMusicPlate(const engine::ValueMap& object);
     void addPolylineFloor(const engine::ValueMap& object);
     void addBoxFloor(const engine::ValueMap& object);
     engine::Sprite* addFloorNode(engine::PhysicsBody* body, const engine::Vec2& position);

@@ -87,7 +87,11 @@ bool MapLayer::init(int mapNumber, int levelNumber, const std::string& tmxPath, 
         return false;
     }
     placeEnemies();
+    if (UserInfo::getInstance()->getGameMode() == UserInfo::MODE_RISK) {
+        addButtonMusic();
+    }
     addItem();
+    addMechanisms();
     addPhysicsFloor();
     caneInfo();
     doorInfo();

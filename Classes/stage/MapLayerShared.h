@@ -24,6 +24,8 @@ const int kBossTag = 23;
 const char* const kTrapLayer = "trap";
 const int kAmbientTag = 54;
 const engine::PhysicsMaterial kFloorMaterial(1, 0, 1);
+// The hero's landing and the shots' bursts find floors by this bit.
+const int kFloorContactBits = 16;
 const float kFloorEdgeWidth = 1;
 
 inline bool hasAmbientParticles(int mapId, int levelId) {

@@ -1,13 +1,19 @@
-# Plays the demo run that run.sh starts, from a first start in a fresh data folder, and fails
-# when its trace carries a line of a picture, sheet, frame, particle file, animation, skeleton
-# or tile map that could not be found, or when the level is not won.
+# Plays the demo run that run.sh starts, or the one DEMO_ARGUMENTS names, from a first start in
+# a fresh data folder, and fails when its trace carries a line of a picture, sheet, frame,
+# particle file, animation, skeleton or tile map that could not be found, when the level is not
+# won, or when a text of EXPECTED (a list) is missing from the trace.
 #   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> -P DemoRunFindsEveryAsset.cmake
+#   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=level 4 1 ..." "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
 
-file(READ "${RUN_SCRIPT}" run_script)
-if(NOT run_script MATCHES "set -- (level[^\n]*)")
-  message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
+if(DEFINED DEMO_ARGUMENTS)
+  separate_arguments(demo_arguments UNIX_COMMAND "${DEMO_ARGUMENTS}")
+else()
+  file(READ "${RUN_SCRIPT}" run_script)
+  if(NOT run_script MATCHES "set -- (level[^\n]*)")
+    message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
+  endif()
+  separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
-separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
 
 file(REMOVE_RECURSE "${DATA_HOME}")
 file(MAKE_DIRECTORY "${DATA_HOME}")
@@ -22,6 +28,12 @@ endif()
 if(NOT trace MATCHES "level won at frame")
   message(FATAL_ERROR "the demo run did not win its level:\n${trace}")
 endif()
+foreach(text ${EXPECTED})
+  string(FIND "${trace}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the demo run's trace never shows \"${text}\":\n${trace}")
+  endif()
+endforeach()
 
 # The engine's and the game's lines for an asset that is not there.
 set(missing_asset_lines

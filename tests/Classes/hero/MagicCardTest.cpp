@@ -67,6 +67,8 @@ protected:
         engine::testing::registerSpriteFrame("u0052.png", kCloseSize);
         engine::testing::registerSpriteFrame("u0053.png", kCloseSize);
         createProfile();
+        // The new profile has seen no tip; the first one would take every touch.
+        user()->ownedTips.push_back(1);
         ASSERT_NE(makeLevel(), nullptr);
         hudLayer->getMagicBook()->setPosition(kBookAt);
     }
@@ -126,6 +128,7 @@ protected:
     MagicCard* restingCard(Global::MAGIC_TYPE type, const Vec2& at = kCardAt) {
         MagicCard* card = dropCard(type, at);
         stepSeconds(0.25f);
+        dismissTips();
         return card;
     }
 
@@ -142,6 +145,20 @@ protected:
         ASSERT_NE(shown, nullptr);
         const engine::Rect button = shown->getCloseButton()->getBoundingBox();
         touches.tap(shown->convertToWorldSpace(engine::Vec2(button.getMidX(), button.getMidY())));
+    }
+
+    // The player closes the tips a card brought up, each of which takes every later touch.
+    void dismissTips() {
+        std::vector<DialogLabel*> tips;
+        for (engine::Node* child : scene()->getChildren()) {
+            if (auto* tip = dynamic_cast<DialogLabel*>(child)) {
+                tips.push_back(tip);
+            }
+        }
+        for (DialogLabel* tip : tips) {
+            tip->removeFromParent();
+        }
+        level->isDialogShowing = false;
     }
 
     // Light tips and finger hints alike are DialogLabels with their text id.
@@ -374,6 +391,7 @@ TEST_F(MagicCardTest, TheFirstSeedCardShowsTip6AndTheBookHintAndALaterOneNeither
             hudLayer->removeChildByTag(3);
             hudLayer->bookHintShown = false;
         }
+        dismissTips();
         const int tipsBefore = labelsWithText(scene(), 6);
         MagicCard* card = restingCard(Global::MAGIC_SEED);
         tapCard(card);
@@ -413,6 +431,7 @@ TEST_F(MagicCardTest, HourglassAndStoneCardsAskForTheirTipsAtTheirMoments) {
         if (c.recorded) {
             user()->ownedTips.push_back(c.tip);
         }
+        dismissTips();
         const int before = labelsWithText(scene(), c.tip);
         const int asked = c.recorded ? 0 : 1;
         MagicCard* card = restingCard(c.type);
