@@ -31,6 +31,8 @@ const Vec2 kCardAt(900, 500);
 // In the window's coordinates, which are the HUD's.
 const Vec2 kBookAt(150, 1400);
 const float kFlySeconds = 0.3f;
+// A tapped help panel shrinks away in 0.2 s.
+const float kHelpCloseSeconds = 0.25f;
 
 struct CardRow {
     Global::MAGIC_TYPE type;
@@ -140,9 +142,18 @@ protected:
 
     ShowCardLayer* page() const { return dynamic_cast<ShowCardLayer*>(scene()->getChildByTag(14)); }
 
+    // The guide's help panel below the page takes every touch, so the player taps it away first.
     void closePage() {
         ShowCardLayer* shown = page();
         ASSERT_NE(shown, nullptr);
+        for (engine::Node* child : scene()->getChildren()) {
+            auto* help = dynamic_cast<DialogLabel*>(child);
+            if (help && help->getTextId() == 82) {
+                const engine::Node* panel = help->getChildByTag(DialogLabel::kPanelTag);
+                touches.tap(help->convertToWorldSpace(panel->getPosition()));
+            }
+        }
+        stepSeconds(kHelpCloseSeconds);
         const engine::Rect button = shown->getCloseButton()->getBoundingBox();
         touches.tap(shown->convertToWorldSpace(engine::Vec2(button.getMidX(), button.getMidY())));
     }
@@ -227,6 +238,7 @@ TEST_F(MagicCardTest, RestTestNeedsBothSpeedsBelowAHundredth) {
         if (page()) {
             page()->removeFromParent();
         }
+        dismissTips();
         card->removeFromParent();
     }
 }
