@@ -425,8 +425,9 @@ PICTURES = [
     ("map/map04/buttonFloor.png", 300, 60, (200, 180, 60, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
-    # The result panel's board of the forest world.
+    # The result panel's boards of the forest world and of the castle's.
     ("ui/u1006.png", 1500, 1100, (200, 170, 120, 255)),
+    ("ui/u1009.png", 1500, 1100, (150, 140, 170, 255)),
 ]
 
 
