@@ -86,6 +86,17 @@ TEST_F(ShowCardLayerTest, WithATextTheBookTouchesTheTopAndTheGuideSpeaksBelowIt)
     EXPECT_EQ(help->getTextId(), 81);
     EXPECT_EQ(help->getLocalZOrder(), 15);
     EXPECT_EQ(help->getPositionX(), 1024);
+
+    // The guide's panel takes every touch until it is tapped away; then the close button works.
+    const engine::Vec2 close = closeButtonAt(view);
+    touches.tap(close);
+    EXPECT_EQ(level->getChildByTag(14), view);
+    const engine::Node* panel = help->getChildByTag(DialogLabel::kPanelTag);
+    touches.tap(help->convertToWorldSpace(panel->getPosition()));
+    stepSeconds(0.25f);
+    touches.tap(close);
+    EXPECT_EQ(level->getChildByTag(14), nullptr);
+    EXPECT_TRUE(user()->isDiaryOwn(2));
 }
 
 TEST_F(ShowCardLayerTest, OnlyTheCloseButtonClosesAndTheItemIsHandedBackOnce) {
