@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the demo levels of map 1 and map 4 and the small pictures, sheets and particles its run looks up
+"""Writes the demo levels of map 1 and map 4 (levels 1 and 4) and the small pictures, sheets and particles its run looks up
 into assets/ (the skeletons come from tools/hero_skeleton). Every picture is a flat colour
 block; the outputs are meant to be committed, and running the script again rewrites them byte
 for byte.
@@ -292,6 +292,77 @@ def castle_tmx():
     return map_xml(CASTLE_COLUMNS, tile_sets, layers, groups)
 
 
+# The vine level of map 4, level 4: a maze of two floor zones on the way, walked in its order,
+# swaps the play floor from "floor1" to "floor"; a pit that only a vine grown by the seed
+# spell crosses; and, for risk mode, a bell tree guarding a high bridge site and a music box.
+VINE_COLUMNS = 90
+VINE_BIRTH_POINT = (400, 260)
+VINE_END_X = 8200
+VINE_PIT = range(30, 36)
+VINE_SITE = ((3000, 200), (3600, 200))
+TREE_SITE = ((6200, 700), (6800, 700))
+MAZE_ORDER = "12"
+MAZE_FLOORS = [("1", 1000), ("2", 1600)]
+
+
+def vine_is_ground(column):
+    return column not in VINE_PIT
+
+
+def vine_floor_rows():
+    rows = [[0] * VINE_COLUMNS for _ in range(ROWS)]
+    for column in range(VINE_COLUMNS):
+        if vine_is_ground(column):
+            for row in GROUND_ROWS:
+                rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2 + 2 * (row - GROUND_ROWS[0])
+    return rows
+
+
+def vine_spans():
+    spans, start = [], None
+    for column in range(VINE_COLUMNS + 1):
+        solid = column < VINE_COLUMNS and vine_is_ground(column)
+        if solid and start is None:
+            start = column
+        elif not solid and start is not None:
+            spans.append((start, column))
+            start = None
+    return spans
+
+
+def box_object(name, kind, x, y, width, height):
+    return [("name", name), ("type", kind), ("x", x), ("y", file_y(y, height)), ("width", width),
+            ("height", height)], None
+
+
+def vine_tmx():
+    layers = [("floor1", vine_floor_rows()), ("floor", vine_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", VINE_BIRTH_POINT[0]),
+                               ("y", file_y(VINE_BIRTH_POINT[1]))], "<point/>")])
+    groups.group("items", [
+        point_object("end", "endPos", VINE_END_X, 200),
+        point_object("tree", "musicTree", 5600, 200, [("musicOrder", "3142"), ("bridgeName", 1)]),
+        point_object("box", "musicBox", 7400, 200, [("musicPath", "musictree/bgm0-0.mp3")]),
+    ])
+    sites = []
+    for index, ((left, right), source) in enumerate([(VINE_SITE, "seed"), (TREE_SITE, "musicTree")]):
+        sites.append(point_object(str(index), "left", left[0], left[1], [("source", source)]))
+        sites.append(point_object(str(index), "right", right[0], right[1], [("source", source)]))
+    groups.group("bridge", sites)
+    maze = [point_object(MAZE_ORDER, "order", 0, 0)]
+    for name, x in MAZE_FLOORS:
+        maze.append(box_object(name, "floor", x, 150, 200, 100))
+    groups.group("maze", maze)
+    floors = []
+    for start, end in vine_spans():
+        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
+                        ("height", 200)], None))
+    groups.group("physics", floors)
+    tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
+    return map_xml(VINE_COLUMNS, tile_sets, layers, groups)
+
+
 def plist(body):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
@@ -365,6 +436,19 @@ CASTLE_SHEET_FRAMES = [
     ("m0036.png", (120, 0, 150, 250)),
     ("m0037.png", (270, 0, 170, 270)),
     ("m0038x2.png", (440, 0, 100, 160)),
+    # The vine level's seed, its aura, the castle's vine piece, the bell tree with its four
+    # bells and the music box.
+    ("m0015.png", (0, 80, 60, 60)),
+    ("m2000x4.png", (60, 80, 80, 80)),
+    ("m2001x10.png", (140, 80, 40, 40)),
+    ("m2002x10.png", (180, 80, 40, 40)),
+    ("m0324.png", (0, 270, 200, 90)),
+    ("m0920.png", (540, 0, 400, 600)),
+    ("m0021.png", (200, 270, 60, 60)),
+    ("m0022.png", (260, 270, 60, 60)),
+    ("m0023.png", (320, 270, 60, 60)),
+    ("m0024.png", (380, 270, 60, 60)),
+    ("m0040.png", (0, 360, 200, 160)),
 ]
 # The result panel of a won level: its captions, a ball, the corner ornament, the replay and
 # next buttons, the double-reward video button and its caption, and the candle. Its dimmer, home
@@ -410,6 +494,10 @@ PARTICLES = [
     ("Effect/020.plist", "particle_dot.png", -1, 30),
     # The two sparks that fly to a portal pair's ends while it opens.
     ("Effect/022.plist", "particle_dot.png", -1, 20),
+    # The two sparks that run along a growing vine, the bell tree's glow and the music box's notes.
+    ("Effect/004.plist", "particle_dot.png", -1, 20),
+    ("Effect/016.plist", "particle_dot.png", -1, 30),
+    ("Effect/023.plist", "particle_dot.png", -1, 20),
 ]
 
 # Plain pictures: path, width, height, colour.
@@ -432,7 +520,7 @@ PICTURES = [
 
 
 def outputs():
-    files = {"map/map01/s101.tmx": tmx(), "map/map04/s401.tmx": castle_tmx()}
+    files = {"map/map01/s101.tmx": tmx(), "map/map04/s401.tmx": castle_tmx(), "map/map04/s404.tmx": vine_tmx()}
     for path, width, height, colour in PICTURES:
         files[path] = png(width, height, colour)
     for path, texture, colour, frames in SHEETS:
