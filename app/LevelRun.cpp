@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -80,10 +81,10 @@ const char* const kNickname = "Lumivar";
 const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301_res.plist",
                                     "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
-// the HUD's pictures, the cat's lightning bolt and the bolt's burst, and the bursts of the small
-// dragon's bolt and of the flower's seed.
+// the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
+// pictures, and the bursts of the small dragon's bolt and of the flower's seed.
 const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
-                                      "player/lightning_boom.plist", "npc/enemy_boom.plist"};
+                                      "player/lightning_boom.plist", "ui02.plist", "npc/enemy_boom.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter.
@@ -98,6 +99,12 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
     {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
 };
+
+// Frames for the result panel to slide in, a little more than its 0.6 s.
+constexpr int kPanelFrames = 40;
+const char* const kResultBallFrame = "u0205.png";
+// The result panel's buttons, in the order of its menu.
+const char* const kResultButtons[] = {"replay", "next", "home"};
 
 // Real time allowed for the server's answers; no game time passes meanwhile.
 constexpr auto kAnswerBound = std::chrono::seconds(10);
@@ -429,11 +436,31 @@ void awaitAnswers(const char* what) {
     std::fflush(stdout);
 }
 
+// What the board shows once it has slid in.
+void tracePanel(const ResultLayer* panel) {
+    const engine::Sprite* board = panel->getResultBoard();
+    int balls = 0;
+    for (const engine::Node* child : board->getChildren()) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+        balls += sprite && sprite->getSpriteFrameName() == kResultBallFrame ? 1 : 0;
+    }
+    std::printf("result panel at (%.1f, %.1f): level %s, score %s, balls %d, best %s; buttons", board->getPositionX(),
+                board->getPositionY(), panel->getLevelLabel()->getString().c_str(),
+                panel->getScoreLabel()->getString().c_str(), balls, panel->getBestLabel()->getString().c_str());
+    const engine::Menu* menu = panel->getWinMenu();
+    const size_t shown = menu ? std::min(menu->getChildrenCount(), std::size(kResultButtons)) : 0;
+    for (size_t i = 0; i < shown; ++i) {
+        std::printf(" %s", kResultButtons[i]);
+    }
+    std::printf("%s\n", board->getChildByTag(ResultLayer::kVideoMenuTag) ? " double-reward-video" : "");
+}
+
 // The panel's numbers, then the level's row values and the profile as the next start reads them.
 void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
     if (panel) {
         std::printf("result: time %d s, balls %d, best time %d s\n", panel->getPlayTime(), panel->getBalls(),
                     panel->getBestTime());
+        tracePanel(panel);
     }
     MySqlite* db = MySqlite::getInstance();
     UserInfo* user = UserInfo::getInstance();
@@ -619,6 +646,10 @@ int LevelRun::run(const Script& script) {
         }
     }
     if (level->levelEnded) {
+        for (int frame = 0; frame < kPanelFrames; ++frame) {
+            director->stepFrame(kFrameTime);
+            clock.advanceFrame(kFrameTime);
+        }
         traceResult(script, dynamic_cast<ResultLayer*>(scene->getChildByTag(GameScene::TAG_RESULT)));
         if (server) {
             awaitAnswers("level-end upload");

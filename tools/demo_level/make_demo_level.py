@@ -468,6 +468,13 @@ CASTLE_SHEET_FRAMES = [
     ("m0024.png", (380, 270, 60, 60)),
     ("m0040.png", (0, 360, 200, 160)),
 ]
+# The result panel of a won level: its captions, a ball, the corner ornament, the replay and
+# next buttons, the double-reward video button and its caption, and the candle. Its dimmer, home
+# button and the shared button highlight are the HUD sheet's, which the level loads as well.
+OVERLAY_SHEET_FRAMES = shelf([
+    ("u0005.png", (260, 300)), ("u0205.png", (80, 80)), ("u0004.png", (120, 120)), ("u0111.png", (200, 200)),
+    ("u0101.png", (200, 200)), ("video.png", (200, 160)), ("doublereward.png", (160, 50)), ("u1011.png", (120, 200)),
+], 1100)
 # The first cat's lightning bolt, six looks of the bolt's fixed 210 x 80 box.
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
@@ -484,7 +491,7 @@ ENEMY_BOOM_FRAMES = grid(["n030%d.png" % i for i in range(1, 7)] + ["n00z10%d.pn
 # The HUD of a level and its panels: the walk, jump and pause controls (each with its pressed
 # look), the magic book and walkthrough buttons, the gold icon, the shared button highlight,
 # the help panel and the speech bubble, the dimmer, the close button and the pause panel's
-# three buttons.
+# three buttons; the result panel takes its dimmer, highlight and home button from here too.
 HUD_SHEET_FRAMES = shelf([
     ("u0007.png", (150, 150)), ("u0008.png", (150, 150)), ("u0009.png", (150, 150)), ("u0010.png", (150, 150)),
     ("u0011.png", (150, 150)), ("u0012.png", (150, 150)), ("u0051.png", (120, 140)), ("bookbtn.png", (200, 120)),
@@ -499,6 +506,7 @@ SHEETS = [
     ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
+    ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
     ("m401_res.plist", "m401_res.png", (150, 150, 170, 255), CASTLE_SHEET_FRAMES),
 ]
 
@@ -512,6 +520,9 @@ PARTICLES = [
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
     # The trail of the hero's bullet.
     ("Effect/star.plist", "particle_dot.png", -1, 20),
+    # The two flames of the result panel's candle.
+    ("Effect/019.plist", "particle_dot.png", -1, 30),
+    ("Effect/020.plist", "particle_dot.png", -1, 30),
     # The two sparks that fly to a portal pair's ends while it opens.
     ("Effect/022.plist", "particle_dot.png", -1, 20),
     # The two sparks that run along a growing vine, the bell tree's glow and the music box's notes.
@@ -533,6 +544,9 @@ PICTURES = [
     ("map/map04/buttonFloor.png", 300, 60, (200, 180, 60, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
+    # The result panel's boards of the forest world and of the castle's.
+    ("ui/u1006.png", 1500, 1100, (200, 170, 120, 255)),
+    ("ui/u1009.png", 1500, 1100, (150, 140, 170, 255)),
 ]
 
 
