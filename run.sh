@@ -15,13 +15,13 @@ quiet_end
 # its gaps, one lightning bolt drawn on the way) and saves the result, with the peer game
 # server on loopback answering the upload.
 if [ $# -eq 0 ]; then
-  set -- level --peer-server 1 1 1100 195 445 578 830 bolt:100
+  set -- level --peer-server 1 1 1300 306 599 732 984 bolt:211
 fi
 # "./run.sh enemies" plays the demo level with enemies: lines drawn on the way fire bullets
 # and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the
 # hero lands, the tree spirit stopping to shoot, the bat bursting into two, the enemies that
 # join and those beaten, the enemy shots and the gold paid.
 if [ "${1:-}" = "enemies" ]; then
-  set -- level --peer-server 1 2 1400 shot:10 shot:50 shot:150 shot:260 bolt:540 shot:1080
+  set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
 exec "./$build_dir/app/lumivar" "$@"

@@ -147,12 +147,7 @@ void N05BigTreeSpirit::setStatus(STATUS value) {
 }
 
 void N05BigTreeSpirit::dead() {
-    runAction(Sequence::create(FadeOut::create(kFadeSeconds), CallFunc::create([this]() {
-                                   if (MapLayer* layer = level()) {
-                                       layer->removeEnemyFromVector(this);
-                                   }
-                                   removeFromParent();
-                               })));
+    runAction(Sequence::create(FadeOut::create(kFadeSeconds), CallFunc::create([this]() { leaveLevel(); })));
 }
 
 // A slam or a summon returns to battle without its entry action, so a slam's z-order stays.

@@ -20,6 +20,16 @@ protected:
 
     int bubblesOf(const N05BigTreeSpirit* spirit, int textId) const { return dialogsOf(spirit, textId); }
 
+    static DialogLabel* introOf(const N05BigTreeSpirit* spirit) {
+        for (engine::Node* child : spirit->getChildren()) {
+            auto* bubble = dynamic_cast<DialogLabel*>(child);
+            if (bubble && bubble->getTextId() == 47) {
+                return bubble;
+            }
+        }
+        return nullptr;
+    }
+
     std::vector<N04SmallTreeSpirit*> summoned() const {
         std::vector<N04SmallTreeSpirit*> found;
         for (Enemy* enemy : level->enemies) {
@@ -46,7 +56,10 @@ TEST_F(N05BigTreeSpiritTest, ItCannotBeHurtUntilItsIntroductionCloses) {
 
     // The bubble's end starts the battle; the first attack comes 2 s later.
     hero->normalBullets.clear();
-    spirit->setStatus(N05BigTreeSpirit::STATUS_BATTLE);
+    DialogLabel* intro = introOf(spirit);
+    ASSERT_NE(intro, nullptr);
+    intro->callback();
+    EXPECT_EQ(spirit->getStatus(), N05BigTreeSpirit::STATUS_BATTLE);
     addBullet(spirit->getPosition() + Vec2(0, 300), 0, 50);
     stepFrames(1);
     EXPECT_EQ(spirit->hp, 3000);
