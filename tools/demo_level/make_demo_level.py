@@ -519,6 +519,54 @@ PICTURES = [
 ]
 
 
+# What the start-up scene preloads beyond the level's sheets: the menus' sheets (a single
+# frame each until their scenes draw from them), the logo and health tip, and the sheets of the
+# shared frame animations, each holding the frames its animations name.
+def numbered(pattern, first, last):
+    return [pattern % i for i in range(first, last + 1)]
+
+
+def animation_sheet(path, texture, colour, names):
+    return (path, texture, colour, grid(names, (64, 64), 4))
+
+
+START_UP_MENU_SHEETS = [
+    (name + ".plist", name + ".png", (200, 200, 220, 255), [(name + "_standin.png", (0, 0, 64, 64))])
+    for name in ["start01", "start02", "start03", "start04", "ui01", "ui03", "catCard01", "catCard02"]
+] + [("player/cat_normalBullet.plist", "cat_normalBullet.png", (255, 255, 255, 255),
+      [("cat_normalBullet_standin.png", (0, 0, 64, 64))])]
+START_UP_ANIMATION_SHEETS = [
+    animation_sheet("player/cat01/moonEffect.plist", "moonEffect.png", (230, 230, 120, 255), numbered("x08%02d.png", 0, 3)),
+    animation_sheet("player/cat02/lightningBullet2.plist", "lightningBullet2.png", (120, 200, 255, 255),
+                    numbered("x10%02d.png", 0, 5)),
+    animation_sheet("player/cat03/lightningBullet3.plist", "lightningBullet3.png", (120, 200, 255, 255),
+                    numbered("x11%02d.png", 0, 5)),
+    animation_sheet("player/cat04/lightningBullet4.plist", "lightningBullet4.png", (120, 200, 255, 255),
+                    numbered("x12%02d.png", 0, 5)),
+    animation_sheet("player/cat05/lightningBullet5.plist", "lightningBullet5.png", (120, 200, 255, 255),
+                    numbered("x13%02d.png", 0, 5)),
+    animation_sheet("npc/n02/guilder.plist", "guilder.png", (160, 120, 200, 255), numbered("n02%02d.png", 2, 6)),
+    animation_sheet("npc/n03/boom.plist", "boom.png", (240, 140, 60, 255), numbered("n03%02d.png", 1, 6)),
+    animation_sheet("npc/n07/n07_wind.plist", "n07_wind.png", (200, 240, 240, 255), numbered("x03%02d.png", 0, 7)),
+    animation_sheet("npc/n15/n15_magic.plist", "n15_magic.png", (180, 90, 220, 255),
+                    numbered("x05%02d.png", 0, 7) + numbered("x07%02d.png", 0, 4)),
+    animation_sheet("npc/n16/n16_bullet.plist", "n16_bullet.png", (90, 180, 120, 255), numbered("x06%02d.png", 0, 4)),
+    animation_sheet("npc/n00z1/n00z1boom.plist", "n00z1boom.png", (250, 200, 60, 255),
+                    numbered("n00z1%02d.png", 1, 6)),
+    animation_sheet("map/map02/floorDisappear.plist", "floorDisappear.png", (150, 110, 70, 255),
+                    numbered("x01%02d.png", 0, 14)),
+    animation_sheet("map/map02/sand.plist", "sand.png", (220, 200, 140, 255), numbered("x04%02d.png", 0, 9)),
+    animation_sheet("map/map04/map04_fire.plist", "map04_fire.png", (250, 120, 40, 255), numbered("x02%02d.png", 0, 13)),
+    animation_sheet("npc/n18/n18_bullet.plist", "n18_bullet.png", (230, 80, 80, 255),
+                    numbered("x16%02d.png", 0, 4) + numbered("x17%02d.png", 0, 5) + numbered("x18%02d.png", 0, 5)),
+]
+SHEETS += START_UP_MENU_SHEETS + START_UP_ANIMATION_SHEETS
+PICTURES += [
+    ("ui/logo.png", 600, 300, (240, 120, 60, 255)),
+    ("ui/healthtip.png", 1200, 400, (60, 60, 60, 255)),
+]
+
+
 def outputs():
     files = {"map/map01/s101.tmx": tmx(), "map/map04/s401.tmx": castle_tmx(), "map/map04/s404.tmx": vine_tmx()}
     for path, width, height, colour in PICTURES:
