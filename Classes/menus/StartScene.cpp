@@ -17,6 +17,7 @@
 #include "data/SensitiveWordCheck.h"
 #include "data/SynchroizeData.h"
 #include "hud/WaitLayer.h"
+#include "menus/MusicLayer.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/ParticleSystem.h"
@@ -27,6 +28,7 @@
 #include "scene/Director.h"
 #include "ui/EditBox.h"
 #include "ui/Menu.h"
+#include "ui/MenuItemImage.h"
 #include "worldmap/ChooseMapScene.h"
 
 using namespace engine;
@@ -47,6 +49,10 @@ constexpr int kMenuZOrder = -1;
 
 const char* const kBookFrame = "bookbtn.png";
 constexpr float kBookY = 600;
+// Its lower left corner this far in from the window's.
+const char* const kSoundFrame = "u3016.png";
+const char* const kSoundPressedFrame = "u3015.png";
+constexpr float kSoundInset = 10;
 const char* const kFreeDiamondFrame = "freediamond.png";
 const Vec2 kFreeDiamondFromTopLeft(520, 460);
 // The world map opened to read walkthroughs.
@@ -322,6 +328,17 @@ void StartScene::addMenu() {
         });
         book->setPosition(window.width / 2, kBookY);
         mainMenu->addChild(book);
+    }
+    MenuItemImage* sound = MenuItemImage::createWithSpriteFrameNames(kSoundFrame, kSoundPressedFrame, [this](Ref*) {
+        playClick();
+        if (MusicLayer* settings = MusicLayer::create()) {
+            addChild(settings, 0, MusicLayer::TAG_IN_MENU);
+        }
+    });
+    if (sound != nullptr) {
+        const Size size = sound->getContentSize();
+        sound->setPosition(size.width / 2 + kSoundInset, size.height / 2 + kSoundInset);
+        mainMenu->addChild(sound);
     }
     if (MyButton* freeDiamond = MyButton::create(kFreeDiamondFrame)) {
         freeDiamond->setCallback([this](Ref* sender) { watchAdsCallback(sender); });
