@@ -112,8 +112,8 @@ void MusicLayer::addAndroidUi() {
     panel->addChild(menu);
 
     UserInfo* user = UserInfo::getInstance();
-    addSwitch(kMusicCaption, -kMusicCaptionDrop, user->isPlayBgMusic(), &MusicLayer::musicCallBack);
-    addSwitch(kEffectCaption, kEffectCaptionRise, user->isPlayEffectMusic(), &MusicLayer::effectCallBack);
+    addSwitch(addCaption(kMusicCaption, true), user->isPlayBgMusic(), &MusicLayer::musicCallBack);
+    addSwitch(addCaption(kEffectCaption, false), user->isPlayEffectMusic(), &MusicLayer::effectCallBack);
     if (MyButton* about = MyButton::create(kAboutFrame)) {
         about->setCallback([this](Ref* sender) { aboutCallback(sender); });
         about->setPosition(kPanelSize.width / 2, kAboutY);
@@ -127,22 +127,30 @@ void MusicLayer::addAndroidUi() {
 }
 
 // The music caption hangs from the panel's top, the effects caption rises from its middle.
-void MusicLayer::addSwitch(const char* caption, float captionOffset, bool on, void (MusicLayer::*handler)(Ref*)) {
-    Sprite* label = Sprite::createWithSpriteFrameName(caption);
-    if (label == nullptr) {
+Sprite* MusicLayer::addCaption(const char* frame, bool fromTop) {
+    Sprite* caption = Sprite::createWithSpriteFrameName(frame);
+    if (caption == nullptr) {
+        return nullptr;
+    }
+    const Size size = caption->getContentSize();
+    const float y =
+        fromTop ? kPanelSize.height - size.height / 2 - kMusicCaptionDrop : kPanelSize.height / 2 + kEffectCaptionRise;
+    caption->setPosition(size.width / 2 + kCaptionInset, y);
+    menu->getParent()->addChild(caption);
+    return caption;
+}
+
+void MusicLayer::addSwitch(Sprite* caption, bool on, void (MusicLayer::*handler)(Ref*)) {
+    if (caption == nullptr) {
         return;
     }
-    const Size size = label->getContentSize();
-    const float y =
-        captionOffset < 0 ? kPanelSize.height - size.height / 2 + captionOffset : kPanelSize.height / 2 + captionOffset;
-    label->setPosition(size.width / 2 + kCaptionInset, y);
-    menu->getParent()->addChild(label);
     MenuItemToggle* toggle =
         MenuItemToggle::create([this, handler](Ref* sender) { (this->*handler)(sender); },
                                MenuItemImage::createWithSpriteFrameNames(kSwitchOnFrame, kSwitchOffFrame, nullptr),
                                MenuItemImage::createWithSpriteFrameNames(kSwitchOffFrame, kSwitchOnFrame, nullptr));
     toggle->setAnchorPoint(Vec2(0, 0.5f));
-    toggle->setPosition(label->getPositionX() + size.width / 2 + kCaptionInset, y);
+    toggle->setPosition(caption->getPositionX() + caption->getContentSize().width / 2 + kCaptionInset,
+                        caption->getPositionY());
     toggle->setSelectedIndex(on ? kSwitchOn : kSwitchOff);
     menu->addChild(toggle);
 }

@@ -6,6 +6,7 @@ namespace engine {
 class Event;
 class Menu;
 class Ref;
+class Sprite;
 class Touch;
 class TouchListener;
 }  // namespace engine
@@ -42,7 +43,8 @@ protected:
 
 private:
     void addAndroidUi();
-    void addSwitch(const char* caption, float captionY, bool on, void (MusicLayer::*handler)(engine::Ref*));
+    engine::Sprite* addCaption(const char* frame, bool fromTop);
+    void addSwitch(engine::Sprite* caption, bool on, void (MusicLayer::*handler)(engine::Ref*));
 
     engine::Menu* menu = nullptr;
     engine::TouchListener* touchListener = nullptr;
