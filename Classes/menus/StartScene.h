@@ -8,6 +8,13 @@ public:
     static StartScene* create();
     bool init() override;
 
+    // Popups over the menu switch its buttons off while they are open.
+    void setMenuEnable(bool enabled) { menuEnabled = enabled; }
+    bool isMenuEnabled() const { return menuEnabled; }
+
 protected:
     StartScene() = default;
+
+private:
+    bool menuEnabled = true;
 };
