@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <new>
 
-#include "actions/RepeatForever.h"
-#include "actions/RotateBy.h"
 #include "core/Global.h"
 #include "core/MyButton.h"
 #include "core/MyTableView.h"
+#include "core/RingBackdrop.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "input/EventDispatcher.h"
@@ -30,19 +29,6 @@ using namespace engine;
 namespace {
 
 const char* const kButtonSound = "sound/s024.mp3";
-
-struct Ring {
-    const char* file;
-    // Degrees per turn; 0 stands still.
-    float degrees;
-};
-const Ring kRings[] = {{"ui/u3000x2.png", 0},
-                       {"ui/u3001x2.png", 360},
-                       {"ui/u3002x2.png", -360},
-                       {"ui/u3003x2.png", 360},
-                       {"ui/u3004x2.png", -360}};
-constexpr float kRingScale = 2;
-constexpr float kRingTurnSeconds = 20;
 
 const char* const kCounterPanelFrame = "u3023_1660x108.png";
 const Size kCounterPanelSize(365, 108);
@@ -190,21 +176,7 @@ bool ShopLayer::init() {
     return true;
 }
 
-void ShopLayer::addBackGround() {
-    const Size window = Director::getInstance()->getWinSize();
-    for (const Ring& ring : kRings) {
-        Sprite* sprite = Sprite::create(ring.file);
-        if (!sprite) {
-            continue;
-        }
-        sprite->setPosition(window.width / 2, window.height / 2);
-        sprite->setScale(kRingScale);
-        if (ring.degrees != 0) {
-            sprite->runAction(RepeatForever::create(RotateBy::create(kRingTurnSeconds, ring.degrees)));
-        }
-        addChild(sprite);
-    }
-}
+void ShopLayer::addBackGround() { RingBackdrop::addTo(this); }
 
 void ShopLayer::addCountLabel() {
     for (int i = 0; i < 4; ++i) {
