@@ -9,4 +9,11 @@ public:
     static void requestVideo();
     // Asks the Android side for an interstitial advertisement; nothing comes back.
     static void showInterAd_LM();
+    // Asks the Android side to share to a WeChat target (0 friend, 1 moments, 2 favourites);
+    // the handle is opaque to it and never comes back.
+    static void shareToWeiXin(int target, int handle);
+
+private:
+    template <class Call>
+    static void callOnActivity(const char* method, const char* signature, Call call);
 };
