@@ -46,10 +46,11 @@ NotEnough* NotEnough::create(int kind) {
 
 // Without its panel the popup could never be tapped away, so a bare node of the panel's size
 // takes its place.
-bool NotEnough::init(int kind) {
+bool NotEnough::init(int currency) {
     if (!Node::init()) {
         return false;
     }
+    kind = currency;
     panel = NineSliceSprite::createWithSpriteFrameName(kPanelFrame);
     if (!panel) {
         panel = Node::create();

@@ -20,6 +20,7 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void callback();
 
+    int getKind() const { return kind; }
     bool isClosing() const { return closing; }
     engine::Node* getPanel() const { return panel; }
 
@@ -29,6 +30,7 @@ protected:
 private:
     void swallowTouches();
 
+    int kind = 0;
     bool closing = false;
     engine::Node* panel = nullptr;
 };

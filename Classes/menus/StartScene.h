@@ -8,9 +8,12 @@ public:
     static StartScene* create();
     bool init() override;
 
-    // Popups over the menu switch its buttons off while they are open.
-    void setMenuEnable(bool enabled) { menuEnabled = enabled; }
+    // The one menu that holds every main-menu button.
+    void setMenuEnable(bool enabled);
     bool isMenuEnabled() const { return menuEnabled; }
+    // Timer handlers of the free-diamond video; the elapsed time is ignored.
+    void showAdFailTip(float dt);
+    void watchAdsSuccess(float dt);
 
 protected:
     StartScene() = default;

@@ -1,6 +1,5 @@
 #include "shop/WeiXinLayer.h"
 
-#include <cstdint>
 #include <new>
 
 #include "actions/RepeatForever.h"
@@ -223,9 +222,7 @@ void WeiXinLayer::onTouchEnded(Touch* touch, Event*) {
     isTouching = false;
 }
 
-// The Android side gets the menu scene's address as an opaque 32-bit handle.
 void WeiXinLayer::wxCallback(int target) {
     UserInfo::getInstance()->shareType = target;
-    const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(getParent()));
-    AdviewAd::shareToWeiXin(target, static_cast<int>(handle));
+    AdviewAd::execShareFun(target);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "base/Vector.h"
 #include "scene/Layer.h"
 #include "worldmap/LevelSprite.h"
@@ -14,6 +16,9 @@ public:
     bool isLit() const { return lit; }
     int getMode() const { return mode; }
     int getMapId() const { return mapId; }
+    // The marker that offers a level's walkthrough for sale.
+    void setBuyNodeVisible(int levelId, bool visible);
+    bool isBuyNodeVisible(int levelId) const;
 
     // In level order; exactly the buttons on screen, read by the touch manager at each touch's begin.
     engine::Vector<LevelSprite*> levelSprites;
@@ -25,4 +30,5 @@ private:
     int mode = 0;
     int mapId = 0;
     bool lit = false;
+    std::set<int> soldLevels;
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the demo levels of map 1 and map 4 and the small pictures, sheets and particles its run looks up
+"""Writes the demo levels of map 1 and map 4 (levels 1 and 4) and the small pictures, sheets and particles its run looks up
 into assets/ (the skeletons come from tools/hero_skeleton). Every picture is a flat colour
 block; the outputs are meant to be committed, and running the script again rewrites them byte
 for byte.
@@ -292,6 +292,77 @@ def castle_tmx():
     return map_xml(CASTLE_COLUMNS, tile_sets, layers, groups)
 
 
+# The vine level of map 4, level 4: a maze of two floor zones on the way, walked in its order,
+# swaps the play floor from "floor1" to "floor"; a pit that only a vine grown by the seed
+# spell crosses; and, for risk mode, a bell tree guarding a high bridge site and a music box.
+VINE_COLUMNS = 90
+VINE_BIRTH_POINT = (400, 260)
+VINE_END_X = 8200
+VINE_PIT = range(30, 36)
+VINE_SITE = ((3000, 200), (3600, 200))
+TREE_SITE = ((6200, 700), (6800, 700))
+MAZE_ORDER = "12"
+MAZE_FLOORS = [("1", 1000), ("2", 1600)]
+
+
+def vine_is_ground(column):
+    return column not in VINE_PIT
+
+
+def vine_floor_rows():
+    rows = [[0] * VINE_COLUMNS for _ in range(ROWS)]
+    for column in range(VINE_COLUMNS):
+        if vine_is_ground(column):
+            for row in GROUND_ROWS:
+                rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2 + 2 * (row - GROUND_ROWS[0])
+    return rows
+
+
+def vine_spans():
+    spans, start = [], None
+    for column in range(VINE_COLUMNS + 1):
+        solid = column < VINE_COLUMNS and vine_is_ground(column)
+        if solid and start is None:
+            start = column
+        elif not solid and start is not None:
+            spans.append((start, column))
+            start = None
+    return spans
+
+
+def box_object(name, kind, x, y, width, height):
+    return [("name", name), ("type", kind), ("x", x), ("y", file_y(y, height)), ("width", width),
+            ("height", height)], None
+
+
+def vine_tmx():
+    layers = [("floor1", vine_floor_rows()), ("floor", vine_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", VINE_BIRTH_POINT[0]),
+                               ("y", file_y(VINE_BIRTH_POINT[1]))], "<point/>")])
+    groups.group("items", [
+        point_object("end", "endPos", VINE_END_X, 200),
+        point_object("tree", "musicTree", 5600, 200, [("musicOrder", "3142"), ("bridgeName", 1)]),
+        point_object("box", "musicBox", 7400, 200, [("musicPath", "musictree/bgm0-0.mp3")]),
+    ])
+    sites = []
+    for index, ((left, right), source) in enumerate([(VINE_SITE, "seed"), (TREE_SITE, "musicTree")]):
+        sites.append(point_object(str(index), "left", left[0], left[1], [("source", source)]))
+        sites.append(point_object(str(index), "right", right[0], right[1], [("source", source)]))
+    groups.group("bridge", sites)
+    maze = [point_object(MAZE_ORDER, "order", 0, 0)]
+    for name, x in MAZE_FLOORS:
+        maze.append(box_object(name, "floor", x, 150, 200, 100))
+    groups.group("maze", maze)
+    floors = []
+    for start, end in vine_spans():
+        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
+                        ("height", 200)], None))
+    groups.group("physics", floors)
+    tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
+    return map_xml(VINE_COLUMNS, tile_sets, layers, groups)
+
+
 def plist(body):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
@@ -365,7 +436,27 @@ CASTLE_SHEET_FRAMES = [
     ("m0036.png", (120, 0, 150, 250)),
     ("m0037.png", (270, 0, 170, 270)),
     ("m0038x2.png", (440, 0, 100, 160)),
+    # The vine level's seed, its aura, the castle's vine piece, the bell tree with its four
+    # bells and the music box.
+    ("m0015.png", (0, 80, 60, 60)),
+    ("m2000x4.png", (60, 80, 80, 80)),
+    ("m2001x10.png", (140, 80, 40, 40)),
+    ("m2002x10.png", (180, 80, 40, 40)),
+    ("m0324.png", (0, 270, 200, 90)),
+    ("m0920.png", (540, 0, 400, 600)),
+    ("m0021.png", (200, 270, 60, 60)),
+    ("m0022.png", (260, 270, 60, 60)),
+    ("m0023.png", (320, 270, 60, 60)),
+    ("m0024.png", (380, 270, 60, 60)),
+    ("m0040.png", (0, 360, 200, 160)),
 ]
+# The result panel of a won level: its captions, a ball, the corner ornament, the replay and
+# next buttons, the double-reward video button and its caption, and the candle. Its dimmer, home
+# button and the shared button highlight are the HUD sheet's, which the level loads as well.
+OVERLAY_SHEET_FRAMES = shelf([
+    ("u0005.png", (260, 300)), ("u0205.png", (80, 80)), ("u0004.png", (120, 120)), ("u0111.png", (200, 200)),
+    ("u0101.png", (200, 200)), ("video.png", (200, 160)), ("doublereward.png", (160, 50)), ("u1011.png", (120, 200)),
+], 1100)
 # The first cat's lightning bolt, six looks of the bolt's fixed 210 x 80 box.
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
@@ -373,7 +464,7 @@ LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4
 # The HUD of a level and its panels: the walk, jump and pause controls (each with its pressed
 # look), the magic book and walkthrough buttons, the gold icon, the shared button highlight,
 # the help panel and the speech bubble, the dimmer, the close button and the pause panel's
-# three buttons.
+# three buttons; the result panel takes its dimmer, highlight and home button from here too.
 HUD_SHEET_FRAMES = shelf([
     ("u0007.png", (150, 150)), ("u0008.png", (150, 150)), ("u0009.png", (150, 150)), ("u0010.png", (150, 150)),
     ("u0011.png", (150, 150)), ("u0012.png", (150, 150)), ("u0051.png", (120, 140)), ("bookbtn.png", (200, 120)),
@@ -386,6 +477,7 @@ SHEETS = [
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
+    ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
     ("m401_res.plist", "m401_res.png", (150, 150, 170, 255), CASTLE_SHEET_FRAMES),
 ]
 
@@ -397,8 +489,15 @@ PARTICLES = [
     ("Effect/003.plist", "particle_dot.png", -1, 30),
     # The sparks that follow a drawing finger.
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
+    # The two flames of the result panel's candle.
+    ("Effect/019.plist", "particle_dot.png", -1, 30),
+    ("Effect/020.plist", "particle_dot.png", -1, 30),
     # The two sparks that fly to a portal pair's ends while it opens.
     ("Effect/022.plist", "particle_dot.png", -1, 20),
+    # The two sparks that run along a growing vine, the bell tree's glow and the music box's notes.
+    ("Effect/004.plist", "particle_dot.png", -1, 20),
+    ("Effect/016.plist", "particle_dot.png", -1, 30),
+    ("Effect/023.plist", "particle_dot.png", -1, 20),
 ]
 
 # Plain pictures: path, width, height, colour.
@@ -414,11 +513,14 @@ PICTURES = [
     ("map/map04/buttonFloor.png", 300, 60, (200, 180, 60, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
+    # The result panel's boards of the forest world and of the castle's.
+    ("ui/u1006.png", 1500, 1100, (200, 170, 120, 255)),
+    ("ui/u1009.png", 1500, 1100, (150, 140, 170, 255)),
 ]
 
 
 def outputs():
-    files = {"map/map01/s101.tmx": tmx(), "map/map04/s401.tmx": castle_tmx()}
+    files = {"map/map01/s101.tmx": tmx(), "map/map04/s401.tmx": castle_tmx(), "map/map04/s404.tmx": vine_tmx()}
     for path, width, height, colour in PICTURES:
         files[path] = png(width, height, colour)
     for path, texture, colour, frames in SHEETS:

@@ -31,6 +31,8 @@ const Vec2 kCardAt(900, 500);
 // In the window's coordinates, which are the HUD's.
 const Vec2 kBookAt(150, 1400);
 const float kFlySeconds = 0.3f;
+// A tapped help panel shrinks away in 0.2 s.
+const float kHelpCloseSeconds = 0.25f;
 
 struct CardRow {
     Global::MAGIC_TYPE type;
@@ -140,17 +142,20 @@ protected:
 
     ShowCardLayer* page() const { return dynamic_cast<ShowCardLayer*>(scene()->getChildByTag(14)); }
 
+    // The guide's help panel below the page takes every touch, so the player taps it away first.
     void closePage() {
         ShowCardLayer* shown = page();
         ASSERT_NE(shown, nullptr);
-        for (engine::Node* child : shown->getChildren()) {
-            if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
-                engine::Node* button = menu->getChildren().at(0);
-                touches.tap(menu->convertToWorldSpace(button->getPosition()));
-                return;
+        for (engine::Node* child : scene()->getChildren()) {
+            auto* help = dynamic_cast<DialogLabel*>(child);
+            if (help && help->getTextId() == 82) {
+                const engine::Node* panel = help->getChildByTag(DialogLabel::kPanelTag);
+                touches.tap(help->convertToWorldSpace(panel->getPosition()));
             }
         }
-        FAIL() << "the page has no close button";
+        stepSeconds(kHelpCloseSeconds);
+        const engine::Rect button = shown->getCloseButton()->getBoundingBox();
+        touches.tap(shown->convertToWorldSpace(engine::Vec2(button.getMidX(), button.getMidY())));
     }
 
     // The player closes the tips a card brought up, each of which takes every later touch.
@@ -233,6 +238,7 @@ TEST_F(MagicCardTest, RestTestNeedsBothSpeedsBelowAHundredth) {
         if (page()) {
             page()->removeFromParent();
         }
+        dismissTips();
         card->removeFromParent();
     }
 }

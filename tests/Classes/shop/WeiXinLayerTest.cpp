@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include "core/UserInfo.h"
 #include "menus/StartScene.h"
 #include "nodes/Sprite.h"
+#include "shop/AdviewAd.h"
 #include "testing/EngineTest.h"
 #include "testing/RecordingBridge.h"
 #include "testing/RegisterResources.h"
@@ -75,9 +74,7 @@ TEST_F(WeiXinLayerTest, SharesOnlyWhenReleasedOnThePressedIcon) {
         EXPECT_EQ(call.object, engine::testing::RecordingBridge::object(7));
         ASSERT_EQ(call.arguments.size(), 2u);
         EXPECT_EQ(call.arguments[0], target);
-        EXPECT_EQ(
-            call.arguments[1],
-            static_cast<int>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(static_cast<engine::Node*>(menu)))));
+        EXPECT_EQ(call.arguments[1], AdviewAd::getLastShareHandle());
     }
     EXPECT_EQ(panel->getHighlight(), highlight);
     EXPECT_EQ(bridge().callCount("execShareFun"), 2u);
