@@ -1,5 +1,6 @@
 #include "menus/StartScene.h"
 
+#include <functional>
 #include <iterator>
 #include <new>
 
@@ -26,9 +27,12 @@
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
+#include "shop/ShopLayer.h"
+#include "shop/WeiXinLayer.h"
 #include "ui/EditBox.h"
 #include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
+#include "worldmap/CardBookLayer.h"
 #include "worldmap/ChooseMapScene.h"
 
 using namespace engine;
@@ -53,6 +57,17 @@ constexpr float kBookY = 600;
 const char* const kSoundFrame = "u3016.png";
 const char* const kSoundPressedFrame = "u3015.png";
 constexpr float kSoundInset = 10;
+const char* const kShareFrame = "wxBtn.png";
+constexpr float kShareX = 270;
+constexpr int kShareTag = 30;
+const char* const kShopFrame = "shopBtn.png";
+const Vec2 kShopPosition(275, 810);
+constexpr int kShopTag = 2;
+const char* const kCardFrame = "cardBtn.png";
+const Vec2 kCardPosition(275, 350);
+constexpr int kCardTag = 1;
+const char* const kStartFrame = "startBtn.png";
+constexpr float kStartY = 230;
 const char* const kFreeDiamondFrame = "freediamond.png";
 const Vec2 kFreeDiamondFromTopLeft(520, 460);
 // The world map opened to read walkthroughs.
@@ -340,11 +355,36 @@ void StartScene::addMenu() {
         sound->setPosition(size.width / 2 + kSoundInset, size.height / 2 + kSoundInset);
         mainMenu->addChild(sound);
     }
+    addPopupButton(kShareFrame, Vec2(kShareX, sound != nullptr ? sound->getPositionY() : kSoundInset),
+                   [this] { addChild(WeiXinLayer::create(), 0, kShareTag); });
+    addPopupButton(kShopFrame, kShopPosition, [this] {
+        UserInfo::getInstance()->setGameMode(UserInfo::MODE_NONE);
+        addChild(ShopLayer::create(), 0, kShopTag);
+    });
+    addPopupButton(kCardFrame, kCardPosition, [this] { addChild(CardBookLayer::create(), 0, kCardTag); });
+    addPopupButton(kStartFrame, Vec2(window.width / 2, kStartY), [this] {
+        UserInfo::getInstance()->setGameMode(UserInfo::MODE_SHOP_TO_PLAY);
+        addChild(ShopLayer::create(), 0, kShopTag);
+    });
     if (MyButton* freeDiamond = MyButton::create(kFreeDiamondFrame)) {
         freeDiamond->setCallback([this](Ref* sender) { watchAdsCallback(sender); });
         freeDiamond->setPosition(kFreeDiamondFromTopLeft.x, window.height - kFreeDiamondFromTopLeft.y);
         mainMenu->addChild(freeDiamond);
     }
+}
+
+// A popup that cannot be built is left out; the click still sounds.
+void StartScene::addPopupButton(const char* frame, const Vec2& position, const std::function<void()>& open) {
+    MyButton* button = MyButton::create(frame);
+    if (button == nullptr) {
+        return;
+    }
+    button->setCallback([open](Ref*) {
+        playClick();
+        open();
+    });
+    button->setPosition(position);
+    mainMenu->addChild(button);
 }
 
 void StartScene::addEffect() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "base/Vec2.h"
 #include "scene/Scene.h"
 #include "ui/EditBoxDelegate.h"
 
@@ -53,6 +55,7 @@ private:
     void addWaitLayer();
     void addBackGround();
     void addMenu();
+    void addPopupButton(const char* frame, const engine::Vec2& position, const std::function<void()>& open);
     void addEffect();
     void removeRes();
 
