@@ -118,7 +118,9 @@ TEST_F(RunningOrRiskTest, SwallowsATouchOffEveryControl) {
 
 TEST_F(RunningOrRiskTest, TheBackButtonClosesThePopup) {
     const Size window = Director::getInstance()->getWinSize();
+    popup->retain();
     touches.tap(Vec2(window.width - 40, window.height - 40));
     EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
     EXPECT_EQ(playedButtonSounds(), 1u);
 }
