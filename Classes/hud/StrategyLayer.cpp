@@ -67,3 +67,5 @@ void StrategyLayer::showVideo() {
     _videoPlayer->setURL(ServerAddress::url(std::string(kVideoFolder) + fileName));
     _videoPlayer->play();
 }
+
+void StrategyLayer::moveIn() { setPosition(engine::Vec2::ZERO); }

@@ -16,6 +16,8 @@ public:
     static StrategyLayer* create(int mode, int mapId, int levelId);
     virtual bool init(int mode, int mapId, int levelId);
 
+    // Brings the panel into view where it was opened.
+    void moveIn();
     // Keeps every touch from the scene while a video advertisement plays.
     void pauseGame();
     // Streams the level's walkthrough from the game server; nothing without a player.
