@@ -81,10 +81,12 @@ protected:
         return lines;
     }
 
-    // A layer of the world map in play mode, run, and lit without the stroke.
+    // A layer of the world map in play mode, run, and lit without the stroke; the world map
+    // has made its map the play map.
     ChooseLevelLayer* litChoice(int mapId) {
+        user()->setPlayMapId(mapId);
         auto* choice = ChooseLevelLayer::create(ChooseLevelLayer::kPlayMode, mapId);
-        scene()->addChild(choice);
+        engine::Director::getInstance()->getRunningScene()->addChild(choice);
         choice->light();
         stepSeconds(1.3f);
         return choice;
