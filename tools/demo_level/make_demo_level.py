@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the demo level of map 1 and the small pictures, sheets and particles its run looks up
-into assets/ (the skeletons come from tools/hero_skeleton). Every picture is a flat colour
+"""Writes the demo level of map 1 and the small pictures, sheets and particles its run looks up,
+with those of the world map, the level choice and the loading scene on the way to it, into assets/ (the skeletons come from tools/hero_skeleton). Every picture is a flat colour
 block; the outputs are meant to be committed, and running the script again rewrites them byte
 for byte.
 
@@ -248,8 +248,32 @@ LEVEL_SHEET_FRAMES = [
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
 LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
+# The world map's paws, the level choice's lamp, buttons, balls and dots, the loading scene's
+# sign and the screens' backdrop and close button; the start-up scene puts them in the cache.
+WORLD_MAP_SHEET_FRAMES = [
+    ("u0204.png", (0, 0, 100, 80)),
+    ("strategylabel.png", (100, 0, 120, 40)),
+    ("u1010.png", (0, 80, 200, 300)),
+    ("u1011.png", (200, 80, 200, 300)),
+    ("u0013.png", (0, 380, 150, 150)),
+    ("u0014.png", (150, 380, 150, 150)),
+    ("u0205.png", (300, 380, 40, 40)),
+    ("u0015.png", (300, 420, 30, 30)),
+    ("buystrategy.png", (340, 380, 60, 40)),
+    ("u0200.png", (400, 0, 60, 60)),
+    ("u0052.png", (400, 60, 80, 80)),
+    ("u0053.png", (400, 140, 80, 80)),
+    ("send.png", (400, 220, 200, 60)),
+]
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
+    ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
+    # The other shared sheets the loading scene loads before every level; the demo level uses
+    # none of their frames.
+    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), [("m201_stub.png", (0, 0, 16, 16))]),
+    ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), [("m301_stub.png", (0, 0, 16, 16))]),
+    ("enemyBullet.plist", "enemyBullet.png", (120, 120, 120, 255), [("enemyBullet_stub.png", (0, 0, 16, 16))]),
+    ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), [("magicCard_stub.png", (0, 0, 16, 16))]),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
 ]
@@ -262,6 +286,11 @@ PARTICLES = [
     ("Effect/003.plist", "particle_dot.png", -1, 30),
     # The sparks that follow a drawing finger.
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
+    # The burst on a level button as a finger comes down on it.
+    ("Effect/showClick.plist", "particle_dot.png", 0.5, 20),
+    # The lit lamp's flame and glow.
+    ("Effect/019.plist", "particle_dot.png", -1, 30),
+    ("Effect/020.plist", "particle_dot.png", -1, 30),
 ]
 
 # Plain pictures: path, width, height, colour.
@@ -272,6 +301,21 @@ PICTURES = [
     ("Effect/particle_dot.png", 8, 8, (255, 250, 200, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
+    # The rest of the forest's first pictures, which the loading scene loads for map 1's first levels.
+    ("map/map01/m0005_1L_9.png", 64, 64, (60, 100, 60, 255)),
+    ("map/map01/tree12.png", 64, 64, (40, 120, 60, 255)),
+    ("map/map01/m0010x2_3L_18.png", 64, 64, (70, 90, 60, 255)),
+    ("map/map01/m0011x2_4L_12.png", 64, 64, (80, 100, 70, 255)),
+    ("map/map01/m0043.png", 64, 64, (90, 110, 80, 255)),
+    # The world, the dark map and the lit maps, and the turning rings of the loading scene.
+    ("ui/u1002.png", 256, 192, (70, 120, 80, 255)),
+    ("ui/u1005.png", 256, 192, (20, 20, 40, 255)),
+    ("ui/u1006.png", 256, 192, (90, 160, 90, 255)),
+    ("ui/u3000x2.png", 64, 64, (40, 40, 80, 255)),
+    ("ui/u3001x2.png", 64, 64, (60, 60, 110, 255)),
+    ("ui/u3002x2.png", 64, 64, (80, 80, 140, 255)),
+    ("ui/u3003x2.png", 64, 64, (100, 100, 170, 255)),
+    ("ui/u3004x2.png", 64, 64, (120, 120, 200, 255)),
 ]
 
 

@@ -172,6 +172,7 @@ TEST_F(LoadingSceneTest, CachedTexturesFinishTheBarAndFadeIntoTheLevel) {
 
 // Without the pictures every load fails; each still counts, so the level is still reached.
 TEST_F(LoadingSceneTest, FailedTexturesCountAsLoadedAndRegisterNoFrames) {
+    engine::FileUtils::getInstance()->setAssetRoot("/nonexistent-asset-root");
     play(2, 3);
     writeLevelWith(2, 3, {});
     LoadingScene* loading = runLoading();
