@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "LevelRun.h"
+#include "WorldMapRun.h"
 #include "core/StartHook.h"
 #include "engine.h"
 #include "menus/LogoScene.h"
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     if (LevelRun::isRequested(argc, argv)) {
         LevelRun::Script script;
         return LevelRun::parse(argc, argv, &script) ? LevelRun::run(script) : 2;
+    }
+    if (WorldMapRun::isRequested(argc, argv)) {
+        WorldMapRun::Script script;
+        return WorldMapRun::parse(argc, argv, &script) ? WorldMapRun::run(script) : 2;
     }
     const int frames = framesFromArguments(argc, argv);
     engine::AppHost host;

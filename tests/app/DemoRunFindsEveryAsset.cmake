@@ -1,13 +1,22 @@
-# Plays the demo run that run.sh starts, from a first start in a fresh data folder, and fails
-# when its trace carries a line of a picture, sheet, frame, particle file, animation, skeleton
-# or tile map that could not be found, or when the level is not won.
+# Plays the demo run that run.sh starts, or the run RUN_ARGUMENTS names, from a first start in a
+# fresh data folder, and fails when its trace carries a line of a picture, sheet, frame, particle
+# file, animation, skeleton or tile map that could not be found, or lacks one of the EXPECTED
+# lines (by default, the level won).
 #   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> -P DemoRunFindsEveryAsset.cmake
+#   cmake -DLUMIVAR=<host> "-DRUN_ARGUMENTS=worldmap 1 1 200" "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
 
-file(READ "${RUN_SCRIPT}" run_script)
-if(NOT run_script MATCHES "set -- (level[^\n]*)")
-  message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
+if(DEFINED RUN_ARGUMENTS)
+  separate_arguments(demo_arguments UNIX_COMMAND "${RUN_ARGUMENTS}")
+else()
+  file(READ "${RUN_SCRIPT}" run_script)
+  if(NOT run_script MATCHES "set -- (level[^\n]*)")
+    message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
+  endif()
+  separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
-separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED "level won at frame")
+endif()
 
 file(REMOVE_RECURSE "${DATA_HOME}")
 file(MAKE_DIRECTORY "${DATA_HOME}")
@@ -19,9 +28,11 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the demo run ended with ${result}:\n${trace}")
 endif()
-if(NOT trace MATCHES "level won at frame")
-  message(FATAL_ERROR "the demo run did not win its level:\n${trace}")
-endif()
+foreach(line ${EXPECTED})
+  if(NOT trace MATCHES "${line}")
+    message(FATAL_ERROR "the demo run's trace has no line \"${line}\":\n${trace}")
+  endif()
+endforeach()
 
 # The engine's and the game's lines for an asset that is not there.
 set(missing_asset_lines
