@@ -150,6 +150,7 @@ void ChooseMapScene::addTouchListener() {
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -210,6 +211,13 @@ void ChooseMapScene::onTouchEnded(Touch*, Event*) {
     addLevelChoice(chosenMap);
     if (mode == kPlayMode) {
         UserInfo::getInstance()->setPlayMapId(chosenMap);
+    }
+}
+
+void ChooseMapScene::onTouchCancelled(Touch*, Event*) {
+    if (chosenMap != 0) {
+        isClick = false;
+        chosenMap = 0;
     }
 }
 

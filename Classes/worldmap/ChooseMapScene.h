@@ -32,6 +32,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A pressed paw whose touch is lost is released, or the paws would stay locked.
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
     int getMode() const { return mode; }
     int getFrontierMap() const { return frontierMap; }

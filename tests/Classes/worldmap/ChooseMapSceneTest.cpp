@@ -42,7 +42,7 @@ TEST_F(ChooseMapSceneTest, PlayShowsThePawsUpToTheFrontierWhosePawPulses) {
     EXPECT_FALSE(worldMap->getIsClick());
 }
 
-TEST_F(ChooseMapSceneTest, TouchWithinTheMarginChoosesAndLeavingThePictureCancels) {
+TEST_F(ChooseMapSceneTest, TouchWithinTheMarginChoosesAndLeavingThePictureOrLosingTheTouchCancels) {
     ChooseMapScene* worldMap = runWorldMap(ChooseMapScene::kPlayMode);
     const Vec2 paw = pawAt(worldMap, 1);
     const Vec2 margin = paw + Vec2(kPawWidth / 2 + 45, 0);
@@ -52,6 +52,11 @@ TEST_F(ChooseMapSceneTest, TouchWithinTheMarginChoosesAndLeavingThePictureCancel
     touches.moved(0, margin + Vec2(1, 0));
     EXPECT_FALSE(worldMap->getIsClick());
     touches.ended(0, margin);
+    EXPECT_EQ(levelChoiceOf(worldMap), nullptr);
+
+    touches.began(0, paw);
+    touches.cancelled(0);
+    EXPECT_FALSE(worldMap->getIsClick());
     EXPECT_EQ(levelChoiceOf(worldMap), nullptr);
 
     touches.tap(paw + Vec2(kPawWidth / 2 + 55, 0));
