@@ -1,5 +1,7 @@
 #include "worldmap/ChooseLevelLayer.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -69,7 +71,6 @@ enum ZOrder {
 };
 constexpr int kHintTag = 9;
 
-const int kLevelCounts[] = {0, 4, 5, 6, 4, 6, 5, 5, 6, 5, 8};
 constexpr int kLastMap = 10;
 
 const std::vector<std::vector<Vec2>> kButtonPlaces = {
@@ -143,7 +144,7 @@ ChooseLevelLayer* ChooseLevelLayer::create(int levelMode, int map) {
     return nullptr;
 }
 
-int ChooseLevelLayer::levelCount(int map) { return map >= 1 && map <= kLastMap ? kLevelCounts[map] : 0; }
+int ChooseLevelLayer::levelCount(int map) { return MySqlite::levelCountOfMap(map); }
 
 bool ChooseLevelLayer::init(int levelMode, int map) {
     if (!Layer::init()) {
@@ -280,8 +281,10 @@ void ChooseLevelLayer::recordLampTip() {
     db->closeStrategySqlite();
 }
 
+// Maps 1 to 3 have a picture each; the castle's picture serves every later map.
 Sprite* ChooseLevelLayer::addMapBg() {
-    const int picture = mapId < 1 ? 0 : (mapId > 4 ? 3 : mapId - 1);
+    const int last = static_cast<int>(std::size(kLitMaps)) - 1;
+    const int picture = std::clamp(mapId - 1, 0, last);
     Sprite* lit = pictureOrEmpty(kLitMaps[picture]);
     lit->setPosition(kLitMapPlace);
     addChild(lit, Z_LIT_MAP);

@@ -6,6 +6,7 @@
 #include "gesture/InputKind.h"
 #include "hud/StrategyLayer.h"
 #include "testing/SqlFile.h"
+#include "testing/TouchInjector.h"
 
 using engine::Vec2;
 
@@ -176,4 +177,15 @@ TEST_F(ChooseLevelLayerTest, BrowsingOpensEveryLevelWithAMarkerUnlessItsWalkthro
     tapLevel(choice, 2);
     EXPECT_NE(dynamic_cast<StrategyLayer*>(scene()->getChildByTag(ChooseMapScene::kStrategyTag)), nullptr);
     EXPECT_EQ(user()->getPlayLevelId(), 0);
+}
+
+TEST_F(ChooseLevelLayerTest, BackButtonOverALevelReturnsToThePlayWorldMap) {
+    ChooseLevelLayer* choice = litChoice(2);
+    EXPECT_TRUE(choice->isLampLit());
+    engine::testing::TouchInjector().tap(Vec2(2048 - 15, 1536 - 15));
+    stepFrames(1);
+    auto* worldMap = dynamic_cast<ChooseMapScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(worldMap, nullptr);
+    EXPECT_EQ(worldMap->getMode(), ChooseMapScene::kPlayMode);
+    EXPECT_TRUE(played("playEffect(sound/s024.mp3"));
 }
