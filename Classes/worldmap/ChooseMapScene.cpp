@@ -79,6 +79,8 @@ bool ChooseMapScene::init(int mapMode) {
         return false;
     }
     mode = mapMode;
+    // The level choice's hint stacks its toast from the bottom of a fresh screen.
+    UserInfo::getInstance()->toastCount = 0;
     const Size window = Director::getInstance()->getWinSize();
     if (Sprite* world = Sprite::create(kWorldPicture)) {
         world->setPosition(window.width / 2, window.height / 2);
