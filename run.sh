@@ -15,6 +15,6 @@ quiet_end
 # its gaps, one lightning bolt drawn on the way) and saves the result, with the peer game
 # server on loopback answering the upload.
 if [ $# -eq 0 ]; then
-  set -- level --peer-server 1 1 1100 195 445 578 830 bolt:100
+  set -- level --peer-server 1 1 1300 306 599 732 984 bolt:211
 fi
 exec "./$build_dir/app/lumivar" "$@"

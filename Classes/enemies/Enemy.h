@@ -19,12 +19,18 @@ public:
 
     // Into the level's gold, shown on the HUD at once.
     void catGainEnemyGold(int reward);
+    // A speech bubble of the line over the enemy's head; kinds 0 to 4 are the speakers' own,
+    // any other kind a common one.
+    void speak(int speakerKind, int textId);
 
     // Paid when the enemy is beaten.
     int gold = 0;
 
 protected:
     Enemy() = default;
+
+    // Out of the level's enemy list and off the tile map.
+    void leaveLevel();
 
     bool catTouch = false;
 };

@@ -454,7 +454,8 @@ void ChooseLevelLayer::startGame(int level) {
 
 void ChooseLevelLayer::openStrategy(int level) {
     const bool owned = UserInfo::getInstance()->isStrategyOwn(mapId, level);
-    StrategyLayer* panel = StrategyLayer::create(owned ? StrategyLayer::kVideoMode : 0, mapId, level);
+    StrategyLayer* panel =
+        StrategyLayer::create(owned ? StrategyLayer::kVideoMode : StrategyLayer::kOfferMode, mapId, level);
     Scene* running = Director::getInstance()->getRunningScene();
     if (!panel || !running) {
         return;

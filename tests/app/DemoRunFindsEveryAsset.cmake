@@ -1,12 +1,14 @@
-# Plays the demo run that run.sh starts, or the run RUN_ARGUMENTS names, from a first start in a
-# fresh data folder, and fails when its trace carries a line of a picture, sheet, frame, particle
-# file, animation, skeleton or tile map that could not be found, or lacks one of the EXPECTED
-# lines (by default, the level won).
+# Plays the demo run that run.sh starts, or the one DEMO_ARGUMENTS names, from a first start in
+# a fresh data folder, and fails when its trace carries a line of a picture, sheet, frame,
+# particle file, animation, skeleton or tile map that could not be found, when the level is not
+# won (unless WINS is OFF, for a run that only reaches its level), or when a text of EXPECTED (a
+# list) is missing from the trace.
 #   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> -P DemoRunFindsEveryAsset.cmake
-#   cmake -DLUMIVAR=<host> "-DRUN_ARGUMENTS=worldmap 1 1 200" "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
+#   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=level 4 1 ..." "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
+#   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=worldmap 1 1 200" -DWINS=OFF "-DEXPECTED=a;b" ...
 
-if(DEFINED RUN_ARGUMENTS)
-  separate_arguments(demo_arguments UNIX_COMMAND "${RUN_ARGUMENTS}")
+if(DEFINED DEMO_ARGUMENTS)
+  separate_arguments(demo_arguments UNIX_COMMAND "${DEMO_ARGUMENTS}")
 else()
   file(READ "${RUN_SCRIPT}" run_script)
   if(NOT run_script MATCHES "set -- (level[^\n]*)")
@@ -14,8 +16,8 @@ else()
   endif()
   separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
-if(NOT DEFINED EXPECTED)
-  set(EXPECTED "level won at frame")
+if(NOT DEFINED WINS)
+  set(WINS ON)
 endif()
 
 file(REMOVE_RECURSE "${DATA_HOME}")
@@ -28,9 +30,13 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the demo run ended with ${result}:\n${trace}")
 endif()
-foreach(line ${EXPECTED})
-  if(NOT trace MATCHES "${line}")
-    message(FATAL_ERROR "the demo run's trace has no line \"${line}\":\n${trace}")
+if(WINS AND NOT trace MATCHES "level won at frame")
+  message(FATAL_ERROR "the demo run did not win its level:\n${trace}")
+endif()
+foreach(text ${EXPECTED})
+  string(FIND "${trace}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the demo run's trace never shows \"${text}\":\n${trace}")
   endif()
 endforeach()
 
