@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "FrameClock.h"
+#include "HudPlayer.h"
 #include "LevelRun.h"
 #include "ScriptedStroke.h"
 #include "core/StartHook.h"
@@ -169,10 +170,11 @@ void play(Frames& frames, GameScene* level, int count) {
     if (!cat) {
         return;
     }
-    cat->setDir(Cat::DIR_RIGHT);
-    cat->setAttackStatus(Cat::STATUS_WALK, cat->getAttackStatus());
-    cat->setStatus(Cat::STATUS_WALK);
+    HudPlayer player(level);
     for (int i = 1; i <= count && !stage->levelEnded; ++i) {
+        if (const int closed = player.step(false)) {
+            std::printf("%5d  tip %d read and tapped closed\n", frames.frame(), closed);
+        }
         frames.step();
         if (i % kTraceEvery == 0 || i == count) {
             std::printf("%5d  hero x %8.1f  y %7.1f  state %d\n", frames.frame(), cat->getPositionX(),
@@ -251,8 +253,9 @@ int WorldMapRun::run(const Script& script) {
     LevelRun::logIn();
     choosePlayMode();
     loadStartUpSheets();
-    std::printf("world map to level %d-%d, then %d frames of play walking right\n", script.mapId, script.levelId,
-                script.frames);
+    std::printf(
+        "world map to level %d-%d, then %d frames of play walking right on the HUD, every tip read and tapped closed\n",
+        script.mapId, script.levelId, script.frames);
     Frames frames(&clock);
     const int status = runScript(frames, script);
     shutDown();

@@ -2,7 +2,8 @@
 
 // The host's world-map mode: from the world map in play mode, touches choose a map, light its
 // level choice's lamp with a stroke and tap a level; the loading scene loads it and the level is
-// played walking right. The trace names each scene as it starts to run.
+// played walking right on the HUD, each tip read and tapped closed. The trace names each scene as
+// it starts to run.
 class WorldMapRun {
 public:
     struct Script {
