@@ -17,4 +17,10 @@ quiet_end
 if [ $# -eq 0 ]; then
   set -- level --peer-server 1 1 1300 306 599 732 984 bolt:211
 fi
+# "./run.sh enemies" plays the demo level with enemies: lines drawn on the way fire bullets
+# and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the
+# hero lands, the enemies beaten and the gold they pay.
+if [ "${1:-}" = "enemies" ]; then
+  set -- level --peer-server 1 2 1300 shot:110 shot:150 shot:250 shot:360 bolt:640
+fi
 exec "./$build_dir/app/lumivar" "$@"

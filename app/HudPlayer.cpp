@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/UserInfo.h"
+#include "hero/Cat.h"
 #include "hud/DialogLabel.h"
 #include "hud/UILayer.h"
 #include "input/EventDispatcher.h"
@@ -10,6 +11,7 @@
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "stage/GameScene.h"
+#include "stage/MapLayer.h"
 
 namespace {
 
@@ -33,6 +35,15 @@ DialogLabel* HudPlayer::standingDialogue() const {
         }
     }
     return nullptr;
+}
+
+bool HudPlayer::heroHurtPassed() {
+    auto* level = dynamic_cast<MapLayer*>(_level->getChildByTag(GameScene::TAG_MAP));
+    const Cat* cat = level ? level->getCat() : nullptr;
+    const bool hurt = cat && cat->getStatus() == Cat::STATUS_HURT;
+    const bool passed = _heroHurt && !hurt;
+    _heroHurt = hurt;
+    return passed;
 }
 
 int HudPlayer::step(bool jumps) {
@@ -76,9 +87,10 @@ int HudPlayer::readAndClose(DialogLabel* dialogue) {
 }
 
 // A press the HUD did not take (its controls still dead, or the hero stopped) is lifted and
-// tried again.
+// tried again, and so is one held through a hurt.
 void HudPlayer::holdWalk(UILayer* controls) {
-    if (controls->getLeftOrRightWalk() == kWalkingRight) {
+    const bool hurtPassed = heroHurtPassed();
+    if (controls->getLeftOrRightWalk() == kWalkingRight && !hurtPassed) {
         return;
     }
     liftWalk();

@@ -11,7 +11,8 @@ class Scene;
 // holds walk right whenever nothing stops the level, one taps jump, and a third taps a help
 // panel or speech bubble closed once it has been read. A new player follows the tutorial's
 // finger hints: walk right and jump are pressed while their hints stand, and then a touch on
-// a free spot of the screen shows that the controls are learnt.
+// a free spot of the screen shows that the controls are learnt. A hit stands the hero even with
+// walk held, so once the hurt has passed the finger is lifted and put back.
 class HudPlayer {
 public:
     explicit HudPlayer(engine::Scene* level) : _level(level) {}
@@ -28,6 +29,7 @@ private:
 
     UILayer* hud() const;
     DialogLabel* standingDialogue() const;
+    bool heroHurtPassed();
     int readAndClose(DialogLabel* dialogue);
     void holdWalk(UILayer* hud);
     void liftWalk();
@@ -36,5 +38,6 @@ private:
 
     engine::Scene* _level;
     bool _walkDown = false;
+    bool _heroHurt = false;
     int _readingFrames = 0;
 };

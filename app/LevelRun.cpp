@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FrameClock.h"
 #include "HudPlayer.h"
@@ -18,9 +19,14 @@
 #include "core/StartHook.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
+#include "enemies/Enemy.h"
+#include "enemies/N03Dragon.h"
+#include "enemies/N09Rabbit.h"
+#include "enemies/Z01Chrysanthemum.h"
 #include "engine.h"
 #include "gesture/SampleGestures.h"
 #include "hero/Cat.h"
+#include "hero/MagicBullet.h"
 #include "hero/MagicSpecialBullet.h"
 #include "hud/GameTime.h"
 #include "hud/ResultLayer.h"
@@ -41,10 +47,11 @@ const char* const kPeerServerOption = "--peer-server";
 const char* const kRiskOption = "--risk";
 const char* const kUsage =
     "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
-    "seed:FRAME ...]\n";
+    "seed:FRAME | shot:FRAME ...]\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
 const char* const kSeedPrefix = "seed:";
+const char* const kShotPrefix = "shot:";
 // The seed figure drawn every fourth point, tall enough to count and centred to the hero's right
 // on screen, so that the seed looks for the "left" ends ahead.
 constexpr size_t kSeedFigureStride = 4;
@@ -54,6 +61,11 @@ constexpr float kSeedFigureCentreY = 700;
 // The door figure has some 400 points; a finger drawing every fourth of them finishes in under
 // two seconds, while the portal ahead is still in reach.
 constexpr size_t kDoorFigureStride = 4;
+// The line template is short and at the top of the view; the drawn line is stretched and
+// lowered into the middle of the view.
+constexpr double kShotStretch = 8;
+constexpr double kShotLeft = 400;
+constexpr double kShotY = 700;
 constexpr float kFrameTime = 1.0f / 60;
 constexpr int kTraceEvery = 10;
 const char* const kPlayFloor = "floor";
@@ -69,19 +81,23 @@ const char* const kNickname = "Lumivar";
 const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301_res.plist",
                                     "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
-// the HUD's pictures, the cat's lightning bolt and the bolt's burst, and the result panel's pictures.
+// the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
+// pictures, and the bursts of the small dragon's bolt and of the flower's seed.
 const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
-                                      "player/lightning_boom.plist", "ui02.plist"};
+                                      "player/lightning_boom.plist", "ui02.plist", "npc/enemy_boom.plist"};
 struct StartUpAnimation {
     const char* key;
-    // Filled with the frame's counter, from 0.
+    // Filled with the frame's counter.
     const char* frameFormat;
+    int firstCounter;
     int frameCount;
     float delay;
 };
 const StartUpAnimation kStartUpAnimations[] = {
-    {ANIM_LIGHTNING_BULLET1, "x090%d.png", 6, 0.1f},
-    {ANIM_LIGHTNING_BOOM, "x15%02d.png", 11, 0.05f},
+    {ANIM_LIGHTNING_BULLET1, "x090%d.png", 0, 6, 0.1f},
+    {ANIM_LIGHTNING_BOOM, "x15%02d.png", 0, 11, 0.05f},
+    {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
+    {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
 };
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
@@ -275,16 +291,99 @@ std::string clockText(const UILayer* hud) {
 
 void trace(int frame, MapLayer* level, const UILayer* hud, const Mechanisms& mechanisms) {
     const Cat* cat = level->getCat();
-    std::printf("%5d  x %8.1f  y %7.1f  state %d%s  lives %d  hp %4d  camera %9.1f  clock %s  gold %d", frame,
-                cat->getPositionX(), cat->getPositionY(), cat->getStatus(), cat->isAIR() ? " air" : "    ",
+    std::printf("%5d  x %8.1f  y %7.1f  state %d%s  lives %d  hp %4d  camera %9.1f  clock %s  gold %d  enemies %zu",
+                frame, cat->getPositionX(), cat->getPositionY(), cat->getStatus(), cat->isAIR() ? " air" : "    ",
                 cat->lifeNum, cat->getHp(), level->getMap()->getPositionX(), clockText(hud).c_str(),
-                hud ? hud->getGoldCount() : 0);
+                hud ? hud->getGoldCount() : 0, level->enemies.size());
     const MechanismState state = stateOf(mechanisms, level);
     if (mechanisms.any()) {
         traceMechanisms(mechanisms, state);
     }
     tracePuzzles(level, state);
     std::printf("\n");
+}
+
+FingerRecognizer::Path2D shotStroke() {
+    FingerRecognizer::Path2D points = FingerRecognizer::SampleGestures().getGestureLeftToRightLine();
+    const double first = points.empty() ? 0 : points.front().x;
+    for (FingerRecognizer::Point2D& point : points) {
+        point.x = kShotLeft + (point.x - first) * kShotStretch;
+        point.y = kShotY + point.y;
+    }
+    return points;
+}
+
+const char* enemyKind(const Enemy* enemy) {
+    if (dynamic_cast<const N09Rabbit*>(enemy)) {
+        return "rabbit";
+    }
+    if (dynamic_cast<const N03Dragon*>(enemy)) {
+        return "small dragon";
+    }
+    if (dynamic_cast<const Z01Chrysanthemum*>(enemy)) {
+        return "flower";
+    }
+    return "enemy";
+}
+
+// The level's enemies from its start, held until the run ends so that a beaten one can still
+// be read; each frame reports the hits they took, those that left the level and the gold paid.
+class EnemyWatch {
+public:
+    explicit EnemyWatch(MapLayer* level) : level(level), gold(level->getGoldCount()) {
+        for (Enemy* enemy : level->enemies) {
+            enemy->retain();
+            watched.push_back({enemy, enemy->hp, true});
+        }
+        for (size_t i = 0; i < watched.size(); ++i) {
+            const Watched& entry = watched[i];
+            std::printf("enemy %zu: %s at (%.0f, %.0f), hp %d, gold %d\n", i + 1, enemyKind(entry.enemy),
+                        entry.enemy->getPositionX(), entry.enemy->getPositionY(), entry.hp, entry.enemy->gold);
+        }
+    }
+    ~EnemyWatch() {
+        for (const Watched& entry : watched) {
+            entry.enemy->release();
+        }
+    }
+    EnemyWatch(const EnemyWatch&) = delete;
+    EnemyWatch& operator=(const EnemyWatch&) = delete;
+
+    void report(int frame) {
+        for (size_t i = 0; i < watched.size(); ++i) {
+            Watched& entry = watched[i];
+            if (entry.enemy->hp != entry.hp) {
+                std::printf("%5d  hit: enemy %zu (%s) hp %d -> %d\n", frame, i + 1, enemyKind(entry.enemy), entry.hp,
+                            entry.enemy->hp);
+                entry.hp = entry.enemy->hp;
+            }
+            if (entry.listed && !level->enemies.contains(entry.enemy)) {
+                entry.listed = false;
+                std::printf("%5d  enemy %zu (%s) leaves the fight\n", frame, i + 1, enemyKind(entry.enemy));
+            }
+        }
+        if (level->getGoldCount() != gold) {
+            std::printf("%5d  gold +%d, level gold %d\n", frame, level->getGoldCount() - gold, level->getGoldCount());
+            gold = level->getGoldCount();
+        }
+    }
+
+private:
+    struct Watched {
+        Enemy* enemy;
+        int hp;
+        bool listed;
+    };
+
+    MapLayer* level;
+    int gold;
+    std::vector<Watched> watched;
+};
+
+void traceBullet(int frame, const Cat* cat) {
+    const MagicBullet* bullet = cat->normalBullets.back();
+    std::printf("%5d  bullet fired at (%.1f, %.1f), damage %d\n", frame, bullet->getPositionX(), bullet->getPositionY(),
+                bullet->getDamage());
 }
 
 // The uploads' answers arrive on the engine's thread, so frames of no game time deliver them;
@@ -375,6 +474,7 @@ bool LevelRun::parse(int argc, char** argv, Script* script) {
         } kinds[] = {{kBoltPrefix, &script->boltFrames},
                      {kDoorPrefix, &script->doorFrames},
                      {kSeedPrefix, &script->seedFrames},
+                     {kShotPrefix, &script->shotFrames},
                      {"", &script->jumpFrames}};
         for (const auto& kind : kinds) {
             if (std::strncmp(argv[i], kind.prefix, std::strlen(kind.prefix)) == 0) {
@@ -410,7 +510,7 @@ void LevelRun::loadStartUpAnimations() {
     }
     for (const StartUpAnimation& animation : kStartUpAnimations) {
         engine::Vector<engine::SpriteFrame*> run;
-        for (int counter = 0; counter < animation.frameCount; ++counter) {
+        for (int counter = animation.firstCounter; counter < animation.firstCounter + animation.frameCount; ++counter) {
             char name[32];
             std::snprintf(name, sizeof name, animation.frameFormat, counter);
             if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) {
@@ -485,9 +585,15 @@ int LevelRun::run(const Script& script) {
             std::printf(" %d", frame);
         }
     }
-    std::printf(
-        "; every tip is read and tapped closed\n"
-        "frame  hero x      hero y     state      lives    hp     camera x      clock      gold\n");
+    if (!script.shotFrames.empty()) {
+        std::printf(", shots drawn at");
+        for (int frame : script.shotFrames) {
+            std::printf(" %d", frame);
+        }
+    }
+    std::printf("; every tip is read and tapped closed\n");
+    auto enemies = std::make_unique<EnemyWatch>(level);
+    std::printf("frame  hero x      hero y     state      lives    hp     camera x      clock      gold  enemies\n");
 
     Cat* cat = level->getCat();
     const auto* hud = dynamic_cast<UILayer*>(scene->getChildByTag(GameScene::TAG_UI));
@@ -505,12 +611,19 @@ int LevelRun::run(const Script& script) {
         if (std::find(script.seedFrames.begin(), script.seedFrames.end(), frame) != script.seedFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(seedFigure());
         }
+        if (std::find(script.shotFrames.begin(), script.shotFrames.end(), frame) != script.shotFrames.end()) {
+            stroke = std::make_unique<ScriptedStroke>(shotStroke());
+        }
         const size_t boltsBefore = boltCount(cat);
+        const size_t bulletsBefore = cat->normalBullets.size();
         if (stroke && !stroke->isDone()) {
             stroke->step();
         }
         if (boltCount(cat) > boltsBefore) {
             traceBolt(frame, cat);
+        }
+        if (cat->normalBullets.size() > bulletsBefore) {
+            traceBullet(frame, cat);
         }
         const bool jumps =
             std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end();
@@ -519,6 +632,7 @@ int LevelRun::run(const Script& script) {
         }
         director->stepFrame(kFrameTime);
         clock.advanceFrame(kFrameTime);
+        enemies->report(frame);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;
@@ -540,6 +654,8 @@ int LevelRun::run(const Script& script) {
             awaitAnswers("level-end upload");
         }
     }
+    // The watched enemies go back to the scene before the engine goes.
+    enemies.reset();
     shutDown();
     engine::Clock::install(nullptr);
     return 0;

@@ -1,10 +1,23 @@
 #include "enemies/Enemy.h"
 
-#include "audio/AudioEngine.h"
+#include <cmath>
+
+#include "actions/CallFunc.h"
+#include "actions/FadeOut.h"
+#include "actions/MoveBy.h"
+#include "actions/ProgressFromTo.h"
+#include "actions/RemoveSelf.h"
+#include "actions/Repeat.h"
+#include "actions/RotateBy.h"
+#include "actions/Sequence.h"
+#include "actions/Spawn.h"
 #include "core/Global.h"
 #include "core/UserInfo.h"
+#include "hero/Cat.h"
 #include "hud/DialogLabel.h"
 #include "hud/UILayer.h"
+#include "nodes/ProgressTimer.h"
+#include "scene/Director.h"
 #include "scene/Scene.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
@@ -14,30 +27,101 @@ using namespace engine;
 namespace {
 
 const char* const kGoldSound = "sound/s026.mp3";
+
+const char* const kSparkFrame = "m2004.png";
+const float kSparkScale = 2;
+const int kSparkZOrder = 12;
+const float kSparkFadeSeconds = 0.15f;
+// The spark's picture points 60 degrees off the shot's line.
+const float kSparkTurnDegrees = 60;
+const float kPi = 3.141592f;
+
+const char* const kBarFrame = "u0206.png";
+const char* const kBarFillFrame = "u0207.png";
+const int kBarFillTag = 1;
+const float kFullPercent = 100;
+const float kBarTweenSeconds = 0.25f;
+const float kDefaultBarRise = 30;
+
+const float kFlingTurnSeconds = 0.2f;
+const float kFlingTurnDegrees = 360;
+const int kFlingTurns = 4;
+const float kFlingSeconds = 0.8f;
+
 constexpr int kLastOwnSpeaker = 4;
 constexpr int kCommonSpeakType = 6;
 // From the enemy's bottom left corner to the bubble's centre, less the box's height.
 const Vec2 kBubbleOffset(-40, -35);
 
-}  // namespace
+float percentOf(float value, int maxHp) { return maxHp > 0 ? value / static_cast<float>(maxHp) * kFullPercent : 0; }
 
-Enemy* Enemy::create(const ValueMap&) { return nullptr; }
+}  // namespace
 
 void Enemy::move(float) {}
 
 void Enemy::collision(Node*) {}
 
-void Enemy::catGainEnemyGold(int reward) {
+MapLayer* Enemy::level() const {
     Node* map = getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
-    if (!level) {
+    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+}
+
+void Enemy::addHpProgress() {
+    Sprite* bar = Sprite::createWithSpriteFrameName(kBarFrame);
+    Sprite* fillPicture = Sprite::createWithSpriteFrameName(kBarFillFrame);
+    ProgressTimer* fill = fillPicture ? ProgressTimer::create(fillPicture) : nullptr;
+    if (!bar || !fill) {
         return;
     }
-    level->setGoldCount(level->getGoldCount() + reward);
-    UserInfo* user = UserInfo::getInstance();
-    Node* scene = level->getParent();
+    addChild(bar);
+    bar->setPosition(Vec2::ZERO);
+    bar->setVisible(false);
+    fill->setType(ProgressTimer::Type::BAR);
+    fill->setMidpoint(Vec2(0, 0.5f));
+    fill->setBarChangeRate(Vec2(1, 0));
+    fill->setPercentage(kFullPercent);
+    bar->addChild(fill, 0, kBarFillTag);
+    fill->setPosition(Vec2(bar->getContentSize().width / 2, bar->getContentSize().height / 2));
+    hpBar = bar;
+}
+
+void Enemy::beatEffect(const Vec2& at, Node* cat, float radian) {
+    Node* map = getParent();
+    Sprite* spark = map ? Sprite::createWithSpriteFrameName(kSparkFrame) : nullptr;
+    if (!spark) {
+        return;
+    }
+    map->addChild(spark, kSparkZOrder);
+    spark->setPosition(at);
+    spark->setScale(kSparkScale);
+    spark->setRotation(kSparkTurnDegrees - (radian * 180 / kPi + 90));
+    auto* hero = dynamic_cast<Cat*>(cat);
+    if (hero && hero->getDir() == Cat::DIR_LEFT) {
+        spark->setScaleX(-spark->getScaleX());
+    }
+    spark->runAction(Sequence::create(FadeOut::create(kSparkFadeSeconds), RemoveSelf::create()));
+}
+
+void Enemy::deadAction(float radian) {
+    if (MapLayer* layer = level()) {
+        layer->removeEnemyFromVector(this);
+    }
+    const float reach = Director::getInstance()->getWinSize().width;
+    auto* spin = Repeat::create(RotateBy::create(kFlingTurnSeconds, kFlingTurnDegrees), kFlingTurns);
+    auto* fling = MoveBy::create(kFlingSeconds, Vec2(reach * std::cos(radian), reach * std::sin(radian)));
+    runAction(Sequence::create(Spawn::create(spin, fling), RemoveSelf::create()));
+}
+
+void Enemy::catGainEnemyGold(int reward) {
+    MapLayer* layer = level();
+    if (!layer) {
+        return;
+    }
+    rewardPaid = true;
+    layer->setGoldCount(layer->getGoldCount() + reward);
+    Node* scene = layer->getParent();
     if (auto* ui = scene ? dynamic_cast<UILayer*>(scene->getChildByTag(GameScene::TAG_UI)) : nullptr) {
-        ui->modifyGold(user->getGold() + level->getGoldCount());
+        ui->modifyGold(UserInfo::getInstance()->getGold() + layer->getGoldCount());
     }
     Global::playEffect(kGoldSound);
 }
@@ -52,11 +136,46 @@ void Enemy::speak(int speakerKind, int textId) {
     addChild(bubble);
 }
 
+void Enemy::reduceHp(float damage, const Vec2& barPosition) {
+    const float oldPercent = percentOf(static_cast<float>(hp), maxHp);
+    const float newPercent = damage >= static_cast<float>(hp) ? 0 : percentOf(static_cast<float>(hp) - damage, maxHp);
+    if (hpBar) {
+        hpBar->setPosition(barPosition);
+        hpBar->setVisible(true);
+        hpBar->setScaleX(hpBarScaleX());
+    }
+    hp = static_cast<int>(static_cast<float>(hp) - damage);
+    if (hp < 1) {
+        if (MapLayer* layer = level()) {
+            layer->removeEnemyFromVector(this);
+        }
+    }
+    Node* fill = hpBar ? hpBar->getChildByTag(kBarFillTag) : nullptr;
+    auto afterTween = [this]() {
+        if (hpBar) {
+            hpBar->setVisible(false);
+        }
+        if (hp < 1) {
+            becomeDead();
+        }
+    };
+    if (!fill) {
+        afterTween();
+        return;
+    }
+    fill->stopAllActions();
+    fill->runAction(Sequence::create(ProgressFromTo::create(kBarTweenSeconds, oldPercent, newPercent),
+                                     CallFunc::create(afterTween)));
+}
+
+Vec2 Enemy::hpBarPosition() const { return Vec2(0, getBoundingBox().getMaxY() - getPositionY() + kDefaultBarRise); }
+
+float Enemy::hpBarScaleX() const { return hpBar ? hpBar->getScaleX() : 1; }
+
 // The parent's reference may be the last one, so the list lets go first.
 void Enemy::leaveLevel() {
-    Node* map = getParent();
-    if (auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr) {
-        level->removeEnemyFromVector(this);
+    if (MapLayer* layer = level()) {
+        layer->removeEnemyFromVector(this);
     }
     removeFromParent();
 }

@@ -1,36 +1,121 @@
 #pragma once
 
 #include "base/Value.h"
+#include "base/Vec2.h"
 #include "nodes/Sprite.h"
 
+class Cat;
+class MapLayer;
+class MagicSpecialBullet;
+
 // The base of every enemy of a level: a child of the level's tile map and an entry of the
-// level's enemy list.
+// level's enemy list. It has no picture of its own; each kind adds its body as a child at its
+// origin and overrides the bounding box, which is its hit box in the tile map.
 class Enemy : public engine::Sprite {
 public:
-    // From one object of the tile map's group "objects"; null for anything but a known kind.
+    // From one object of the tile map's group "objects": the enemy with its tag, z-order,
+    // position and hp bar, or null for an object that makes none (logged when the object
+    // names an enemy that cannot be made).
     static Enemy* create(const engine::ValueMap& object);
 
     // Driven by the level loop alone, once a frame each; an enemy may leave the list in either.
     virtual void move(float dt);
     // Against the hero and the hero's shots.
     virtual void collision(engine::Node* cat);
-    // Once true, the level drops the enemy when it falls far behind.
-    bool getCatTouch() const { return catTouch; }
 
+    // Hidden until a hit; its fill, tag 1, empties toward its left end.
+    void addHpProgress();
+    // A spark on the tile map, turned along the shot and mirrored when the hero faces left.
+    void beatEffect(const engine::Vec2& at, engine::Node* cat, float radian);
+    // Spins off the screen along the angle, out of the enemy list, and leaves the map.
+    void deadAction(float radian);
     // Into the level's gold, shown on the HUD at once.
     void catGainEnemyGold(int reward);
     // A speech bubble of the line over the enemy's head; kinds 0 to 4 are the speakers' own,
     // any other kind a common one.
     void speak(int speakerKind, int textId);
 
+    void setCatTouch(bool touched) { catTouch = touched; }
+    // Once true, the level drops the enemy when it falls far behind.
+    bool getCatTouch() const { return catTouch; }
+    // Its gold has gone to the level; a beaten enemy pays once however it ended.
+    bool isRewardPaid() const { return rewardPaid; }
+    engine::Node* getHpBar() const { return hpBar; }
+
+    // Where a star vortex caught the enemy.
+    engine::Vec2 absorbPoint;
+    int hp = 0;
+    int maxHp = 0;
+    // Taken from the hero by one body contact.
+    int attack = 0;
     // Paid when the enemy is beaten.
     int gold = 0;
 
 protected:
+    // How a kind answers a star vortex within reach.
+    enum class StarAnswer {
+        // Pulled in and paid for when the vortex ends.
+        CAPTURE,
+        // Shaken, then hurt by the vortex's damage.
+        SHAKE,
+        // Captured when the vortex's damage would beat it, shaken otherwise.
+        CAPTURE_OR_SHAKE,
+        // Stars pass by.
+        NONE,
+    };
+
+    // What differs between kinds in the hit rules that they all follow.
+    struct HitRules {
+        StarAnswer star = StarAnswer::CAPTURE;
+        // Shield breaks and contact hits mark the enemy as having touched the hero.
+        bool marksTouch = true;
+    };
+
     Enemy() = default;
 
+    // The shield, the contact, the hero's bullets, a star vortex and a lightning bolt, in
+    // that order; the walk stops once the enemy is beaten.
+    void applyHitRules(Cat* cat, const HitRules& rules);
+    // The bar shows the loss over 0.25 s at the given point of the enemy's own space; below 1
+    // hit point the enemy leaves the enemy list at once and is beaten when the bar has run.
+    void reduceHp(float damage, const engine::Vec2& barPosition);
+    // The end of a star-vortex shake.
+    void absorbCallback(float damage);
+
+    // The bar's place in the enemy's own space.
+    virtual engine::Vec2 hpBarPosition() const;
+    // Kinds that mirror themselves turn the bar with them.
+    virtual float hpBarScaleX() const;
+    // A kind's absorbed state; entering it stops its own behaviour.
+    virtual bool isAbsorbed() const { return false; }
+    virtual void becomeAbsorbed() {}
+    // The kind's dead state, once the bar has run out.
+    virtual void becomeDead() {}
+
+    MapLayer* level() const;
     // Out of the level's enemy list and off the tile map.
     void leaveLevel();
 
     bool catTouch = false;
+    engine::Node* hpBar = nullptr;
+    // Frames of unbroken contact since the last contact hit; contact hurts when it reaches
+    // touchPeriod.
+    int touchCount = 1000;
+    int touchPeriod = 1000;
+    // Of the last bullet or bolt that hit: the way the enemy flies when beaten.
+    float hitRadian = 0;
+    // A star-vortex shake is running.
+    bool starShake = false;
+
+private:
+    bool breaksShield(Cat* cat);
+    void touchHero(Cat* cat, bool marksTouch);
+    bool takeBullets(Cat* cat);
+    bool takeSpecialBullets(Cat* cat, const HitRules& rules);
+    void answerStar(MagicSpecialBullet* star, StarAnswer answer);
+    void captureBy(MagicSpecialBullet* star);
+    void shake(float damage);
+    bool takeBolt(Cat* cat, MagicSpecialBullet* bolt);
+
+    bool rewardPaid = false;
 };

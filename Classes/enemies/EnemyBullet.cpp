@@ -23,6 +23,16 @@ EnemyBullet* EnemyBullet::create() {
     return nullptr;
 }
 
+EnemyBullet* EnemyBullet::create(const std::string& frameName) {
+    auto* bullet = new EnemyBullet();
+    if (bullet->initWithSpriteFrameName(frameName)) {
+        bullet->autorelease();
+        return bullet;
+    }
+    delete bullet;
+    return nullptr;
+}
+
 void EnemyBullet::beat() {
     Node* map = getParent();
     auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;

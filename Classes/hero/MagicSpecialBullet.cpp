@@ -231,6 +231,7 @@ void MagicSpecialBullet::absorbEnemy(Enemy* enemy) {
     if (!enemy) {
         return;
     }
+    enemy->absorbPoint = enemy->getPosition();
     absorbedEnemies.pushBack(enemy);
     if (!isScheduled(&MagicSpecialBullet::absorb)) {
         schedule(&MagicSpecialBullet::absorb);
@@ -251,17 +252,17 @@ void MagicSpecialBullet::endStar() {
     auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
     for (size_t i = absorbedEnemies.size(); i-- > 0;) {
         Enemy* enemy = absorbedEnemies.at(i);
-        // An enemy killed while it was being swallowed has left the level's list and its
-        // death has paid its gold already.
-        const bool killedMeanwhile = level && !level->enemies.contains(enemy);
-        if (!killedMeanwhile) {
+        // An enemy beaten while it was being swallowed may have paid already; one whose bar
+        // is still running pays here, since leaving the map ends the bar before it pays.
+        if (!enemy->isRewardPaid()) {
             enemy->catGainEnemyGold(enemy->gold);
         }
         if (level) {
             level->removeEnemyFromVector(enemy);
         }
-        absorbedEnemies.erase(i);
+        // The vortex's list may hold the last reference, so the enemy leaves the map first.
         enemy->removeFromParent();
+        absorbedEnemies.erase(i);
     }
     if (level && level->getCat()) {
         level->getCat()->removeSpecialBulletFromVector(this);

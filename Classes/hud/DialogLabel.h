@@ -24,7 +24,7 @@ public:
     // Who speaks. Only plain (0) and not plain differ: a plain dialogue leaves the hero moving
     // and clears the level's dialogue flag when it goes. 1 is the guide, 1 to 6 the speakers
     // of the enemies' lines.
-    enum SPEAK_TYPE {
+    enum SPEAK_TYPE : int {
         SPEAK_PLAIN = 0,
         SPEAK_GUIDE = 1,
         SPEAK_LAST_ENEMY = 6,

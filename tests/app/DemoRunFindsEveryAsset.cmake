@@ -1,9 +1,11 @@
-# Plays the demo run that run.sh starts, or the one DEMO_ARGUMENTS names, from a first start in
-# a fresh data folder, and fails when its trace carries a line of a picture, sheet, frame,
-# particle file, animation, skeleton or tile map that could not be found, when the level is not
-# won (unless WINS is OFF, for a run that only reaches its level), or when a text of EXPECTED (a
-# list) is missing from the trace.
-#   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> -P DemoRunFindsEveryAsset.cmake
+# Plays the demo run that run.sh starts, the one "run.sh DEMO_NAME" starts, or the one
+# DEMO_ARGUMENTS names, from a first start in a fresh data folder, and fails when its trace
+# carries a line of a picture, sheet, frame, particle file, animation, skeleton or tile map that
+# could not be found, when the level is not won (unless WINS is OFF, for a run that only reaches
+# its level), when a text of EXPECTED (a list) is missing from the trace, or when the trace does
+# not match the pattern EXPECT.
+#   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> [-DDEMO_NAME=<name>]
+#         [-DEXPECT=<pattern>] -P DemoRunFindsEveryAsset.cmake
 #   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=level 4 1 ..." "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
 #   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=worldmap 1 1 200" -DWINS=OFF "-DEXPECTED=a;b" ...
 
@@ -11,7 +13,11 @@ if(DEFINED DEMO_ARGUMENTS)
   separate_arguments(demo_arguments UNIX_COMMAND "${DEMO_ARGUMENTS}")
 else()
   file(READ "${RUN_SCRIPT}" run_script)
-  if(NOT run_script MATCHES "set -- (level[^\n]*)")
+  set(demo_line "set -- (level[^\n]*)")
+  if(DEFINED DEMO_NAME)
+    set(demo_line "\"${DEMO_NAME}\" \\][^\n]*\n *set -- (level[^\n]*)")
+  endif()
+  if(NOT run_script MATCHES "${demo_line}")
     message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
   endif()
   separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
@@ -32,6 +38,9 @@ if(NOT result EQUAL 0)
 endif()
 if(WINS AND NOT trace MATCHES "level won at frame")
   message(FATAL_ERROR "the demo run did not win its level:\n${trace}")
+endif()
+if(DEFINED EXPECT AND NOT trace MATCHES "${EXPECT}")
+  message(FATAL_ERROR "the demo run's trace has no line like '${EXPECT}':\n${trace}")
 endif()
 foreach(text ${EXPECTED})
   string(FIND "${trace}" "${text}" at)

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the demo levels of map 1 and map 4 (levels 1 and 4) and the small pictures, sheets and particles their runs
-look up, with those of the world map, the level choice and the loading scene on the way to a level, into assets/ (the
-skeletons come from tools/hero_skeleton). Every picture is a flat colour
-block; the outputs are meant to be committed, and running the script again rewrites them byte
-for byte.
+"""Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies) and of map 4
+(levels 1 and 4) and the small pictures, sheets and particles their runs look up, with those of
+the world map, the level choice and the loading scene on the way to a level, into assets/ (the
+skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs are
+meant to be committed, and running the script again rewrites them byte for byte.
 
 Usage, from the repository root:
     python3 tools/demo_level/make_demo_level.py          # writes the files
@@ -22,7 +22,7 @@ COLUMNS = 80
 ROWS = 16
 MAP_HEIGHT = ROWS * TILE
 
-# Columns of the two-row ground that are open (gaps to jump), and the raised step.
+# Columns of the two-row ground that are open (gaps to jump), and the raised step, of level 1.
 GAPS = [range(18, 20), range(34, 36), range(60, 62)]
 STEP_COLUMNS = range(44, 51)
 STEP_ROWS = (12, 13)
@@ -37,6 +37,15 @@ TREE_FIRST_GID = 13
 BIRTH_POINT = (400, 260)
 END_X = 7400
 TIPS = [(1, 600), (2, 1700), (3, 2600)]
+
+# Level 2 is flat ground with enemies on the way: (name, x, y, properties). Rabbits patrol the
+# ground, a small dragon drifts in high up, a flower on the ground fires its seeds upwards.
+ENEMIES = [
+    ("rabbit", 2200, 201, [("id", 0)]),
+    ("rabbit", 3600, 201, [("id", 1)]),
+    ("dragon", 4600, 900, [("id", 0)]),
+    ("chrysanthemum", 5600, 250, [("dir", "up")]),
+]
 
 
 def png(width, height, rgba):
@@ -66,25 +75,25 @@ def write(path, data):
         out.write(data)
 
 
-def is_ground(column):
-    return not any(column in gap for gap in GAPS)
+def is_ground(column, gaps):
+    return not any(column in gap for gap in gaps)
 
 
-def floor_rows():
+def floor_rows(gaps, step_columns):
     rows = [[0] * COLUMNS for _ in range(ROWS)]
     for column in range(COLUMNS):
-        if is_ground(column):
+        if is_ground(column, gaps):
             rows[GROUND_ROWS[0]][column] = FLOOR_FIRST_GID + column % 5
             rows[GROUND_ROWS[1]][column] = FLOOR_FIRST_GID + 5 + column % 5
-    for column in STEP_COLUMNS:
+    for column in step_columns:
         rows[STEP_ROWS[0]][column] = FLOOR_FIRST_GID + column % 5
         rows[STEP_ROWS[1]][column] = FLOOR_FIRST_GID + 5 + column % 5
     return rows
 
 
-def trap_rows():
+def trap_rows(gaps):
     rows = [[0] * COLUMNS for _ in range(ROWS)]
-    for gap in GAPS:
+    for gap in gaps:
         for column in gap:
             rows[ROWS - 1][column] = TRAP_FIRST_GID + column % 2
     return rows
@@ -101,10 +110,10 @@ def csv(rows):
     return ",\n".join(",".join(str(gid) for gid in row) for row in rows)
 
 
-def ground_spans():
+def ground_spans(gaps):
     spans, start = [], None
     for column in range(COLUMNS + 1):
-        solid = column < COLUMNS and is_ground(column)
+        solid = column < COLUMNS and is_ground(column, gaps)
         if solid and start is None:
             start = column
         elif not solid and start is not None:
@@ -141,29 +150,36 @@ def file_y(y, height=0):
     return MAP_HEIGHT - y - height
 
 
-def tmx():
+def enemy_object(name, x, y, properties):
+    inner = property_xml(properties) + "<point/>"
+    return [("name", name), ("type", "enemy"), ("x", x), ("y", file_y(y))], inner
+
+
+def tmx(gaps, step_columns, tips, enemies):
     layers = [
         ("bg4", backdrop_rows(2, 7, 3)),
         ("bg3", backdrop_rows(2, 5, 1)),
         ("bg2", backdrop_rows(2, 4, 0)),
-        ("trap", trap_rows()),
-        ("floor", floor_rows()),
+        ("trap", trap_rows(gaps)),
+        ("floor", floor_rows(gaps, step_columns)),
     ]
     groups = Objects(len(layers) + 1)
     groups.group("objects", [([("name", "birthPoint"), ("x", BIRTH_POINT[0]), ("y", file_y(BIRTH_POINT[1]))],
-                               '<point/>')])
+                               '<point/>')] + [enemy_object(*enemy) for enemy in enemies])
     groups.group("items", [([("name", "end"), ("type", "endPos"), ("x", END_X), ("y", file_y(200))], '<point/>')])
-    groups.group("tip", [([("name", tip), ("x", x), ("y", file_y(300))], '<point/>') for tip, x in TIPS])
+    groups.group("tip", [([("name", tip), ("x", x), ("y", file_y(300))], '<point/>') for tip, x in tips])
     groups.group("bridge", [])
     groups.group("door", [])
     floors = []
-    for start, end in ground_spans():
+    for start, end in ground_spans(gaps):
         width = (end - start) * TILE
         floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", width),
                         ("height", 200)], None))
-    step_left, step_right = STEP_COLUMNS[0] * TILE, (STEP_COLUMNS[-1] + 1) * TILE
-    floors.append(([("type", "polyline"), ("x", step_left), ("y", file_y(200))],
-                   '<polyline points="0,0 0,-200 %d,-200 %d,0"/>' % (step_right - step_left, step_right - step_left)))
+    if step_columns:
+        step_left, step_right = step_columns[0] * TILE, (step_columns[-1] + 1) * TILE
+        floors.append(([("type", "polyline"), ("x", step_left), ("y", file_y(200))],
+                       '<polyline points="0,0 0,-200 %d,-200 %d,0"/>'
+                       % (step_right - step_left, step_right - step_left)))
     groups.group("physics", floors)
 
     tile_sets = [
@@ -428,6 +444,8 @@ LEVEL_SHEET_FRAMES = [
     ("u0062.png", (346, 0, 90, 90)),
     ("u0063.png", (346, 90, 90, 90)),
     ("u0064.png", (436, 0, 90, 90)),
+    # The first cat's bullet.
+    ("cat0101.png", (256, 180, 60, 30)),
 ]
 # The castle's mechanisms: the pressure button's base and plate, and the portal's stencil, frame
 # and swirl, whose sizes make the button's travel and the portal's hit strips.
@@ -462,6 +480,15 @@ OVERLAY_SHEET_FRAMES = shelf([
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
 LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
+# The enemies' hit spark, the small dragon's bolt and the flower's seed.
+ENEMY_SHOT_FRAMES = [
+    ("m2004.png", (0, 0, 64, 64)),
+    ("n0300.png", (64, 0, 80, 40)),
+    ("n00z100.png", (144, 0, 40, 40)),
+]
+# The bursts of the small dragon's bolt and of the flower's seed, six frames each.
+ENEMY_BOOM_FRAMES = grid(["n030%d.png" % i for i in range(1, 7)] + ["n00z10%d.png" % i for i in range(1, 7)],
+                         (64, 64), 6)
 # The HUD of a level and its panels: the walk, jump and pause controls (each with its pressed
 # look), the magic book and walkthrough buttons, the gold icon, the shared button highlight,
 # the help panel and the speech bubble, the dimmer, the close button and the pause panel's
@@ -492,11 +519,12 @@ SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
-    # The other shared sheets the loading scene loads before every level; the demo level uses
+    ("npc/enemy_boom.plist", "enemy_boom.png", (255, 160, 80, 255), ENEMY_BOOM_FRAMES),
+    ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
+    # The other shared sheets the loading scene loads before every level; the demo levels use
     # none of their frames.
     ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), [("m201_stub.png", (0, 0, 16, 16))]),
     ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), [("m301_stub.png", (0, 0, 16, 16))]),
-    ("enemyBullet.plist", "enemyBullet.png", (120, 120, 120, 255), [("enemyBullet_stub.png", (0, 0, 16, 16))]),
     ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), [("magicCard_stub.png", (0, 0, 16, 16))]),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
@@ -512,6 +540,8 @@ PARTICLES = [
     ("Effect/003.plist", "particle_dot.png", -1, 30),
     # The sparks that follow a drawing finger.
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
+    # The trail of the hero's bullet.
+    ("Effect/star.plist", "particle_dot.png", -1, 20),
     # The burst on a level button as a finger comes down on it.
     ("Effect/showClick.plist", "particle_dot.png", 0.5, 20),
     # The two flames of the result panel's candle, which are also the lit lamp's flame and glow.
@@ -560,7 +590,12 @@ PICTURES = [
 
 
 def outputs():
-    files = {"map/map01/s101.tmx": tmx(), "map/map04/s401.tmx": castle_tmx(), "map/map04/s404.tmx": vine_tmx()}
+    files = {
+        "map/map01/s101.tmx": tmx(GAPS, STEP_COLUMNS, TIPS, []),
+        "map/map01/s102.tmx": tmx([], range(0), [], ENEMIES),
+        "map/map04/s401.tmx": castle_tmx(),
+        "map/map04/s404.tmx": vine_tmx(),
+    }
     for path, width, height, colour in PICTURES:
         files[path] = png(width, height, colour)
     for path, texture, colour, frames in SHEETS:

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the skeletons of the five hero cats, assets/player/catNN/catNN.json and .atlas, and of
-the six companion lights, assets/light/lightN/lightN.json and .atlas, and of the two figures of
-the level's dialogues: the guide cat of the help panels (assets/player/catguide) and the finger of
-the hints (assets/light/finger).
+"""Writes the skeletons of the five hero cats, assets/player/catNN/catNN.json and .atlas, of
+the six companion lights, assets/light/lightN/lightN.json and .atlas, of the two figures of the
+level's dialogues: the guide cat of the help panels (assets/player/catguide) and the finger of
+the hints (assets/light/finger), and of every enemy, assets/npc/KEY/KEY.json and .atlas.
 
 They are stand-ins made of a few boxes, but they carry every animation the hero plays, with the
 lengths the hero's timing expects: the body animations key the body, head and legs (track 0), the
@@ -11,6 +11,8 @@ A light is one orb on the bone "bone", which its looping animation "light" moves
 the glow that follows the bone visibly floats with it. The guide cat talks ("talk") and may hold
 its spell pose ("magic") on a second track; the finger's tip is the bone "bone", which each of its
 strokes ("candle", "fire", "seed", "star", "cat") moves, so the sparkle that follows it moves too.
+An enemy is one box standing on its origin; each of its animations bobs the box over the
+animation's length and fires the enemy's events at fixed times within it.
 
 Usage, from the repository root:
     python3 tools/hero_skeleton/make_hero_skeletons.py          # writes the files
@@ -44,6 +46,10 @@ BODY_ANIMATIONS = [
     ("runfire", 0.3, [(0, -8, 0, 30), (0.3, -4, 0, -30)]),
     ("cry", 0.5, [(0, 0, 0, 0), (0.25, 12, -6, 0), (0.5, 0, 0, 0)]),
     ("jump", 0.6, [(0, 0, 0, 0), (0.2, -10, 0, 30), (0.6, 0, 0, 10)]),
+    # The dark cat, the hero's double, plays the played cat's skeleton under these names.
+    ("walk", 0.6, [(0, 0, 0, 25), (0.3, 0, 6, -25), (0.6, 0, 0, 25)]),
+    ("fire1", 0.5, [(0, 0, 0, 0), (0.2, -12, 0, 0), (0.5, 0, 0, 0)]),
+    ("fire2", 0.8, [(0, 0, 0, 0), (0.4, -20, 8, 0), (0.8, 0, 0, 0)]),
 ]
 # Arm track: name, keys of (time, arm rotation).
 ARM_ANIMATIONS = [
@@ -211,8 +217,145 @@ def dialogue_files():
     yield os.path.join(LIGHT_OUTPUT_DIR, "finger", "finger"), finger_skeleton()
 
 
+ENEMY_OUTPUT_DIR = os.path.join(ROOT, "assets", "npc")
+
+# Per enemy kind: the skeleton keys of its types, its box (width, height) and its animations as
+# (name, seconds, rise of the box at mid-time, [(event, time), ...]).
+ENEMY_SKELETONS = [
+    (["n01", "n0166", "n0177"], (140, 160), [
+        ("jump stay back", 0.8, 60, [("s055", 0.4)]),
+        ("jump left", 0.8, 60, [("s055", 0.4)]),
+        ("jump right", 0.8, 60, [("s055", 0.4)]),
+    ]),
+    (["n02", "n0266"], (276, 300), [("fly", 1.0, 20, [])]),
+    (["n03", "n0366"], (360, 200), [("fly", 1.0, 10, [("fire", 0.5)])]),
+    (["n04", "n0466", "n0477"], (180, 250), [
+        ("walk", 1.0, 5, []),
+        ("fire", 0.8, 0, [("s058", 0.5)]),
+        ("tears", 0.6, 0, [("s049", 0.1)]),
+    ]),
+    (["n05"], (500, 700), [
+        ("stand", 2.0, 5, []),
+        ("hand", 1.2, 0, [("hand", 0.6)]),
+        ("fire1", 1.0, 0, [("fire1", 0.5)]),
+        ("fire2", 1.0, 0, [("fire2", 0.5)]),
+    ]),
+    (["n07", "n0766", "n0777", "n0788"], (167, 264), [
+        ("walk", 1.0, 10, []),
+        ("fire", 0.8, 0, [("s017", 0.4)]),
+        ("aida", 0.4, 0, [("s051", 0.1)]),
+    ]),
+    (["n08"], (500, 500), [
+        ("stand", 1.5, 5, []),
+        ("walk", 1.0, 5, []),
+        ("jingzhi", 1.0, 0, []),
+        ("xiumiandoudong1", 1.5, 5, []),
+        ("xiumiandoudong2", 1.5, 5, []),
+        ("shenzhan", 1.5, 20, [("s075", 0.3)]),
+        ("dazhao", 2.0, 80, [("s014", 1.2)]),
+        ("pengzhuang", 1.5, 0, [("s015", 0.8)]),
+    ]),
+    (["n09", "n0966"], (190, 325), [
+        ("walk", 0.5, 5, [("s048", 0.25)]),
+        ("jump", 0.6, 200, []),
+    ]),
+    (["n10", "n1066"], (200, 200), [
+        ("move1", 0.5, 0, []),
+        ("change-back", 0.4, 0, []),
+        ("fire", 0.5, 0, [("s035", 0.25)]),
+        ("change", 0.4, 0, []),
+    ]),
+    (["n11", "n1166"], (220, 300), [
+        ("walk", 1.0, 5, []),
+        ("fire", 0.8, 0, [("s031", 0.4)]),
+        ("aida", 0.4, 0, [("s052", 0.1)]),
+    ]),
+    (["n12", "n1266"], (250, 400), [
+        ("stand", 1.5, 5, []),
+        ("walk", 1.0, 5, []),
+        ("fire1", 1.2, 0, [("s066", 0.6)]),
+        ("fire2", 1.2, 0, [("s065", 0.4)]),
+    ]),
+    (["n13", "n1366", "n1377", "n1388"], (200, 150), [
+        ("fly", 0.6, 15, []),
+        ("fire", 0.8, 0, []),
+    ]),
+    (["n14", "n1466"], (260, 180), [
+        ("walk", 0.6, 5, []),
+        ("fire", 0.6, 0, [("s042", 0.3)]),
+    ]),
+    (["n15", "n1566"], (200, 330), [
+        ("walk", 1.2, 5, []),
+        ("fire", 1.0, 0, []),
+    ]),
+    (["n16", "n1666"], (250, 200), [
+        ("fly", 0.8, 15, []),
+        ("fire", 0.8, 0, [("s030", 0.4)]),
+    ]),
+    (["n17", "n1766"], (220, 200), [
+        ("stand", 1.0, 0, []),
+        ("fire", 1.6, 0, [("s002", 0.3), ("s002", 0.6), ("s002", 0.9), ("s002", 1.2)]),
+    ]),
+    (["n18", "n1866"], (700, 600), [
+        ("stand", 1.5, 5, []),
+        ("speak", 1.5, 0, []),
+        ("standfire", 1.5, 0, [("s008", 0.7)]),
+        ("standfire2", 1.5, 0, [("s016", 0.7)]),
+        ("jump", 1.0, 300, [("s020", 0.5)]),
+        ("flystand", 1.2, 10, []),
+        ("flyup", 1.0, 100, []),
+        ("flyfire", 1.5, 0, [("s005", 0.5), ("s005", 0.8), ("s005", 1.1)]),
+        ("flydown", 1.0, 0, []),
+        ("flygo", 1.5, 400, []),
+    ]),
+    (["n19", "n1966"], (400, 500), [
+        ("stand", 1.5, 5, []),
+        ("fire1", 1.5, 0, [("s009", 0.7)]),
+        ("fire2", 1.5, 0, [("s016", 0.7)]),
+        ("fire3walk", 1.2, 0, [("s020", 0.2)]),
+        ("door1", 1.0, 0, [("s012", 0.3)]),
+        ("door2", 1.0, 0, []),
+    ]),
+    (["n00z1", "n00z2"], (120, 150), [
+        ("stand", 1.0, 5, []),
+        ("fire", 0.6, 10, []),
+    ]),
+]
+
+
+def enemy_skeleton(key, size, animations):
+    width, height = size
+    skin = {"body": {"body": {"x": 0.0, "y": height / 2.0, "rotation": 0.0, "width": float(width),
+                              "height": float(height)}}}
+    events = {}
+    timelines = {}
+    for name, seconds, rise, cues in animations:
+        keys = [(0.0, 0.0), (seconds / 2.0, float(rise)), (seconds, 0.0)]
+        timeline = {"bones": {"body": {"translate": [{"time": t, "x": 0.0, "y": y} for t, y in keys]}}}
+        if cues:
+            timeline["events"] = [{"time": t, "name": event} for event, t in cues]
+            for event, _ in cues:
+                events[event] = {}
+        timelines[name] = timeline
+    document = {
+        "skeleton": {"hash": key, "spine": "3.6.53", "width": float(width), "height": float(height)},
+        "bones": [bone("root", ""), bone("body", "root")],
+        "slots": [{"name": "body", "bone": "body", "attachment": "body"}],
+        "skins": {"default": skin},
+        "events": events,
+        "animations": timelines,
+    }
+    return json.dumps(document, indent=1) + "\n", atlas("%s.png" % key, [("body", width, height)])
+
+
+def enemy_files():
+    for keys, size, animations in ENEMY_SKELETONS:
+        for key in keys:
+            yield os.path.join(ENEMY_OUTPUT_DIR, key, key), enemy_skeleton(key, size, animations)
+
+
 # Each yields (path without extension, (json text, atlas text)).
-SKELETON_SETS = [cat_files, light_files, dialogue_files]
+SKELETON_SETS = [cat_files, light_files, dialogue_files, enemy_files]
 
 
 def main():

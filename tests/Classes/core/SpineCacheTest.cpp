@@ -19,7 +19,8 @@ using engine::testing::BoneSetup;
 using engine::testing::MemoryFiles;
 using engine::testing::SkeletonBuilder;
 
-const char* const kKey = "npc/n03/n03";
+// No asset of the game has this key, so only the files a test writes are found.
+const char* const kKey = "npc/unwritten/unwritten";
 constexpr float kBoneX = 5;
 
 SkeletonBuilder enemySkeleton() {

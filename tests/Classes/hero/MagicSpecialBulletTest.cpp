@@ -182,8 +182,9 @@ TEST_F(MagicSpecialBulletTest, AnEnemyKilledWhileSwallowedIsNotPaidAgain) {
     vortex->absorbEnemy(swallowed);
     stepSeconds(0.5f);
     // Its death took it out of the level's list and paid its gold.
+    killed->catGainEnemyGold(killed->gold);
     level->removeEnemyFromVector(killed);
     stepSeconds(1.5f);
     EXPECT_TRUE(level->enemies.empty());
-    EXPECT_EQ(level->getGoldCount(), 5);
+    EXPECT_EQ(level->getGoldCount(), 12);
 }

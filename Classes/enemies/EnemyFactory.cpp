@@ -1,0 +1,65 @@
+#include "enemies/Enemy.h"
+
+#include "base/Log.h"
+#include "core/Global.h"
+#include "core/UserInfo.h"
+#include "enemies/EnemySpawn.h"
+#include "enemies/N03Dragon.h"
+#include "enemies/N09Rabbit.h"
+#include "enemies/Z01Chrysanthemum.h"
+
+using namespace engine;
+
+namespace {
+
+struct Maker {
+    const char* name;
+    Enemy* (*make)(const EnemySpawn&);
+};
+
+const Maker kMakers[] = {
+    {"dragon", [](const EnemySpawn& spawn) -> Enemy* { return N03Dragon::create(spawn.type); }},
+    {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
+    {"chrysanthemum",
+     [](const EnemySpawn& spawn) -> Enemy* {
+         return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));
+     }},
+};
+
+Enemy* make(const EnemySpawn& spawn) {
+    for (const Maker& maker : kMakers) {
+        if (spawn.name == maker.name) {
+            return maker.make(spawn);
+        }
+    }
+    log("Enemy: no enemy of kind \"%s\" can be made", spawn.name.c_str());
+    return nullptr;
+}
+
+EnemySpawn::Context playContext() {
+    UserInfo* user = UserInfo::getInstance();
+    EnemySpawn::Context context;
+    context.mapId = user->getPlayMapId();
+    context.levelId = user->getPlayLevelId();
+    context.catType = user->getPlayCatType();
+    context.stoneSpellMastered = user->isMagicMaster(Global::MAGIC_STONE);
+    return context;
+}
+
+}  // namespace
+
+Enemy* Enemy::create(const ValueMap& object) {
+    EnemySpawn spawn;
+    if (!EnemySpawn::read(object, playContext(), &spawn)) {
+        return nullptr;
+    }
+    Enemy* enemy = make(spawn);
+    if (!enemy) {
+        return nullptr;
+    }
+    enemy->setTag(spawn.tag);
+    enemy->setLocalZOrder(spawn.zOrder);
+    enemy->setPosition(spawn.position);
+    enemy->addHpProgress();
+    return enemy;
+}

@@ -1,0 +1,235 @@
+#include "enemies/N09Rabbit.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+#include "base/Log.h"
+#include "core/Global.h"
+#include "core/SpineCache.h"
+#include "hero/Cat.h"
+#include "hero/MagicBullet.h"
+#include "scene/Director.h"
+#include "skeleton/SkeletonNode.h"
+#include "stage/MapLayer.h"
+#include "tilemap/TileMap.h"
+
+using namespace engine;
+
+namespace {
+
+struct RabbitKind {
+    int maxHp;
+    int attack;
+    int gold;
+    const char* skeleton;
+};
+
+const RabbitKind kKinds[] = {
+    {80, 45, 7, "npc/n09/n09"},
+    {90, 50, 8, "npc/n0966/n0966"},
+};
+
+const float kWakeDistance = 190;
+const float kSpeed = 650;
+// The ledge probe looks this far ahead and this deep.
+const float kLedgeReach = 190;
+const float kLedgeDepth = 10;
+const float kDodgeReach = 600;
+const float kHalfPi = 1.570796f;
+const float kBoxHalfWidth = 95;
+const float kBoxWidth = 190;
+const float kBoxHeight = 325;
+const float kBoxLift = 7;
+const float kBarRise = 30;
+const float kMixSeconds = 0.2f;
+
+const char* const kWalk = "walk";
+const char* const kJump = "jump";
+const char* const kStepEvent = "s048";
+const char* const kStepSound = "sound/s048.mp3";
+
+}  // namespace
+
+N09Rabbit* N09Rabbit::create(int type) {
+    auto* rabbit = new (std::nothrow) N09Rabbit();
+    if (rabbit && rabbit->init(type)) {
+        rabbit->autorelease();
+        return rabbit;
+    }
+    delete rabbit;
+    return nullptr;
+}
+
+bool N09Rabbit::init(int type) {
+    if (!Sprite::init()) {
+        return false;
+    }
+    if (type < 0 || type >= static_cast<int>(std::size(kKinds))) {
+        log("N09Rabbit: no rabbit of type %d", type);
+        return false;
+    }
+    const RabbitKind& kind = kKinds[type];
+    SpineCache* cache = SpineCache::getInstance();
+    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
+    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    if (!skeleton) {
+        log("N09Rabbit: no skeleton %s", kind.skeleton);
+        return false;
+    }
+    maxHp = kind.maxHp;
+    attack = kind.attack;
+    gold = kind.gold;
+    addChild(skeleton);
+    hp = maxHp;
+    skeleton->setMix(kWalk, kJump, kMixSeconds);
+    skeleton->setMix(kJump, kWalk, kMixSeconds);
+    skeleton->setEndListener([this](int track) { onAnimationEnd(track); });
+    skeleton->setEventListener([](int, const SkeletonEvent& event) {
+        if (event.name == kStepEvent) {
+            Global::playEffect(kStepSound);
+        }
+    });
+    return true;
+}
+
+void N09Rabbit::setDir(DIR value) {
+    if (value == dir) {
+        return;
+    }
+    setScaleX(value == DIR_LEFT ? 1 : -1);
+    dir = value;
+}
+
+void N09Rabbit::setStatus(STATUS value) {
+    if (value == status) {
+        return;
+    }
+    skeleton->setToSetupPose();
+    switch (value) {
+        case STATUS_WALK:
+            skeleton->setAnimation(0, kWalk, true);
+            break;
+        case STATUS_ABSORBED:
+            skeleton->setTimeScale(0);
+            break;
+        case STATUS_JUMP:
+            skeleton->setAnimation(0, kJump, false);
+            skeleton->addAnimation(0, kWalk, true);
+            break;
+        case STATUS_DEAD:
+            skeleton->setTimeScale(0);
+            deadAction(hitRadian);
+            catGainEnemyGold(gold);
+            break;
+        case STATUS_WAIT:
+            break;
+    }
+    status = value;
+}
+
+// The queued walk is already playing when the leap ends.
+void N09Rabbit::onAnimationEnd(int track) {
+    TrackEntry* entry = skeleton->getCurrent(track);
+    if (entry && entry->getAnimationName() == kJump && status == STATUS_JUMP) {
+        status = STATUS_WALK;
+    }
+}
+
+void N09Rabbit::move(float dt) {
+    if (status == STATUS_WAIT) {
+        wakeUp();
+    } else if (status == STATUS_WALK && !dodge()) {
+        walk(dt);
+    }
+}
+
+void N09Rabbit::wakeUp() {
+    Node* map = getParent();
+    if (map &&
+        map->convertToWorldSpace(getPosition()).x <= Director::getInstance()->getWinSize().width + kWakeDistance) {
+        setStatus(STATUS_WALK);
+    }
+}
+
+// A rightward bullet within reach on its left, or a leftward one not far on its right (or
+// already past it), makes it leap facing the bullet's side.
+bool N09Rabbit::dodge() {
+    MapLayer* layer = level();
+    Cat* cat = layer ? layer->getCat() : nullptr;
+    if (!cat) {
+        return false;
+    }
+    for (MagicBullet* bullet : cat->normalBullets) {
+        const float dx = getPositionX() - bullet->getPositionX();
+        const float r = bullet->getRadian();
+        if (dx >= 0 && -kHalfPi < r && r < kHalfPi) {
+            if (dx <= kDodgeReach) {
+                setStatus(STATUS_JUMP);
+                setDir(DIR_LEFT);
+                return true;
+            }
+        } else if (dx >= -kDodgeReach && (r > kHalfPi || r < -kHalfPi)) {
+            setStatus(STATUS_JUMP);
+            setDir(DIR_RIGHT);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The frame's step goes the way the rabbit faced as the frame began, even when it turns at a
+// ledge.
+void N09Rabbit::walk(float dt) {
+    MapLayer* layer = level();
+    const TileMap* map = layer ? layer->getMap() : nullptr;
+    if (!map) {
+        return;
+    }
+    const float step = kSpeed * dt;
+    const Vec2 at = getPosition();
+    if (dir == DIR_LEFT) {
+        if (Global::canPosWalkDown(map, Vec2(at.x - kLedgeReach, at.y), kLedgeDepth)) {
+            setDir(DIR_RIGHT);
+        }
+        if (Global::canWalkLeft(map, this, step) && !Global::isItemBlockedLeft(this, step)) {
+            setPositionX(at.x - step);
+        } else {
+            setDir(DIR_RIGHT);
+        }
+        return;
+    }
+    if (Global::canPosWalkDown(map, Vec2(at.x + kLedgeReach, at.y), kLedgeDepth)) {
+        setDir(DIR_LEFT);
+    }
+    if (Global::canWalkRight(map, this, step) && !Global::isItemBlockedRight(this, step)) {
+        setPositionX(at.x + step);
+    } else {
+        setDir(DIR_LEFT);
+    }
+}
+
+void N09Rabbit::collision(Node* cat) {
+    if (status == STATUS_DEAD) {
+        return;
+    }
+    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE, true});
+}
+
+// Both ends of the box's foot are carried to the map and the left one is kept, so the box
+// covers the body whichever way the rabbit faces.
+Rect N09Rabbit::getBoundingBox() const {
+    const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
+    const Node* map = getParent();
+    auto toMap = [this, map](const Vec2& point) {
+        const Vec2 world = convertToWorldSpace(point);
+        return map ? map->convertToNodeSpace(world) : world;
+    };
+    const Vec2 left = toMap(Vec2(-kBoxHalfWidth, feet));
+    const Vec2 right = toMap(Vec2(kBoxHalfWidth, feet));
+    return Rect(std::min(left.x, right.x), left.y, kBoxWidth, kBoxHeight);
+}
+
+Vec2 N09Rabbit::hpBarPosition() const { return Vec2(0, getBoundingBox().getMaxY() - getPositionY() + kBarRise); }
+
+float N09Rabbit::hpBarScaleX() const { return dir == DIR_LEFT ? 1 : -1; }
