@@ -6,6 +6,7 @@
 
 #include "LevelRun.h"
 #include "ShopRun.h"
+#include "WorldMapRun.h"
 #include "core/StartHook.h"
 #include "engine.h"
 #include "menus/LogoScene.h"
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     if (LevelRun::isRequested(argc, argv)) {
         LevelRun::Script script;
         return LevelRun::parse(argc, argv, &script) ? LevelRun::run(script) : 2;
+    }
+    if (WorldMapRun::isRequested(argc, argv)) {
+        WorldMapRun::Script script;
+        return WorldMapRun::parse(argc, argv, &script) ? WorldMapRun::run(script) : 2;
     }
     if (ShopRun::isRequested(argc, argv)) {
         int purse = 0;
