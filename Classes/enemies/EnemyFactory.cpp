@@ -5,7 +5,9 @@
 #include "core/UserInfo.h"
 #include "enemies/EnemySpawn.h"
 #include "enemies/N03Dragon.h"
+#include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
+#include "enemies/N10Roller.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -19,7 +21,9 @@ struct Maker {
 
 const Maker kMakers[] = {
     {"dragon", [](const EnemySpawn& spawn) -> Enemy* { return N03Dragon::create(spawn.type); }},
+    {"stone", [](const EnemySpawn& spawn) -> Enemy* { return N08Stone::create(spawn.point, spawn.secondPoint); }},
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
+    {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));
