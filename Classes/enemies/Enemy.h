@@ -94,6 +94,8 @@ protected:
     virtual void becomeAbsorbed() {}
     // The kind's dead state, once the bar has run out.
     virtual void becomeDead() {}
+    // A contact hit or a broken shield, after its damage.
+    virtual void touchedHero() {}
 
     MapLayer* level() const;
 

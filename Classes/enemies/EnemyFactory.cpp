@@ -8,6 +8,7 @@
 #include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
 #include "enemies/N10Roller.h"
+#include "enemies/N14Dog.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -24,6 +25,7 @@ const Maker kMakers[] = {
     {"stone", [](const EnemySpawn& spawn) -> Enemy* { return N08Stone::create(spawn.point, spawn.secondPoint); }},
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
     {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
+    {"dog", [](const EnemySpawn& spawn) -> Enemy* { return N14Dog::create(spawn.type); }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));

@@ -49,6 +49,7 @@ bool Enemy::breaksShield(Cat* cat) {
         return false;
     }
     cat->destroyGuilder();
+    touchedHero();
     touchCount = 0;
     return true;
 }
@@ -64,6 +65,7 @@ void Enemy::touchHero(Cat* cat, bool marksTouch) {
             setCatTouch(true);
         }
         cat->setHp(cat->getHp() - attack);
+        touchedHero();
         touchCount = 0;
     }
     ++touchCount;
