@@ -9,6 +9,7 @@
 #include "enemies/N09Rabbit.h"
 #include "enemies/N10Roller.h"
 #include "enemies/N14Dog.h"
+#include "enemies/N17Frog.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -26,6 +27,11 @@ const Maker kMakers[] = {
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
     {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
     {"dog", [](const EnemySpawn& spawn) -> Enemy* { return N14Dog::create(spawn.type); }},
+    {"frog",
+     [](const EnemySpawn& spawn) -> Enemy* {
+         return N17Frog::create(spawn.type, spawn.position, static_cast<int>(spawn.low), static_cast<int>(spawn.high),
+                                static_cast<int>(spawn.floorY));
+     }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));
