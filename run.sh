@@ -15,12 +15,12 @@ quiet_end
 # its gaps, one lightning bolt drawn on the way) and saves the result, with the peer game
 # server on loopback answering the upload.
 if [ $# -eq 0 ]; then
-  set -- level --peer-server 1 1 1100 195 445 578 830 bolt:100
+  set -- level --peer-server 1 1 1300 306 599 732 984 bolt:211
 fi
 # "./run.sh enemies" plays the demo level with enemies: lines drawn on the way fire bullets
 # and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the
 # hero lands, the enemies beaten and the gold they pay.
 if [ "${1:-}" = "enemies" ]; then
-  set -- level --peer-server 1 2 1300 shot:10 shot:50 shot:150 shot:260 bolt:540
+  set -- level --peer-server 1 2 1300 shot:110 shot:150 shot:250 shot:360 bolt:640
 fi
 exec "./$build_dir/app/lumivar" "$@"

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "FrameClock.h"
+#include "HudPlayer.h"
 #include "LoopbackServer.h"
 #include "ScriptedStroke.h"
 #include "core/GameConstants.h"
@@ -25,7 +28,14 @@
 #include "hero/Cat.h"
 #include "hero/MagicBullet.h"
 #include "hero/MagicSpecialBullet.h"
+#include "hud/GameTime.h"
 #include "hud/ResultLayer.h"
+#include "hud/UILayer.h"
+#include "mechanisms/ButtonFloor.h"
+#include "mechanisms/Cane.h"
+#include "mechanisms/CastleButton.h"
+#include "mechanisms/MoveFloor.h"
+#include "mechanisms/MoveFloorInfo.h"
 #include "network/HttpClient.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
@@ -34,10 +44,23 @@ namespace {
 
 const char* const kModeName = "level";
 const char* const kPeerServerOption = "--peer-server";
+const char* const kRiskOption = "--risk";
 const char* const kUsage =
-    "usage: %s level [--peer-server] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | shot:FRAME ...]\n";
+    "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
+    "seed:FRAME | shot:FRAME ...]\n";
 const char* const kBoltPrefix = "bolt:";
+const char* const kDoorPrefix = "door:";
+const char* const kSeedPrefix = "seed:";
 const char* const kShotPrefix = "shot:";
+// The seed figure drawn every fourth point, tall enough to count and centred to the hero's right
+// on screen, so that the seed looks for the "left" ends ahead.
+constexpr size_t kSeedFigureStride = 4;
+constexpr float kSeedFigureHeight = 400;
+constexpr float kSeedFigureCentreX = 1400;
+constexpr float kSeedFigureCentreY = 700;
+// The door figure has some 400 points; a finger drawing every fourth of them finishes in under
+// two seconds, while the portal ahead is still in reach.
+constexpr size_t kDoorFigureStride = 4;
 // The line template is short and at the top of the view; the drawn line is stretched and
 // lowered into the middle of the view.
 constexpr double kShotStretch = 8;
@@ -46,19 +69,22 @@ constexpr double kShotY = 700;
 constexpr float kFrameTime = 1.0f / 60;
 constexpr int kTraceEvery = 10;
 const char* const kPlayFloor = "floor";
+// The maze levels start on the layer their maze swaps away, as the level choice sets it.
+const char* const kMazeStartFloor = "floor1";
+const int kMazeLevels[][2] = {{4, 4}, {7, 3}, {10, 7}};
 const char* const kPlayDoor = "door";
 constexpr int kCatType = 1;
 constexpr int kLightType = 1;
 // The profile a first start of the host creates.
 const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
-const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist", "m301_res.plist", "enemyBullet.plist",
-                                    "magicCard.plist"};
+const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301_res.plist",
+                                    "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
-// its lightning bolt and the bolt's burst, and the bursts of the small dragon's bolt and of the
-// flower's seed.
-const char* const kStartUpSheets[] = {"player/cat01/lightningBullet1.plist", "player/lightning_boom.plist",
-                                      "npc/enemy_boom.plist"};
+// the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
+// pictures, and the bursts of the small dragon's bolt and of the flower's seed.
+const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
+                                      "player/lightning_boom.plist", "ui02.plist", "npc/enemy_boom.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter.
@@ -73,6 +99,12 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
     {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
 };
+
+// Frames for the result panel to slide in, a little more than its 0.6 s.
+constexpr int kPanelFrames = 40;
+const char* const kResultBallFrame = "u0205.png";
+// The result panel's buttons, in the order of its menu.
+const char* const kResultButtons[] = {"replay", "next", "home"};
 
 // Real time allowed for the server's answers; no game time passes meanwhile.
 constexpr auto kAnswerBound = std::chrono::seconds(10);
@@ -104,11 +136,14 @@ void choosePlay(const LevelRun::Script& script) {
     UserInfo* user = UserInfo::getInstance();
     user->setPlayMapId(script.mapId);
     user->setPlayLevelId(script.levelId);
-    user->setPlayFloor(kPlayFloor);
+    const bool maze = std::any_of(std::begin(kMazeLevels), std::end(kMazeLevels), [&script](const int* level) {
+        return level[0] == script.mapId && level[1] == script.levelId;
+    });
+    user->setPlayFloor(maze ? kMazeStartFloor : kPlayFloor);
     user->setPlayDoor(kPlayDoor);
     user->setPlayCatType(kCatType);
     user->setPlayLightType(kLightType);
-    user->setGameMode(UserInfo::MODE_RUNNING);
+    user->setGameMode(script.riskMode ? UserInfo::MODE_RISK : UserInfo::MODE_RUNNING);
 }
 
 void loadLevelSheets() {
@@ -140,27 +175,133 @@ void loadStartUpAnimations() {
     }
 }
 
-// As the HUD's buttons drive the hero.
-void walkRight(Cat* cat) {
-    cat->setDir(Cat::DIR_RIGHT);
-    cat->setAttackStatus(Cat::STATUS_WALK, cat->getAttackStatus());
-    cat->setStatus(Cat::STATUS_WALK);
-}
-
-void jump(Cat* cat) {
-    const bool disabled =
-        cat->getStatus() == Cat::STATUS_HURT || cat->getStatus() == Cat::STATUS_DEAD || cat->getImpisonTime() != 0;
-    if (!disabled && !cat->isInDoor()) {
-        cat->jump();
-    }
-}
-
 // The scripted run casts with a learnt spell, as a player who has found its card would.
-void learnLightning() {
+void learn(Global::MAGIC_TYPE spell) {
     UserInfo* user = UserInfo::getInstance();
-    if (!user->isMagicMaster(Global::MAGIC_LIGHTNING)) {
-        user->masteredMagics.push_back(Global::MAGIC_LIGHTNING);
+    if (!user->isMagicMaster(spell)) {
+        user->masteredMagics.push_back(spell);
     }
+}
+
+// The door figure drawn by a quick finger: every few of its points, one a frame.
+FingerRecognizer::Path2D doorFigure() {
+    const FingerRecognizer::Path2D points = FingerRecognizer::SampleGestures().getGestureDoor();
+    FingerRecognizer::Path2D quick;
+    for (size_t i = 0; i < points.size(); i += kDoorFigureStride) {
+        quick.push_back(points[i]);
+    }
+    return quick;
+}
+
+// The seed figure, scaled up to the height a seed needs and moved right of the hero.
+FingerRecognizer::Path2D seedFigure() {
+    const FingerRecognizer::Path2D points = FingerRecognizer::SampleGestures().getGestureSeed();
+    double minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+    for (const FingerRecognizer::Point2D& point : points) {
+        minX = std::min(minX, point.x);
+        maxX = std::max(maxX, point.x);
+        minY = std::min(minY, point.y);
+        maxY = std::max(maxY, point.y);
+    }
+    const double scale = kSeedFigureHeight / std::max(maxY - minY, 1.0);
+    FingerRecognizer::Path2D drawn;
+    for (size_t i = 0; i < points.size(); i += kSeedFigureStride) {
+        drawn.push_back(FingerRecognizer::Point2D(kSeedFigureCentreX + (points[i].x - (minX + maxX) / 2) * scale,
+                                                  kSeedFigureCentreY + (points[i].y - (minY + maxY) / 2) * scale));
+    }
+    drawn.push_back(FingerRecognizer::Point2D(kSeedFigureCentreX + (points.back().x - (minX + maxX) / 2) * scale,
+                                              kSeedFigureCentreY + (points.back().y - (minY + maxY) / 2) * scale));
+    return drawn;
+}
+
+// What the level's mechanisms show in the trace: the first moving platform, the first pressure
+// button with its first floor, and the hero's portal state.
+struct Mechanisms {
+    MoveFloor* moveFloor = nullptr;
+    CastleButton* button = nullptr;
+
+    explicit Mechanisms(MapLayer* level) {
+        for (engine::Node* child : level->getMap()->getChildren()) {
+            auto* group = dynamic_cast<MoveFloorInfo*>(child);
+            if (!moveFloor && group && group->getChildrenCount() > 0) {
+                moveFloor = dynamic_cast<MoveFloor*>(group->getChildren().at(0));
+            }
+            if (!button) {
+                button = dynamic_cast<CastleButton*>(child);
+            }
+        }
+    }
+
+    bool any() const { return moveFloor || button; }
+};
+
+// The first vine of the level, once one grows.
+const Cane* firstVine(MapLayer* level) {
+    for (engine::Node* child : level->getMap()->getChildren()) {
+        if (const auto* vine = dynamic_cast<const Cane*>(child)) {
+            return vine;
+        }
+    }
+    return nullptr;
+}
+
+struct MechanismState {
+    bool pressed = false;
+    bool inDoor = false;
+    bool inTransit = false;
+    bool riding = false;
+    bool vineGrowing = false;
+    bool onBridge = false;
+    size_t mazeSteps = 0;
+    bool mazeSolved = false;
+
+    bool operator!=(const MechanismState& other) const {
+        return pressed != other.pressed || inDoor != other.inDoor || inTransit != other.inTransit ||
+               riding != other.riding || vineGrowing != other.vineGrowing || onBridge != other.onBridge ||
+               mazeSteps != other.mazeSteps || mazeSolved != other.mazeSolved;
+    }
+};
+
+MechanismState stateOf(const Mechanisms& mechanisms, MapLayer* level) {
+    const Cat* cat = level->getCat();
+    const Cane* vine = firstVine(level);
+    MechanismState state;
+    state.vineGrowing = vine && vine->getPercentage() < vine->grownPercent();
+    state.onBridge = cat->isOnBridge();
+    state.mazeSteps = level->typedOrder.size();
+    state.mazeSolved = level->mazeSolved;
+    state.pressed = mechanisms.button && mechanisms.button->isStepOnButton();
+    state.inDoor = cat->isInDoor();
+    state.inTransit = cat->inTransit;
+    state.riding = mechanisms.moveFloor && mechanisms.moveFloor->isFloorBlockedDown(cat);
+    return state;
+}
+
+void tracePuzzles(MapLayer* level, const MechanismState& state) {
+    if (const Cane* vine = firstVine(level)) {
+        std::printf("  vine %s %3.0f%%%s", vine->getCaneType().c_str(), vine->getPercentage(),
+                    state.onBridge ? " crossed" : "");
+    }
+    if (!level->targetOrder.empty()) {
+        std::printf("  maze \"%s\" of \"%s\"%s on %s", level->typedOrder.c_str(), level->targetOrder.c_str(),
+                    state.mazeSolved ? " solved" : "", UserInfo::getInstance()->getPlayFloor().c_str());
+    }
+}
+
+void traceMechanisms(const Mechanisms& mechanisms, const MechanismState& state) {
+    if (mechanisms.moveFloor) {
+        std::printf("  floor (%7.1f, %6.1f)%s", mechanisms.moveFloor->getPositionX(),
+                    mechanisms.moveFloor->getPositionY(), state.riding ? " ridden" : "       ");
+    }
+    if (mechanisms.button) {
+        const ButtonFloor* floor =
+            mechanisms.button->getFloors().empty() ? nullptr : mechanisms.button->getFloors().at(0);
+        std::printf("  button %s", state.pressed ? "pressed " : "released");
+        if (floor) {
+            std::printf(" its floor y %6.1f", floor->getPositionY());
+        }
+    }
+    std::printf("  portal %s", state.inTransit ? "transit" : (state.inDoor ? "inside " : "outside"));
 }
 
 size_t boltCount(const Cat* cat) {
@@ -175,12 +316,24 @@ void traceBolt(int frame, const Cat* cat) {
     std::printf("%5d  lightning bolt cast at (%.1f, %.1f)\n", frame, bolt->getPositionX(), bolt->getPositionY());
 }
 
-void trace(int frame, MapLayer* level) {
+// The clock as the HUD shows it.
+std::string clockText(const UILayer* hud) {
+    const GameTime* clock = hud ? hud->getGameTime() : nullptr;
+    return clock ? clock->getMinutesLabel()->getString() + ":" + clock->getSecondsLabel()->getString() : "--:--";
+}
+
+void trace(int frame, MapLayer* level, const UILayer* hud, const Mechanisms& mechanisms) {
     const Cat* cat = level->getCat();
-    std::printf("%5d  x %8.1f  y %7.1f  state %d%s  lives %d  hp %4d  camera %9.1f  enemies %zu  gold %d\n", frame,
-                cat->getPositionX(), cat->getPositionY(), cat->getStatus(), cat->isAIR() ? " air" : "    ",
-                cat->lifeNum, cat->getHp(), level->getMap()->getPositionX(), level->enemies.size(),
-                level->getGoldCount());
+    std::printf("%5d  x %8.1f  y %7.1f  state %d%s  lives %d  hp %4d  camera %9.1f  clock %s  gold %d  enemies %zu",
+                frame, cat->getPositionX(), cat->getPositionY(), cat->getStatus(), cat->isAIR() ? " air" : "    ",
+                cat->lifeNum, cat->getHp(), level->getMap()->getPositionX(), clockText(hud).c_str(),
+                hud ? hud->getGoldCount() : 0, level->enemies.size());
+    const MechanismState state = stateOf(mechanisms, level);
+    if (mechanisms.any()) {
+        traceMechanisms(mechanisms, state);
+    }
+    tracePuzzles(level, state);
+    std::printf("\n");
 }
 
 FingerRecognizer::Path2D shotStroke() {
@@ -283,11 +436,31 @@ void awaitAnswers(const char* what) {
     std::fflush(stdout);
 }
 
+// What the board shows once it has slid in.
+void tracePanel(const ResultLayer* panel) {
+    const engine::Sprite* board = panel->getResultBoard();
+    int balls = 0;
+    for (const engine::Node* child : board->getChildren()) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+        balls += sprite && sprite->getSpriteFrameName() == kResultBallFrame ? 1 : 0;
+    }
+    std::printf("result panel at (%.1f, %.1f): level %s, score %s, balls %d, best %s; buttons", board->getPositionX(),
+                board->getPositionY(), panel->getLevelLabel()->getString().c_str(),
+                panel->getScoreLabel()->getString().c_str(), balls, panel->getBestLabel()->getString().c_str());
+    const engine::Menu* menu = panel->getWinMenu();
+    const size_t shown = menu ? std::min(menu->getChildrenCount(), std::size(kResultButtons)) : 0;
+    for (size_t i = 0; i < shown; ++i) {
+        std::printf(" %s", kResultButtons[i]);
+    }
+    std::printf("%s\n", board->getChildByTag(ResultLayer::kVideoMenuTag) ? " double-reward-video" : "");
+}
+
 // The panel's numbers, then the level's row values and the profile as the next start reads them.
 void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
     if (panel) {
         std::printf("result: time %d s, balls %d, best time %d s\n", panel->getPlayTime(), panel->getBalls(),
                     panel->getBestTime());
+        tracePanel(panel);
     }
     MySqlite* db = MySqlite::getInstance();
     UserInfo* user = UserInfo::getInstance();
@@ -320,17 +493,29 @@ bool LevelRun::parse(int argc, char** argv, Script* script) {
         script->peerServer = true;
         ++first;
     }
+    if (argc > first && std::strcmp(argv[first], kRiskOption) == 0) {
+        script->riskMode = true;
+        ++first;
+    }
     bool valid = argc >= first + 3 && positiveNumber(argv[first], &script->mapId) &&
                  positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
     for (int i = first + 3; valid && i < argc; ++i) {
         int frame = 0;
-        const bool bolt = std::strncmp(argv[i], kBoltPrefix, std::strlen(kBoltPrefix)) == 0;
-        const bool shot = std::strncmp(argv[i], kShotPrefix, std::strlen(kShotPrefix)) == 0;
-        const char* number = bolt   ? argv[i] + std::strlen(kBoltPrefix)
-                             : shot ? argv[i] + std::strlen(kShotPrefix)
-                                    : argv[i];
-        valid = positiveNumber(number, &frame);
-        (bolt ? script->boltFrames : shot ? script->shotFrames : script->jumpFrames).push_back(frame);
+        const struct {
+            const char* prefix;
+            std::vector<int>* frames;
+        } kinds[] = {{kBoltPrefix, &script->boltFrames},
+                     {kDoorPrefix, &script->doorFrames},
+                     {kSeedPrefix, &script->seedFrames},
+                     {kShotPrefix, &script->shotFrames},
+                     {"", &script->jumpFrames}};
+        for (const auto& kind : kinds) {
+            if (std::strncmp(argv[i], kind.prefix, std::strlen(kind.prefix)) == 0) {
+                valid = positiveNumber(argv[i] + std::strlen(kind.prefix), &frame);
+                kind.frames->push_back(frame);
+                break;
+            }
+        }
     }
     if (!valid) {
         std::fprintf(stderr, kUsage, argv[0]);
@@ -375,15 +560,29 @@ int LevelRun::run(const Script& script) {
     }
     engine::Director* director = engine::Director::getInstance();
     director->replaceScene(scene);
-    std::printf("level %d-%d (%s), %d frames at 60 fps, walking right, jumps at", script.mapId, script.levelId,
-                GameScene::tileMapPath(script.mapId, script.levelId).c_str(), script.frames);
+    std::printf("level %d-%d (%s), %d frames at 60 fps, walking right on the HUD, jumps at", script.mapId,
+                script.levelId, GameScene::tileMapPath(script.mapId, script.levelId).c_str(), script.frames);
     for (int frame : script.jumpFrames) {
         std::printf(" %d", frame);
     }
     if (!script.boltFrames.empty()) {
-        learnLightning();
+        learn(Global::MAGIC_LIGHTNING);
         std::printf(", lightning drawn at");
         for (int frame : script.boltFrames) {
+            std::printf(" %d", frame);
+        }
+    }
+    if (!script.doorFrames.empty()) {
+        learn(Global::MAGIC_DOOR);
+        std::printf(", door drawn at");
+        for (int frame : script.doorFrames) {
+            std::printf(" %d", frame);
+        }
+    }
+    if (!script.seedFrames.empty()) {
+        learn(Global::MAGIC_SEED);
+        std::printf(", seed drawn at");
+        for (int frame : script.seedFrames) {
             std::printf(" %d", frame);
         }
     }
@@ -393,19 +592,25 @@ int LevelRun::run(const Script& script) {
             std::printf(" %d", frame);
         }
     }
-    std::printf("\n");
+    std::printf("; every tip is read and tapped closed\n");
     auto enemies = std::make_unique<EnemyWatch>(level);
-    std::printf("frame  hero x      hero y     state      lives    hp     camera x\n");
+    std::printf("frame  hero x      hero y     state      lives    hp     camera x      clock      gold  enemies\n");
 
     Cat* cat = level->getCat();
+    const auto* hud = dynamic_cast<UILayer*>(scene->getChildByTag(GameScene::TAG_UI));
+    HudPlayer player(scene);
+    const Mechanisms mechanisms(level);
+    MechanismState lastState = stateOf(mechanisms, level);
     std::unique_ptr<ScriptedStroke> stroke;
     for (int frame = 1; frame <= script.frames; ++frame) {
-        // As a player holding the right button: a hurt hero that has stood up walks on.
-        if (frame == 1 || cat->getStatus() == Cat::STATUS_STAND) {
-            walkRight(cat);
-        }
         if (std::find(script.boltFrames.begin(), script.boltFrames.end(), frame) != script.boltFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(FingerRecognizer::SampleGestures().getGestureLightningL_R());
+        }
+        if (std::find(script.doorFrames.begin(), script.doorFrames.end(), frame) != script.doorFrames.end()) {
+            stroke = std::make_unique<ScriptedStroke>(doorFigure());
+        }
+        if (std::find(script.seedFrames.begin(), script.seedFrames.end(), frame) != script.seedFrames.end()) {
+            stroke = std::make_unique<ScriptedStroke>(seedFigure());
         }
         if (std::find(script.shotFrames.begin(), script.shotFrames.end(), frame) != script.shotFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(shotStroke());
@@ -423,14 +628,17 @@ int LevelRun::run(const Script& script) {
         }
         const bool jumps =
             std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end();
-        if (jumps) {
-            jump(cat);
+        if (const int closed = player.step(jumps)) {
+            std::printf("%5d  tip %d read and tapped closed\n", frame, closed);
         }
         director->stepFrame(kFrameTime);
         clock.advanceFrame(kFrameTime);
         enemies->report(frame);
-        if (frame % kTraceEvery == 0 || jumps || frame == script.frames || level->levelEnded) {
-            trace(frame, level);
+        const MechanismState state = stateOf(mechanisms, level);
+        const bool changed = state != lastState;
+        lastState = state;
+        if (frame % kTraceEvery == 0 || jumps || changed || frame == script.frames || level->levelEnded) {
+            trace(frame, level, hud, mechanisms);
         }
         if (level->levelEnded) {
             std::printf("level won at frame %d\n", frame);
@@ -438,6 +646,10 @@ int LevelRun::run(const Script& script) {
         }
     }
     if (level->levelEnded) {
+        for (int frame = 0; frame < kPanelFrames; ++frame) {
+            director->stepFrame(kFrameTime);
+            clock.advanceFrame(kFrameTime);
+        }
         traceResult(script, dynamic_cast<ResultLayer*>(scene->getChildByTag(GameScene::TAG_RESULT)));
         if (server) {
             awaitAnswers("level-end upload");

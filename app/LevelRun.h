@@ -3,11 +3,13 @@
 #include <vector>
 
 // The host's level mode: opens one level as the level-choice screen would, plays a scripted
-// input at 60 frames per second (walk right from the first frame, jump at given frames, draw
-// the lightning figure or a rightward line at given frames) and prints a compact trace of the
-// hero and the camera, of every hit the enemies take and of the gold they pay; a won level ends
-// the trace with its result, what it saved and, with the peer game server, the server's answer
-// to its upload.
+// input at 60 frames per second through the HUD's own controls (walk right whenever nothing
+// stops the level, jump at given frames, each tip read and tapped closed, the tutorial's finger
+// hints followed, the lightning, the door or the seed figure or a rightward line, a bullet,
+// drawn at given frames) and prints a compact trace of the hero, the camera, the clock, the gold
+// counter, the level's moving floors, buttons, portals, vines and maze, every hit the enemies
+// take and the gold they pay; a won level ends the trace with its result, what it saved and,
+// with the peer game server, the server's answer to its upload.
 class LevelRun {
 public:
     struct Script {
@@ -15,12 +17,16 @@ public:
         int levelId = 1;
         int frames = 0;
         std::vector<int> jumpFrames;
-        // Frames at which the finger starts drawing the lightning figure.
+        // Frames at which the finger starts drawing the lightning, the door and the seed figure.
         std::vector<int> boltFrames;
+        std::vector<int> doorFrames;
+        std::vector<int> seedFrames;
         // Frames at which the finger starts drawing a line to the right, a bullet.
         std::vector<int> shotFrames;
         // Starts the peer game server on loopback and points the game at it.
         bool peerServer = false;
+        // Risk mode rather than running mode: the music puzzles and their boxes are placed.
+        bool riskMode = false;
     };
 
     // argv[1] is "level".

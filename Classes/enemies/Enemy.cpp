@@ -48,8 +48,9 @@ const float kFlingTurnDegrees = 360;
 const int kFlingTurns = 4;
 const float kFlingSeconds = 0.8f;
 
-const int kSpeakStyles = 5;
-const int kLastSpeakStyle = 6;
+constexpr int kLastOwnSpeaker = 4;
+constexpr int kCommonSpeakType = 6;
+// From the enemy's bottom left corner to the bubble's centre, less the box's height.
 const Vec2 kBubbleOffset(-40, -35);
 
 float percentOf(float value, int maxHp) { return maxHp > 0 ? value / static_cast<float>(maxHp) * kFullPercent : 0; }
@@ -125,14 +126,14 @@ void Enemy::catGainEnemyGold(int reward) {
     Global::playEffect(kGoldSound);
 }
 
-void Enemy::speak(int kind, int textId) {
-    const int style = kind >= 0 && kind < kSpeakStyles ? kind + 1 : kLastSpeakStyle;
-    DialogLabel* bubble = DialogLabel::create(static_cast<DialogLabel::SPEAK_TYPE>(style), textId, false);
+void Enemy::speak(int speakerKind, int textId) {
+    const int type = speakerKind >= 0 && speakerKind <= kLastOwnSpeaker ? speakerKind + 1 : kCommonSpeakType;
+    DialogLabel* bubble = DialogLabel::create(static_cast<DialogLabel::SPEAK_TYPE>(type), textId, false);
     if (!bubble) {
         return;
     }
+    bubble->setPosition(kBubbleOffset.x, getBoundingBox().size.height + kBubbleOffset.y);
     addChild(bubble);
-    bubble->setPosition(Vec2(kBubbleOffset.x, getBoundingBox().size.height + kBubbleOffset.y));
 }
 
 void Enemy::reduceHp(float damage, const Vec2& barPosition) {
@@ -170,3 +171,11 @@ void Enemy::reduceHp(float damage, const Vec2& barPosition) {
 Vec2 Enemy::hpBarPosition() const { return Vec2(0, getBoundingBox().getMaxY() - getPositionY() + kDefaultBarRise); }
 
 float Enemy::hpBarScaleX() const { return hpBar ? hpBar->getScaleX() : 1; }
+
+// The parent's reference may be the last one, so the list lets go first.
+void Enemy::leaveLevel() {
+    if (MapLayer* layer = level()) {
+        layer->removeEnemyFromVector(this);
+    }
+    removeFromParent();
+}

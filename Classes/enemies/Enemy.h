@@ -31,8 +31,9 @@ public:
     void deadAction(float radian);
     // Into the level's gold, shown on the HUD at once.
     void catGainEnemyGold(int reward);
-    // A speech bubble over the enemy; kinds 0 to 4 speak in styles 1 to 5, any other in 6.
-    void speak(int kind, int textId);
+    // A speech bubble of the line over the enemy's head; kinds 0 to 4 are the speakers' own,
+    // any other kind a common one.
+    void speak(int speakerKind, int textId);
 
     void setCatTouch(bool touched) { catTouch = touched; }
     // Once true, the level drops the enemy when it falls far behind.
@@ -98,6 +99,8 @@ protected:
     virtual void touchedHero() {}
 
     MapLayer* level() const;
+    // Out of the level's enemy list and off the tile map.
+    void leaveLevel();
 
     bool catTouch = false;
     engine::Node* hpBar = nullptr;

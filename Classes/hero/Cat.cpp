@@ -459,7 +459,7 @@ void Cat::update(float dt) {
 }
 
 void Cat::walkInDoor(MapLayer* layer, float dt) {
-    if (status != STATUS_WALK || isDoorMoving) {
+    if (status != STATUS_WALK || inTransit) {
         return;
     }
     if (dir == DIR_RIGHT) {

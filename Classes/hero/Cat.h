@@ -77,6 +77,8 @@ public:
     bool isInDoor() const { return inDoor; }
     void setInDoor(bool value);
     float getSpeedH() const { return speedH; }
+    // The frame time of the hero's last update.
+    float getLastDelta() const { return lastDelta; }
     void setSpeedUp(float speed) { speedUp = speed; }
     void setSpeedDown(float speed) { speedDown = speed; }
 
@@ -135,8 +137,8 @@ public:
     int lifeNum = 0;
     // While set, the hero's update and the level loop stand still.
     bool isFallingOut = false;
-    // Set by a portal while it carries the hero.
-    bool isDoorMoving = false;
+    // Set by a portal from the start of its transit to the last step; the hero does not walk meanwhile.
+    bool inTransit = false;
     // The hero's bullets and the light's, in creation order.
     engine::Vector<MagicBullet*> normalBullets;
     // In creation order, the newest last.

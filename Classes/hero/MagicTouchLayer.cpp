@@ -109,7 +109,6 @@ const char* const kDoorLeft = "left";
 const char* const kDoorRight = "right";
 const float kDoorReachSquared = 800 * 800;
 const int kDoorStanding = 1;
-const int kDoorGone = 0;
 const int kPortalHolderZOrder = 10;
 const int kDoorZOrder = 5;
 const char* const kPortalEffect = "Effect/022.plist";
@@ -541,17 +540,7 @@ void MagicTouchLayer::drawDoor(int maxX, int minX, int maxY, int minY) {
     }
 }
 
-void MagicTouchLayer::removeStandingDoors(MapLayer* level) {
-    std::vector<int>& flags = level->getDoorInfo();
-    for (size_t i = level->doors.size(); i-- > 0;) {
-        Door* door = level->doors.at(i);
-        if (isDoorIndex(flags, door->getIndex())) {
-            flags[door->getIndex()] = kDoorGone;
-        }
-        door->removeFromParent();
-        level->doors.erase(i);
-    }
-}
+void MagicTouchLayer::removeStandingDoors(MapLayer* level) { level->removeDoors(); }
 
 void MagicTouchLayer::createDoor(Node* holder, int index, Vec2 left, Vec2 right) {
     MapLayer* level = mapLayer();

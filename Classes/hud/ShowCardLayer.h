@@ -4,28 +4,50 @@
 
 #include "scene/Layer.h"
 
-// The full-window page of a collected card over the open magic book. It freezes the other
-// layers of its scene while it is shown; closing it hands the card on to the book.
+namespace engine {
+class Event;
+class Sprite;
+class Touch;
+class TouchListener;
+}  // namespace engine
+
+// A picked-up diary page or a new spell card full screen on the open book, the level and the
+// HUD standing still meanwhile. Its close button hands the item back to the node it came
+// from, which then flies into the book.
 class ShowCardLayer : public engine::Layer {
 public:
-    static ShowCardLayer* create(const std::string& picture, int textId, engine::Node* owner);
-    virtual bool init(const std::string& picture, int textId, engine::Node* owner);
+    // The book and the picture centred on the screen.
+    static ShowCardLayer* create(const std::string& image, engine::Node* source);
+    // The book at the top of the screen and the guide's help panel of the text below it.
+    static ShowCardLayer* create(const std::string& image, int textId, engine::Node* source);
+    virtual bool init(const std::string& image, engine::Node* source);
+    virtual bool init(const std::string& image, int textId, engine::Node* source);
     ~ShowCardLayer() override;
 
     void onEnter() override;
     void onExit() override;
+    // Every touch is taken; only one on the close button closes the view.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     int getTextId() const { return textId; }
-    void closeCallback(engine::Ref* sender);
+    engine::Sprite* getCloseButton() const { return closeButton; }
 
 protected:
     ShowCardLayer() = default;
 
 private:
-    template <class Change>
-    void forOtherLayers(Change change);
+    static constexpr int kNoText = -1;
 
-    int textId = 0;
-    // Held, so that a card gone from the level meanwhile is still safe to hand on.
-    engine::Node* owner = nullptr;
+    bool build(const std::string& image, int textId, engine::Node* source);
+    static engine::Sprite* bookHalf();
+    void addHelpPanel();
+    void addTouchListener();
+    void removeTouchListener();
+    void handBack();
+
+    // Held while the view exists, so the item may leave the level meanwhile and still be handed back.
+    engine::Node* sourceNode = nullptr;
+    engine::TouchListener* touchListener = nullptr;
+    engine::Sprite* closeButton = nullptr;
+    int textId = kNoText;
 };

@@ -2,9 +2,14 @@
 
 #include <new>
 
+#include "core/UserInfo.h"
+#include "data/MySqlite.h"
+
 namespace {
 
 const char* const kPageFrame = "m1007.png";
+// Owned-item ids of the diary pages follow this one.
+constexpr int kFirstPagePropId = 120;
 
 }  // namespace
 
@@ -18,4 +23,22 @@ Diary* Diary::create(int diaryId) {
     return nullptr;
 }
 
-bool Diary::init(int) { return initWithSpriteFrameName(kPageFrame); }
+bool Diary::init(int id) {
+    diaryId = id;
+    return initWithSpriteFrameName(kPageFrame);
+}
+
+void Diary::writeToBook() {
+    UserInfo* user = UserInfo::getInstance();
+    if (!user->isDiaryOwn(diaryId)) {
+        user->ownedDiaries.push_back(diaryId);
+        MySqlite* db = MySqlite::getInstance();
+        db->openSqlite();
+        db->openStrategySqlite();
+        db->insertToProp(diaryId + kFirstPagePropId);
+        db->sendDataToServer();
+        db->closeSqlite();
+        db->closeStrategySqlite();
+    }
+    removeFromParent();
+}

@@ -8,6 +8,13 @@ public:
     static Diary* create(int diaryId);
     virtual bool init(int diaryId);
 
+    int getDiaryId() const { return diaryId; }
+    // The page goes into the book: recorded as owned when it is not yet, then gone from the level.
+    void writeToBook();
+
 protected:
     Diary() = default;
+
+private:
+    int diaryId = 0;
 };

@@ -1,5 +1,7 @@
 #include "mechanisms/MusicBox.h"
 
+#include <cmath>
+
 #include "audio/AudioEngine.h"
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
@@ -26,6 +28,13 @@ struct LevelTune {
 };
 const LevelTune kLongTunes[] = {{1, 5.2f}, {3, 4.2f}, {4, 6.2f}};
 
+const float kFadeReach = 400;
+const float kReturnDistance = 2900;
+const float kVolumeStep = 0.1f;
+
+// Whole tenths, so that ten steps go from silence to full without a float left over.
+float volumeStepped(float volume, float step) { return std::round((volume + step) * 10) / 10; }
+
 }  // namespace
 
 MusicBox* MusicBox::create(const std::string& musicPath) {
@@ -43,7 +52,33 @@ bool MusicBox::init(const std::string& path) {
         return false;
     }
     musicPath = path;
+    scheduleUpdate();
     return true;
+}
+
+void MusicBox::update(float) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    const float volume = audio->getBackgroundMusicVolume();
+    if (pass) {
+        if (volume < 1) {
+            audio->setBackgroundMusicVolume(volumeStepped(volume, kVolumeStep));
+        } else {
+            unscheduleUpdate();
+        }
+        return;
+    }
+    Node* map = getParent();
+    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    Cat* hero = level ? level->getCat() : nullptr;
+    if (!hero) {
+        return;
+    }
+    const float ahead = getPositionX() - hero->getPositionX();
+    if (ahead > 0 && ahead < kFadeReach && volume > 0) {
+        audio->setBackgroundMusicVolume(volumeStepped(volume, -kVolumeStep));
+    } else if (ahead <= 0 && -ahead > kReturnDistance && volume < 1) {
+        audio->setBackgroundMusicVolume(volumeStepped(volume, kVolumeStep));
+    }
 }
 
 void MusicBox::playMusic() {

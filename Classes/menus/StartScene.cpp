@@ -2,7 +2,14 @@
 
 #include <new>
 
+#include "core/Global.h"
 #include "core/UserInfo.h"
+
+namespace {
+
+constexpr int kAdFailTextId = 87;
+
+}  // namespace
 
 StartScene* StartScene::create() {
     auto* scene = new (std::nothrow) StartScene();
@@ -23,3 +30,9 @@ bool StartScene::init() {
     }
     return true;
 }
+
+void StartScene::setMenuEnable(bool enabled) { menuEnabled = enabled; }
+
+void StartScene::showAdFailTip(float) { Global::showInfo(Global::readXml(kAdFailTextId)); }
+
+void StartScene::watchAdsSuccess(float) { setMenuEnable(true); }

@@ -119,6 +119,7 @@ bool GameScene::init(int map, int level) {
     addLayers();
     if (auto* ui = dynamic_cast<UILayer*>(getChildByTag(TAG_UI))) {
         ui->setMissionProgress(mapLayer);
+        ui->addLifeList(mapLayer);
     }
 
     if (!keepsAutoStep(mapId)) {

@@ -8,6 +8,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/MagicProgress.h"
+#include "mechanisms/ButtonMusic.h"
 #include "mechanisms/CatHead.h"
 #include "mechanisms/Door.h"
 #include "nodes/Sprite.h"
@@ -24,6 +25,8 @@ class TileMap;
 }  // namespace engine
 
 class Cat;
+class CastleButton;
+class MusicBox;
 class UILayer;
 
 class MapLayer : public engine::Layer {
@@ -61,6 +64,24 @@ public:
     void addBgEffect();
     void addBgMuic();
 
+    // The mechanisms of the tile map that move or are pressed: moving, circling, rising and
+    // button floors, pressure buttons, the thorn ceiling, and the music plates.
+    void addMechanisms();
+    void addMoveFloor();
+    void addCircleFloor();
+    void addLineFloor();
+    void addThorn();
+    void addButtonFloor();
+    void addButtonMusic();
+    // The cell of the platform grid that holds (x, y), centred by the platform's size.
+    static engine::Vec2 snapToFloorGrid(int x, int y, int width, int height);
+    // Makes a placed node a solid floor for the hero: the floor tag, a static edge box of
+    // that size, and a place in the block list.
+    void addFloorBlock(engine::Node* floor, const engine::Size& bodySize);
+    // Closes a standing portal pair, and every one of them, last first.
+    void removeDoor(Door* door);
+    void removeDoors();
+
     void addPhysicsFloor();
     // False lets the pair pass through each other.
     bool contactBeginCallback(engine::PhysicsContact& contact);
@@ -88,6 +109,19 @@ public:
     void floorDisappear();
     void jumpOrderFloor();
     void mazeOrderFloor();
+
+    // The order puzzles and the boxes that crumble under the hero.
+    void addMaze();
+    void floorDisappear(engine::Sprite* box);
+    void compareJumpOrder(engine::Sprite* floor);
+    void passJumpMusicBox(float dt);
+    void compareButtomMusicOrder(ButtonMusic* plate);
+    void passButtonMusicBox(float dt);
+    void compareMazeOrder(engine::Sprite* floor);
+    // The plate puzzle's vine, on bridge site 6, grown toward the hero's facing.
+    void growCane();
+    // The first music box of the clickable items; null when the level has none.
+    MusicBox* getMusicBox() const;
     void removeEnemyBulletOutOfWindow();
     void collisionEnemyBullet();
     void removeCatSepcialBulletOutOfWindow();
@@ -127,16 +161,25 @@ public:
     // The standing portal pairs.
     engine::Vector<Door*> doors;
     std::vector<int> doorInfos;
+    engine::Vector<ButtonMusic*> buttonMusics;
+    // The plate order that solves the music-plate puzzle, and the plates matched so far.
+    std::string targetButtonOrder;
+    std::string typedButtonOrder;
     std::vector<CaneInfo> caneInfos;
     bool levelEnded = false;
     bool floorDisappearing = false;
     // A speech bubble that stops the level is up.
     bool isDialogShowing = false;
     engine::Vector<engine::Sprite*> disappearBoxes;
-    // The jump-order floors, with the note of each at the same index.
+    // The jump-order floors, with the note of each at the same index, or the maze's floors.
     engine::Vector<engine::Sprite*> orderFloors;
     std::vector<std::string> orderFloorClips;
+    // The jump puzzle and the maze share one order: no level has both.
     std::string targetOrder;
+    std::string typedOrder;
+    // The hero's feet are inside an order floor: a step counts on entering one from none.
+    bool onOrderFloor = false;
+    bool mazeSolved = false;
     // Counted in every mode: in running mode each tree adds to the play time.
     int musicTreeCount = 0;
     // The walkthrough button shows while the hero's x lies in this range.
@@ -159,6 +202,12 @@ private:
     void placeEnemies();
     template <class Accept>
     void addEnemyWhere(Accept accept);
+    void giveFloorBody(engine::Node* node, const engine::Size& size);
+    void placeFloorPair(engine::Node* pair, engine::Node* first, engine::Node* second, const engine::ValueMap& info);
+    void addCastleButton(const engine::ValueVector& objects, const engine::ValueMap& object);
+    void addButtonSupport(CastleButton* button, const engine::Vec2& at);
+    void addButtonFloorOf(CastleButton* button, const engine::ValueMap& object);
+    void addMusicPlate(const engine::ValueMap& object);
     void addPolylineFloor(const engine::ValueMap& object);
     void addBoxFloor(const engine::ValueMap& object);
     engine::Sprite* addFloorNode(engine::PhysicsBody* body, const engine::Vec2& position);
@@ -182,6 +231,15 @@ private:
     bool touchesGround(const EnemyBullet* shot) const;
     int playTimeOf(const UILayer* ui) const;
     bool landCat(engine::PhysicsContact& contact, engine::PhysicsContactPreSolve& solve);
+    // The puzzle's note timer rides on the hero from its first step until it is solved.
+    void startMusicTimer(void (MapLayer::*timeout)(float));
+    // A level without a music box keeps the music puzzles' solved state here.
+    bool isMusicPuzzlePassed() const;
+    void passMusicPuzzle();
+    void fadeInFloor(float seconds, bool showsAfterSwap);
+    void swapFloor(bool showsAfterSwap);
+    void removeOrderFloors();
+    void rewriteBoxTiles(engine::Sprite* box);
 
     UILayer* hud() const;
     float heroScreenX() const;
@@ -195,4 +253,5 @@ private:
     Cat* cat = nullptr;
     engine::PhysicsWorld* physicsWorld = nullptr;
     int goldCount = 0;
+    bool musicPuzzlePassed = false;
 };

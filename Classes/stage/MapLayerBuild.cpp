@@ -24,27 +24,6 @@ const int kCatZOrder = 13;
 const char* const kFloorLayer = "floor";
 
 // Levels whose far enemies wait for the floor swap.
-struct SplitLevel {
-    int mapId;
-    int levelId;
-    float splitX;
-    bool splitsInRunningMode;
-};
-
-const SplitLevel kSplitLevels[] = {
-    {2, 4, 7100, false},  {3, 2, 23500, false}, {8, 2, 23500, false}, {3, 6, 26100, false}, {8, 6, 26100, false},
-    {6, 4, 26100, false}, {4, 4, 27600, true},  {7, 3, 31000, true},  {10, 7, 50600, true},
-};
-
-const SplitLevel* splitLevelOf(int mapId, int levelId) {
-    for (const SplitLevel& level : kSplitLevels) {
-        if (level.mapId == mapId && level.levelId == levelId) {
-            return &level;
-        }
-    }
-    return nullptr;
-}
-
 const float kDailyGoldDelay = 0.5f;
 const int kDailyGold = 30;
 const char* const kDailyGoldToast = "恭喜，您已经领到今日奖励的30枚金币！";
@@ -87,12 +66,17 @@ bool MapLayer::init(int mapNumber, int levelNumber, const std::string& tmxPath, 
         return false;
     }
     placeEnemies();
+    if (UserInfo::getInstance()->getGameMode() == UserInfo::MODE_RISK) {
+        addButtonMusic();
+    }
     addItem();
+    addMechanisms();
     addPhysicsFloor();
     caneInfo();
     doorInfo();
     addBgEffect();
     addTip();
+    addMaze();
     scheduleOnce(&MapLayer::wardGold, kDailyGoldDelay);
     scheduleUpdate();
     return true;
@@ -240,6 +224,7 @@ void MapLayer::caneInfo() {
         const ValueMap& end = entry.asValueMap();
         const int index = integerOf(end, "name");
         if (index < 0 || static_cast<size_t>(index) >= caneInfos.size()) {
+            log("MapLayer: bridge end of site %d beyond the level's %zu sites skipped", index, caneInfos.size());
             continue;
         }
         const std::string type = textOf(end, "type");

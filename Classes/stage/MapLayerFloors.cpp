@@ -27,7 +27,6 @@ const char* const kPhysicsGroup = "physics";
 const char* const kPolylineType = "polyline";
 const char* const kBoxType = "box";
 const char* const kPolylinePoints = "polylinePoints";
-const int kFloorContactBits = 16;
 const int kFloorZOrder = 10;
 
 // Enemy shots that carry a body and burst where they touch.

@@ -109,12 +109,6 @@ void MapLayer::checkTip() {
     }
 }
 
-void MapLayer::floorDisappear() {}
-
-void MapLayer::jumpOrderFloor() {}
-
-void MapLayer::mazeOrderFloor() {}
-
 // Enemies appended during the walk wait for the next frame; an enemy that leaves the list
 // during its own call stays alive until the call is over.
 void MapLayer::moveEnemies(float dt) {

@@ -24,7 +24,31 @@ const int kBossTag = 23;
 const char* const kTrapLayer = "trap";
 const int kAmbientTag = 54;
 const engine::PhysicsMaterial kFloorMaterial(1, 0, 1);
+// The hero's landing and the shots' bursts find floors by this bit.
+const int kFloorContactBits = 16;
 const float kFloorEdgeWidth = 1;
+
+// Levels whose puzzle holds back the enemies beyond splitX until it swaps the floor.
+struct SplitLevel {
+    int mapId;
+    int levelId;
+    float splitX;
+    bool splitsInRunningMode;
+};
+
+const SplitLevel kSplitLevels[] = {
+    {2, 4, 7100, false},  {3, 2, 23500, false}, {8, 2, 23500, false}, {3, 6, 26100, false}, {8, 6, 26100, false},
+    {6, 4, 26100, false}, {4, 4, 27600, true},  {7, 3, 31000, true},  {10, 7, 50600, true},
+};
+
+inline const SplitLevel* splitLevelOf(int mapId, int levelId) {
+    for (const SplitLevel& level : kSplitLevels) {
+        if (level.mapId == mapId && level.levelId == levelId) {
+            return &level;
+        }
+    }
+    return nullptr;
+}
 
 inline bool hasAmbientParticles(int mapId, int levelId) {
     return mapId == 5 || (mapId == 1 && (levelId == 1 || levelId == 2));

@@ -18,3 +18,15 @@ bool ChooseLevelLayer::init(int levelMode, int map) {
     mapId = map;
     return true;
 }
+
+void ChooseLevelLayer::light() { lit = true; }
+
+void ChooseLevelLayer::setBuyNodeVisible(int levelId, bool visible) {
+    if (visible) {
+        soldLevels.erase(levelId);
+    } else {
+        soldLevels.insert(levelId);
+    }
+}
+
+bool ChooseLevelLayer::isBuyNodeVisible(int levelId) const { return soldLevels.count(levelId) == 0; }

@@ -1,6 +1,7 @@
 #include "testing/RecordingBridge.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace engine::testing {
 
@@ -47,6 +48,11 @@ void RecordingBridge::addVoidIntIntMethod(const std::string& classPath, const st
                                                                 reaction(object, first, second);
                                                             }
                                                         });
+}
+
+void RecordingBridge::callFromJavaThread(const std::function<void()>& report) {
+    std::thread javaThread(report);
+    javaThread.join();
 }
 
 size_t RecordingBridge::callCount(const std::string& methodName) const {

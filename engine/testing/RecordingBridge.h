@@ -35,6 +35,10 @@ public:
     size_t callCount(const std::string& methodName) const;
     void clear() { _calls.clear(); }
 
+    // Runs a report of the Java side, such as a native callback, on a thread of its own, as the
+    // Java side may; returns once the report has returned.
+    static void callFromJavaThread(const std::function<void()>& report);
+
     // A distinct handle standing for a Java object; never dereferenced.
     static JObject object(std::uintptr_t n) { return reinterpret_cast<JObject>(n); }
 

@@ -1,19 +1,25 @@
-# Plays the demo run that run.sh starts, from a first start in a fresh data folder, and fails
-# when its trace carries a line of a picture, sheet, frame, particle file, animation, skeleton
-# or tile map that could not be found, or when the level is not won. With DEMO_NAME it plays
-# the run that "run.sh DEMO_NAME" starts; with EXPECT the trace must also match that pattern.
+# Plays the demo run that run.sh starts, the one "run.sh DEMO_NAME" starts, or the one
+# DEMO_ARGUMENTS names, from a first start in a fresh data folder, and fails when its trace
+# carries a line of a picture, sheet, frame, particle file, animation, skeleton or tile map that
+# could not be found, when the level is not won, when a text of EXPECTED (a list) is missing
+# from the trace, or when the trace does not match the pattern EXPECT.
 #   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> [-DDEMO_NAME=<name>]
 #         [-DEXPECT=<pattern>] -P DemoRunFindsEveryAsset.cmake
+#   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=level 4 1 ..." "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
 
-file(READ "${RUN_SCRIPT}" run_script)
-set(demo_line "set -- (level[^\n]*)")
-if(DEFINED DEMO_NAME)
-  set(demo_line "\"${DEMO_NAME}\" \\][^\n]*\n *set -- (level[^\n]*)")
+if(DEFINED DEMO_ARGUMENTS)
+  separate_arguments(demo_arguments UNIX_COMMAND "${DEMO_ARGUMENTS}")
+else()
+  file(READ "${RUN_SCRIPT}" run_script)
+  set(demo_line "set -- (level[^\n]*)")
+  if(DEFINED DEMO_NAME)
+    set(demo_line "\"${DEMO_NAME}\" \\][^\n]*\n *set -- (level[^\n]*)")
+  endif()
+  if(NOT run_script MATCHES "${demo_line}")
+    message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
+  endif()
+  separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
-if(NOT run_script MATCHES "${demo_line}")
-  message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
-endif()
-separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
 
 file(REMOVE_RECURSE "${DATA_HOME}")
 file(MAKE_DIRECTORY "${DATA_HOME}")
@@ -31,6 +37,12 @@ endif()
 if(DEFINED EXPECT AND NOT trace MATCHES "${EXPECT}")
   message(FATAL_ERROR "the demo run's trace has no line like '${EXPECT}':\n${trace}")
 endif()
+foreach(text ${EXPECTED})
+  string(FIND "${trace}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the demo run's trace never shows \"${text}\":\n${trace}")
+  endif()
+endforeach()
 
 # The engine's and the game's lines for an asset that is not there.
 set(missing_asset_lines

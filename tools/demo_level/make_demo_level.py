@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies) and the small
-pictures, sheets and particles their runs look up into assets/ (the skeletons come from
-tools/hero_skeleton). Every picture is a flat colour block; the outputs are meant to be
-committed, and running the script again rewrites them byte for byte.
+"""Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies) and of map 4
+(levels 1 and 4) and the small pictures, sheets and particles their runs look up into assets/
+(the skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs
+are meant to be committed, and running the script again rewrites them byte for byte.
 
 Usage, from the repository root:
     python3 tools/demo_level/make_demo_level.py          # writes the files
@@ -35,7 +35,7 @@ TREE_FIRST_GID = 13
 # inside that tile and cannot walk off, so it is dropped onto the ground instead.
 BIRTH_POINT = (400, 260)
 END_X = 7400
-TIPS = [(1, 600), (2, 1700), (3, 4300)]
+TIPS = [(1, 600), (2, 1700), (3, 2600)]
 
 # Level 2 is flat ground with enemies on the way: (name, x, y, properties). Rabbits patrol the
 # ground, a small dragon drifts in high up, a flower on the ground fires its seeds upwards.
@@ -150,8 +150,7 @@ def file_y(y, height=0):
 
 
 def enemy_object(name, x, y, properties):
-    inner = "<properties>%s</properties><point/>" % "".join(
-        '<property name="%s" value="%s"/>' % pair for pair in properties)
+    inner = property_xml(properties) + "<point/>"
     return [("name", name), ("type", "enemy"), ("x", x), ("y", file_y(y))], inner
 
 
@@ -187,17 +186,21 @@ def tmx(gaps, step_columns, tips, enemies):
         (TRAP_FIRST_GID, "trap1", "trap1.png", 200, 100, 2),
         (TREE_FIRST_GID, "tree11", "tree11.png", 400, 200, 8),
     ]
+    return map_xml(COLUMNS, tile_sets, layers, groups)
+
+
+def map_xml(columns, tile_sets, layers, groups):
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
            'width="%d" height="%d" tilewidth="%d" tileheight="%d" infinite="0" nextlayerid="%d" nextobjectid="%d">'
-           % (COLUMNS, ROWS, TILE, TILE, groups.next_layer_id, groups.next_id)]
+           % (columns, ROWS, TILE, TILE, groups.next_layer_id, groups.next_id)]
     for first_gid, name, image, width, height, count in tile_sets:
         out.append(' <tileset firstgid="%d" name="%s" tilewidth="%d" tileheight="%d" tilecount="%d" columns="%d">'
                    % (first_gid, name, TILE, TILE, count, width // TILE))
         out.append('  <image source="%s" width="%d" height="%d"/>' % (image, width, height))
         out.append(" </tileset>")
     for index, (name, rows) in enumerate(layers):
-        out.append(' <layer id="%d" name="%s" width="%d" height="%d">' % (index + 1, name, COLUMNS, ROWS))
+        out.append(' <layer id="%d" name="%s" width="%d" height="%d">' % (index + 1, name, columns, ROWS))
         out.append('  <data encoding="csv">')
         out.append(csv(rows))
         out.append("</data>")
@@ -205,6 +208,175 @@ def tmx(gaps, step_columns, tips, enemies):
     out.extend(groups.lines)
     out.append("</map>")
     return "\n".join(out) + "\n"
+
+
+# The castle level of map 4: one of each moving floor, a pressure button sunk into the ground
+# with the floor it raises, and a portal site whose pair leads through a wall. Walking right
+# the hero rides the moving floor across the first pit, steps over the button and, once the
+# door figure is drawn, passes the wall by the portals.
+CASTLE_COLUMNS = 100
+CASTLE_BIRTH_POINT = (400, 260)
+CASTLE_END_X = 9200
+CASTLE_PITS = [range(14, 18)]
+# A wall only the portals pass, from the ground up to the top of the map.
+CASTLE_WALL_COLUMNS = range(66, 70)
+CASTLE_FLOOR_FIRST_GID = 1  # four solid kinds of the castle world
+
+
+def property_xml(properties):
+    return ("<properties>" + "".join('<property name="%s" value="%s"/>' % pair for pair in properties) +
+            "</properties>")
+
+
+def castle_is_ground(column):
+    return not any(column in pit for pit in CASTLE_PITS)
+
+
+def castle_floor_rows():
+    rows = [[0] * CASTLE_COLUMNS for _ in range(ROWS)]
+    for column in range(CASTLE_COLUMNS):
+        if castle_is_ground(column):
+            for row in GROUND_ROWS:
+                rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2 + 2 * (row - GROUND_ROWS[0])
+    for column in CASTLE_WALL_COLUMNS:
+        for row in range(GROUND_ROWS[0]):
+            rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2
+    return rows
+
+
+def castle_spans():
+    spans, start = [], None
+    for column in range(CASTLE_COLUMNS + 1):
+        solid = column < CASTLE_COLUMNS and castle_is_ground(column)
+        if solid and start is None:
+            start = column
+        elif not solid and start is not None:
+            spans.append((start, column))
+            start = None
+    return spans
+
+
+def point_object(name, kind, x, y, properties=()):
+    inner = "<point/>" if not properties else property_xml(properties) + "\n   <point/>"
+    return [("name", name), ("type", kind), ("x", x), ("y", file_y(y))], inner
+
+
+def castle_tmx():
+    layers = [("floor", castle_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", CASTLE_BIRTH_POINT[0]),
+                               ("y", file_y(CASTLE_BIRTH_POINT[1]))], "<point/>")])
+    groups.group("items", [point_object("end", "endPos", CASTLE_END_X, 200)])
+    # The moving floor always covers the pit: its 600 px travel between centres 1500 and 1700.
+    groups.group("moveFloor", [
+        point_object("1", "floorInfo", 0, 0, [("startGidX", 0), ("endGidX", 40)]),
+        point_object("1", "floor", 1200, 100, [("path", "map/map04/moveFloor.png"), ("randomSpeed", "false"),
+                                               ("randomDir", "false"), ("floorWidth", 600),
+                                          ("floorHeight", 100), ("moveType", "horizontal"), ("startX", 1500),
+                                          ("endX", 1700)]),
+    ])
+    # Both pairs turn and sink high enough above the ground for the hero to walk beneath.
+    groups.group("circleFloor", [
+        point_object("1", "floorInfo", 0, 0, [("startGidX", 30), ("endGidX", 60), ("path", "map/map04/circleFloor.png"),
+                                              ("floorWidth", 300), ("floorHeight", 60)]),
+        point_object("1", "floor", 3600, 900),
+        point_object("1", "floor", 4400, 900),
+    ])
+    groups.group("lineFloor", [
+        point_object("1", "floorInfo", 0, 0, [("startGidX", 40), ("endGidX", 70), ("path", "map/map04/lineFloor.png"),
+                                              ("floorWidth", 300), ("floorHeight", 60), ("startY", 600),
+                                              ("endY", 1300), ("dir", "down")]),
+        point_object("1", "floor", 5000, 800),
+        point_object("1", "floor", 5400, 1200),
+    ])
+    # The button's base lies flush with the ground, so the hero walks onto its plate.
+    groups.group("buttonFloor", [
+        point_object("1", "button", 2600, 160, [("dir", "up"), ("isEffectByMoveFloor", "false")]),
+        point_object("1", "floor", 0, 0, [("path", "map/map04/buttonFloor.png"), ("startX", 3200), ("startY", 500),
+                                          ("endX", 3200), ("endY", 900), ("moveTime", 1), ("isDoorChange", "false")]),
+    ])
+    groups.group("door", [
+        point_object("0", "left", 6200, 201),
+        point_object("0", "right", 7400, 201),
+    ])
+    floors = []
+    for start, end in castle_spans():
+        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
+                        ("height", 200)], None))
+    groups.group("physics", floors)
+    tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
+    return map_xml(CASTLE_COLUMNS, tile_sets, layers, groups)
+
+
+# The vine level of map 4, level 4: a maze of two floor zones on the way, walked in its order,
+# swaps the play floor from "floor1" to "floor"; a pit that only a vine grown by the seed
+# spell crosses; and, for risk mode, a bell tree guarding a high bridge site and a music box.
+VINE_COLUMNS = 90
+VINE_BIRTH_POINT = (400, 260)
+VINE_END_X = 8200
+VINE_PIT = range(30, 36)
+VINE_SITE = ((3000, 200), (3600, 200))
+TREE_SITE = ((6200, 700), (6800, 700))
+MAZE_ORDER = "12"
+MAZE_FLOORS = [("1", 1000), ("2", 1600)]
+
+
+def vine_is_ground(column):
+    return column not in VINE_PIT
+
+
+def vine_floor_rows():
+    rows = [[0] * VINE_COLUMNS for _ in range(ROWS)]
+    for column in range(VINE_COLUMNS):
+        if vine_is_ground(column):
+            for row in GROUND_ROWS:
+                rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2 + 2 * (row - GROUND_ROWS[0])
+    return rows
+
+
+def vine_spans():
+    spans, start = [], None
+    for column in range(VINE_COLUMNS + 1):
+        solid = column < VINE_COLUMNS and vine_is_ground(column)
+        if solid and start is None:
+            start = column
+        elif not solid and start is not None:
+            spans.append((start, column))
+            start = None
+    return spans
+
+
+def box_object(name, kind, x, y, width, height):
+    return [("name", name), ("type", kind), ("x", x), ("y", file_y(y, height)), ("width", width),
+            ("height", height)], None
+
+
+def vine_tmx():
+    layers = [("floor1", vine_floor_rows()), ("floor", vine_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", VINE_BIRTH_POINT[0]),
+                               ("y", file_y(VINE_BIRTH_POINT[1]))], "<point/>")])
+    groups.group("items", [
+        point_object("end", "endPos", VINE_END_X, 200),
+        point_object("tree", "musicTree", 5600, 200, [("musicOrder", "3142"), ("bridgeName", 1)]),
+        point_object("box", "musicBox", 7400, 200, [("musicPath", "musictree/bgm0-0.mp3")]),
+    ])
+    sites = []
+    for index, ((left, right), source) in enumerate([(VINE_SITE, "seed"), (TREE_SITE, "musicTree")]):
+        sites.append(point_object(str(index), "left", left[0], left[1], [("source", source)]))
+        sites.append(point_object(str(index), "right", right[0], right[1], [("source", source)]))
+    groups.group("bridge", sites)
+    maze = [point_object(MAZE_ORDER, "order", 0, 0)]
+    for name, x in MAZE_FLOORS:
+        maze.append(box_object(name, "floor", x, 150, 200, 100))
+    groups.group("maze", maze)
+    floors = []
+    for start, end in vine_spans():
+        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
+                        ("height", 200)], None))
+    groups.group("physics", floors)
+    tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
+    return map_xml(VINE_COLUMNS, tile_sets, layers, groups)
 
 
 def plist(body):
@@ -239,6 +411,17 @@ def grid(names, size, columns):
     return [(name, ((i % columns) * w, (i // columns) * h, w, h)) for i, name in enumerate(names)]
 
 
+def shelf(sizes, width):
+    """Frames of their own sizes laid left to right in rows no wider than width."""
+    frames, x, y, row_height = [], 0, 0, 0
+    for name, (w, h) in sizes:
+        if x + w > width:
+            x, y, row_height = 0, y + row_height, 0
+        frames.append((name, (x, y, w, h)))
+        x, row_height = x + w, max(row_height, h)
+    return frames
+
+
 def sheet_size(frames):
     return (max(x + w for _, (x, _, w, _) in frames), max(y + h for _, (_, y, _, h) in frames))
 
@@ -263,6 +446,35 @@ LEVEL_SHEET_FRAMES = [
     # The first cat's bullet.
     ("cat0101.png", (256, 180, 60, 30)),
 ]
+# The castle's mechanisms: the pressure button's base and plate, and the portal's stencil, frame
+# and swirl, whose sizes make the button's travel and the portal's hit strips.
+CASTLE_SHEET_FRAMES = [
+    ("m0342.png", (0, 0, 120, 40)),
+    ("m0343.png", (0, 40, 120, 40)),
+    ("m0036.png", (120, 0, 150, 250)),
+    ("m0037.png", (270, 0, 170, 270)),
+    ("m0038x2.png", (440, 0, 100, 160)),
+    # The vine level's seed, its aura, the castle's vine piece, the bell tree with its four
+    # bells and the music box.
+    ("m0015.png", (0, 80, 60, 60)),
+    ("m2000x4.png", (60, 80, 80, 80)),
+    ("m2001x10.png", (140, 80, 40, 40)),
+    ("m2002x10.png", (180, 80, 40, 40)),
+    ("m0324.png", (0, 270, 200, 90)),
+    ("m0920.png", (540, 0, 400, 600)),
+    ("m0021.png", (200, 270, 60, 60)),
+    ("m0022.png", (260, 270, 60, 60)),
+    ("m0023.png", (320, 270, 60, 60)),
+    ("m0024.png", (380, 270, 60, 60)),
+    ("m0040.png", (0, 360, 200, 160)),
+]
+# The result panel of a won level: its captions, a ball, the corner ornament, the replay and
+# next buttons, the double-reward video button and its caption, and the candle. Its dimmer, home
+# button and the shared button highlight are the HUD sheet's, which the level loads as well.
+OVERLAY_SHEET_FRAMES = shelf([
+    ("u0005.png", (260, 300)), ("u0205.png", (80, 80)), ("u0004.png", (120, 120)), ("u0111.png", (200, 200)),
+    ("u0101.png", (200, 200)), ("video.png", (200, 160)), ("doublereward.png", (160, 50)), ("u1011.png", (120, 200)),
+], 1100)
 # The first cat's lightning bolt, six looks of the bolt's fixed 210 x 80 box.
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
@@ -276,12 +488,26 @@ ENEMY_SHOT_FRAMES = [
 # The bursts of the small dragon's bolt and of the flower's seed, six frames each.
 ENEMY_BOOM_FRAMES = grid(["n030%d.png" % i for i in range(1, 7)] + ["n00z10%d.png" % i for i in range(1, 7)],
                          (64, 64), 6)
+# The HUD of a level and its panels: the walk, jump and pause controls (each with its pressed
+# look), the magic book and walkthrough buttons, the gold icon, the shared button highlight,
+# the help panel and the speech bubble, the dimmer, the close button and the pause panel's
+# three buttons; the result panel takes its dimmer, highlight and home button from here too.
+HUD_SHEET_FRAMES = shelf([
+    ("u0007.png", (150, 150)), ("u0008.png", (150, 150)), ("u0009.png", (150, 150)), ("u0010.png", (150, 150)),
+    ("u0011.png", (150, 150)), ("u0012.png", (150, 150)), ("u0051.png", (120, 140)), ("bookbtn.png", (200, 120)),
+    ("u3008.png", (60, 60)), ("u0131.png", (110, 110)), ("u0151.png", (110, 110)), ("helptipbg.png", (64, 64)),
+    ("u0100.png", (64, 64)), ("u0200.png", (32, 32)), ("u0052.png", (80, 80)), ("u0053.png", (80, 80)),
+    ("u0103.png", (200, 200)), ("u0121.png", (200, 200)), ("u0141.png", (200, 200)),
+], 900)
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
+    ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("npc/enemy_boom.plist", "enemy_boom.png", (255, 160, 80, 255), ENEMY_BOOM_FRAMES),
     ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
+    ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
+    ("m401_res.plist", "m401_res.png", (150, 150, 170, 255), CASTLE_SHEET_FRAMES),
 ]
 
 # Particle systems: path, texture beside it, duration in seconds (-1 runs until removed), count.
@@ -294,6 +520,15 @@ PARTICLES = [
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
     # The trail of the hero's bullet.
     ("Effect/star.plist", "particle_dot.png", -1, 20),
+    # The two flames of the result panel's candle.
+    ("Effect/019.plist", "particle_dot.png", -1, 30),
+    ("Effect/020.plist", "particle_dot.png", -1, 30),
+    # The two sparks that fly to a portal pair's ends while it opens.
+    ("Effect/022.plist", "particle_dot.png", -1, 20),
+    # The two sparks that run along a growing vine, the bell tree's glow and the music box's notes.
+    ("Effect/004.plist", "particle_dot.png", -1, 20),
+    ("Effect/016.plist", "particle_dot.png", -1, 30),
+    ("Effect/023.plist", "particle_dot.png", -1, 20),
 ]
 
 # Plain pictures: path, width, height, colour.
@@ -302,8 +537,16 @@ PICTURES = [
     ("map/map01/trap1.png", 200, 100, (150, 30, 30, 255)),
     ("map/map01/tree11.png", 400, 200, (40, 110, 60, 255)),
     ("Effect/particle_dot.png", 8, 8, (255, 250, 200, 255)),
+    ("map/map04/floor4.png", 400, 100, (110, 110, 125, 255)),
+    ("map/map04/moveFloor.png", 600, 100, (170, 120, 60, 255)),
+    ("map/map04/circleFloor.png", 300, 60, (90, 160, 170, 255)),
+    ("map/map04/lineFloor.png", 300, 60, (160, 90, 170, 255)),
+    ("map/map04/buttonFloor.png", 300, 60, (200, 180, 60, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
+    # The result panel's boards of the forest world and of the castle's.
+    ("ui/u1006.png", 1500, 1100, (200, 170, 120, 255)),
+    ("ui/u1009.png", 1500, 1100, (150, 140, 170, 255)),
 ]
 
 
@@ -311,6 +554,8 @@ def outputs():
     files = {
         "map/map01/s101.tmx": tmx(GAPS, STEP_COLUMNS, TIPS, []),
         "map/map01/s102.tmx": tmx([], range(0), [], ENEMIES),
+        "map/map04/s401.tmx": castle_tmx(),
+        "map/map04/s404.tmx": vine_tmx(),
     }
     for path, width, height, colour in PICTURES:
         files[path] = png(width, height, colour)

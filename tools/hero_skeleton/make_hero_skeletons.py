@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Writes the skeletons of the five hero cats, assets/player/catNN/catNN.json and .atlas, of
-the six companion lights, assets/light/lightN/lightN.json and .atlas, and of every enemy,
-assets/npc/KEY/KEY.json and .atlas.
+the six companion lights, assets/light/lightN/lightN.json and .atlas, of the two figures of the
+level's dialogues: the guide cat of the help panels (assets/player/catguide) and the finger of
+the hints (assets/light/finger), and of every enemy, assets/npc/KEY/KEY.json and .atlas.
 
 They are stand-ins made of a few boxes, but they carry every animation the hero plays, with the
 lengths the hero's timing expects: the body animations key the body, head and legs (track 0), the
 arm animations key only the arm (track 1), so an arm animation plays over any body animation.
 A light is one orb on the bone "bone", which its looping animation "light" moves up and down, so
-the glow that follows the bone visibly floats with it. An enemy is one box standing on its
-origin; each of its animations bobs the box over the animation's length and fires the enemy's
-events at fixed times within it.
+the glow that follows the bone visibly floats with it. The guide cat talks ("talk") and may hold
+its spell pose ("magic") on a second track; the finger's tip is the bone "bone", which each of its
+strokes ("candle", "fire", "seed", "star", "cat") moves, so the sparkle that follows it moves too.
+An enemy is one box standing on its origin; each of its animations bobs the box over the
+animation's length and fires the enemy's events at fixed times within it.
 
 Usage, from the repository root:
     python3 tools/hero_skeleton/make_hero_skeletons.py          # writes the files
@@ -126,6 +129,66 @@ def light_skeleton(kind):
     return json.dumps(document, indent=1) + "\n", atlas("light%d.png" % kind, regions)
 
 
+# The guide cat's size, and per animation its keys of (time, body rotation, arm rotation).
+GUIDE_SIZE = (220, 260)
+GUIDE_ANIMATIONS = [
+    ("talk", [(0, 0, 0), (0.4, 6, 0), (0.8, 0, 0)]),
+    ("magic", [(0, 0, 0), (0.5, 0, 40), (1.0, 0, 0)]),
+]
+# The finger: its size, and per stroke the keys of (time, x, y) that the tip passes; the last
+# key's time is the stroke's length.
+FINGER_SIZE = (60, 90)
+FINGER_BONE = "bone"
+FINGER_STROKES = [
+    ("candle", [(0, 0, 0), (0.6, 0, 80), (1.2, 0, 0)]),
+    ("fire", [(0, 0, 0), (0.5, 200, 0), (1.0, 0, 0)]),
+    ("seed", [(0, 0, 0), (0.75, 120, -160), (1.5, 240, 0)]),
+    ("star", [(0, 0, 0), (0.5, 100, 200), (1.0, 200, 0), (1.5, 0, 120), (2.0, 0, 0)]),
+    ("cat", [(0, 0, 0), (0.7, 60, 180), (1.4, 180, 180), (2.0, 240, 0)]),
+]
+
+
+def guide_skeleton():
+    width, height = GUIDE_SIZE
+    regions = [("guide_body", width, height), ("guide_arm", 40, 100)]
+    animations = {}
+    for name, keys in GUIDE_ANIMATIONS:
+        animations[name] = {"bones": {
+            "body": {"rotate": [{"time": t, "angle": float(head)} for t, head, _ in keys]},
+            "arm": {"rotate": [{"time": t, "angle": float(arm)} for t, _, arm in keys]}}}
+    document = {
+        "skeleton": {"hash": "catguide", "spine": "3.6.53", "width": float(width), "height": float(height)},
+        "bones": [bone("root", ""), bone("body", "root", 0, height / 2), bone("arm", "body", width / 3, 0)],
+        "slots": [{"name": "body", "bone": "body", "attachment": "guide_body"},
+                  {"name": "arm", "bone": "arm", "attachment": "guide_arm"}],
+        "skins": {"default": {
+            "body": {"guide_body": {"x": 0.0, "y": 0.0, "rotation": 0.0, "width": float(width),
+                                    "height": float(height)}},
+            "arm": {"guide_arm": {"x": 0.0, "y": 0.0, "rotation": 0.0, "width": 40.0, "height": 100.0}}}},
+        "events": {},
+        "animations": animations,
+    }
+    return json.dumps(document, indent=1) + "\n", atlas("catguide.png", regions)
+
+
+def finger_skeleton():
+    width, height = FINGER_SIZE
+    animations = {}
+    for name, keys in FINGER_STROKES:
+        animations[name] = {"bones": {FINGER_BONE: {"translate": [
+            {"time": float(t), "x": float(x), "y": float(y)} for t, x, y in keys]}}}
+    document = {
+        "skeleton": {"hash": "finger", "spine": "3.6.53", "width": float(width), "height": float(height)},
+        "bones": [bone("root", ""), bone(FINGER_BONE, "root")],
+        "slots": [{"name": "finger", "bone": FINGER_BONE, "attachment": "finger"}],
+        "skins": {"default": {"finger": {"finger": {"x": 0.0, "y": -height / 2, "rotation": 0.0,
+                                                    "width": float(width), "height": float(height)}}}},
+        "events": {},
+        "animations": animations,
+    }
+    return json.dumps(document, indent=1) + "\n", atlas("finger.png", [("finger", width, height)])
+
+
 def atlas(page, regions):
     lines = ["", page, "size: %d,%d" % (ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE), "format: RGBA8888",
              "filter: Linear,Linear", "repeat: none"]
@@ -145,6 +208,11 @@ def cat_files():
 def light_files():
     for kind in range(1, len(LIGHT_SIZES) + 1):
         yield os.path.join(LIGHT_OUTPUT_DIR, "light%d" % kind, "light%d" % kind), light_skeleton(kind)
+
+
+def dialogue_files():
+    yield os.path.join(OUTPUT_DIR, "catguide", "catguide"), guide_skeleton()
+    yield os.path.join(LIGHT_OUTPUT_DIR, "finger", "finger"), finger_skeleton()
 
 
 ENEMY_OUTPUT_DIR = os.path.join(ROOT, "assets", "npc")
@@ -285,7 +353,7 @@ def enemy_files():
 
 
 # Each yields (path without extension, (json text, atlas text)).
-SKELETON_SETS = [cat_files, light_files, enemy_files]
+SKELETON_SETS = [cat_files, light_files, dialogue_files, enemy_files]
 
 
 def main():

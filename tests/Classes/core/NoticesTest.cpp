@@ -173,7 +173,13 @@ TEST_F(ReadXmlTest, ShippedTipsFileIsReadable) {
     EXPECT_FALSE(Global::readXml(88).empty());
 }
 
-class GetTipTest : public CoreTest {};
+class GetTipTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        engine::testing::registerSpriteFrame("surebtn.png", engine::Size(200, 90));
+    }
+};
 
 TEST_F(GetTipTest, NoticeFreezesTheSceneExceptItselfAndTheWaitPanel) {
     Node* layer = Node::create();
@@ -198,8 +204,7 @@ TEST_F(GetTipTest, NoticeFreezesTheSceneExceptItselfAndTheWaitPanel) {
     EXPECT_FALSE(waitPanel->isPaused());
     EXPECT_FALSE(notice->isPaused());
 
-    ASSERT_EQ(notice->getChildrenCount(), 1u);
-    Node* panel = notice->getChildren().at(0);
+    Node* panel = notice->getPanelHolder();
     EXPECT_FLOAT_EQ(panel->getPositionY(), kWindowHeight);
     stepSeconds(0.5f);
     EXPECT_NEAR(panel->getPositionY(), 0, 0.01);

@@ -258,7 +258,7 @@ TEST_F(SynchroizeDataTest, APassedVideoCheckAsksForTheVideoFromThePanelsOfTheRun
     // A level with both its walkthrough and its result panel: each is paused and asks once.
     bridge().clear();
     GameScene* level = runWithWaitPanel(BareGameScene::create());
-    level->addChild(StrategyLayer::create(1, 2, 3), 16, 16);
+    level->addChild(StrategyLayer::create(0, 2, 3), 16, 16);
     level->addChild(ResultLayer::create(2, 3, 40, 35, 2), 8, 8);
     replyToCheck(200, "A");
     EXPECT_EQ(videoRequests(), 2u);
@@ -285,11 +285,13 @@ TEST_F(SynchroizeDataTest, APassedVideoCheckAsksForTheVideoFromThePanelsOfTheRun
 
 TEST_F(SynchroizeDataTest, APassedWalkthroughCheckStreamsTheLevelVideoFromTheServer) {
     setenv("LUMIVAR_SERVER_HOST", "video.lumivar.test", 1);
-    ChooseMapScene* map = runWithWaitPanel(ChooseMapScene::create(0));
+    ChooseMapScene* map = ChooseMapScene::create(0);
+    runScene(map);
+    // The video panel puts up its wait panel and asks the server itself.
     auto* panel = StrategyLayer::create(StrategyLayer::kVideoMode, 3, 2);
     map->addChild(panel, 12, 12);
+    EXPECT_TRUE(waitPanelShown());
 
-    sync()->checkNetStrategy();
     httpTransport().replyNext(200, "A");
     stepFrames(1);
     ASSERT_NE(panel->getVideoPlayer(), nullptr);

@@ -254,7 +254,7 @@ TEST_F(HeroMovementTest, APortalPassageIgnoresWallsAndGravityAndACarryingPortalH
     EXPECT_GT(hero->getPositionX(), 9 * kTile);
     EXPECT_FLOAT_EQ(hero->getPositionY(), 300);
 
-    hero->isDoorMoving = true;
+    hero->inTransit = true;
     const float carriedX = hero->getPositionX();
     stepFrames(10);
     EXPECT_FLOAT_EQ(hero->getPositionX(), carriedX);

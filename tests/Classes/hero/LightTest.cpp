@@ -296,7 +296,7 @@ TEST_F(LightTest, TipsPlaceTheirFingerHintsAndSetTheirFlags) {
     }
 }
 
-TEST_F(LightTest, TheCooldownHintPointsAtTheFirstIconAndGoesAfterTwoSeconds) {
+TEST_F(LightTest, TheCooldownHintPointsAtTheFirstIconAndGoesAfterThreeSeconds) {
     ASSERT_NE(makeLightLevel(1), nullptr);
     level->addMagicBulletCD(MagicProgress::PROGRESS_MOON);
     level->addMagicBulletCD(MagicProgress::PROGRESS_STAR);
@@ -308,7 +308,7 @@ TEST_F(LightTest, TheCooldownHintPointsAtTheFirstIconAndGoesAfterTwoSeconds) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getPosition(), level->magicBulletCDList.at(0)->getPosition());
     hint->retain();
-    stepSeconds(1.9f);
+    stepSeconds(2.9f);
     EXPECT_EQ(hint->getParent(), hudLayer);
     stepSeconds(0.2f);
     EXPECT_EQ(hint->getParent(), nullptr);

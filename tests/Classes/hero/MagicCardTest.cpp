@@ -31,6 +31,8 @@ const Vec2 kCardAt(900, 500);
 // In the window's coordinates, which are the HUD's.
 const Vec2 kBookAt(150, 1400);
 const float kFlySeconds = 0.3f;
+// A tapped help panel shrinks away in 0.2 s.
+const float kHelpCloseSeconds = 0.25f;
 
 struct CardRow {
     Global::MAGIC_TYPE type;
@@ -67,6 +69,8 @@ protected:
         engine::testing::registerSpriteFrame("u0052.png", kCloseSize);
         engine::testing::registerSpriteFrame("u0053.png", kCloseSize);
         createProfile();
+        // The new profile has seen no tip; the first one would take every touch.
+        user()->ownedTips.push_back(1);
         ASSERT_NE(makeLevel(), nullptr);
         hudLayer->getMagicBook()->setPosition(kBookAt);
     }
@@ -126,6 +130,7 @@ protected:
     MagicCard* restingCard(Global::MAGIC_TYPE type, const Vec2& at = kCardAt) {
         MagicCard* card = dropCard(type, at);
         stepSeconds(0.25f);
+        dismissTips();
         return card;
     }
 
@@ -137,17 +142,34 @@ protected:
 
     ShowCardLayer* page() const { return dynamic_cast<ShowCardLayer*>(scene()->getChildByTag(14)); }
 
+    // The guide's help panel below the page takes every touch, so the player taps it away first.
     void closePage() {
         ShowCardLayer* shown = page();
         ASSERT_NE(shown, nullptr);
-        for (engine::Node* child : shown->getChildren()) {
-            if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
-                engine::Node* button = menu->getChildren().at(0);
-                touches.tap(menu->convertToWorldSpace(button->getPosition()));
-                return;
+        for (engine::Node* child : scene()->getChildren()) {
+            auto* help = dynamic_cast<DialogLabel*>(child);
+            if (help && help->getTextId() == 82) {
+                const engine::Node* panel = help->getChildByTag(DialogLabel::kPanelTag);
+                touches.tap(help->convertToWorldSpace(panel->getPosition()));
             }
         }
-        FAIL() << "the page has no close button";
+        stepSeconds(kHelpCloseSeconds);
+        const engine::Rect button = shown->getCloseButton()->getBoundingBox();
+        touches.tap(shown->convertToWorldSpace(engine::Vec2(button.getMidX(), button.getMidY())));
+    }
+
+    // The player closes the tips a card brought up, each of which takes every later touch.
+    void dismissTips() {
+        std::vector<DialogLabel*> tips;
+        for (engine::Node* child : scene()->getChildren()) {
+            if (auto* tip = dynamic_cast<DialogLabel*>(child)) {
+                tips.push_back(tip);
+            }
+        }
+        for (DialogLabel* tip : tips) {
+            tip->removeFromParent();
+        }
+        level->isDialogShowing = false;
     }
 
     // Light tips and finger hints alike are DialogLabels with their text id.
@@ -216,6 +238,7 @@ TEST_F(MagicCardTest, RestTestNeedsBothSpeedsBelowAHundredth) {
         if (page()) {
             page()->removeFromParent();
         }
+        dismissTips();
         card->removeFromParent();
     }
 }
@@ -380,6 +403,7 @@ TEST_F(MagicCardTest, TheFirstSeedCardShowsTip6AndTheBookHintAndALaterOneNeither
             hudLayer->removeChildByTag(3);
             hudLayer->bookHintShown = false;
         }
+        dismissTips();
         const int tipsBefore = labelsWithText(scene(), 6);
         MagicCard* card = restingCard(Global::MAGIC_SEED);
         tapCard(card);
@@ -419,6 +443,7 @@ TEST_F(MagicCardTest, HourglassAndStoneCardsAskForTheirTipsAtTheirMoments) {
         if (c.recorded) {
             user()->ownedTips.push_back(c.tip);
         }
+        dismissTips();
         const int before = labelsWithText(scene(), c.tip);
         const int asked = c.recorded ? 0 : 1;
         MagicCard* card = restingCard(c.type);

@@ -26,6 +26,7 @@ TEST_F(MagicProgressTest, CooldownLastsItsWholeSecondsWithTheLightsCut) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " light " << c.light);
         user()->setPlayLightType(c.light);
         makeSpellLevel();
+        const size_t hudChildren = hudLayer->getChildrenCount();
         level->addMagicBulletCD(c.type);
         EXPECT_FALSE(level->canDrawMagicBullet(c.type));
         stepSeconds(c.seconds - 0.1f);
@@ -33,7 +34,7 @@ TEST_F(MagicProgressTest, CooldownLastsItsWholeSecondsWithTheLightsCut) {
         stepSeconds(0.15f);
         EXPECT_TRUE(level->canDrawMagicBullet(c.type));
         EXPECT_TRUE(level->magicBulletCDList.empty());
-        EXPECT_EQ(hudLayer->getChildrenCount(), 2u);
+        EXPECT_EQ(hudLayer->getChildrenCount(), hudChildren);
         scene()->removeAllChildren();
     }
 }

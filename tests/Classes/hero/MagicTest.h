@@ -61,6 +61,10 @@ protected:
         }
         engine::testing::registerSpriteFrame("x0800.png", engine::Size(200, 40));
         engine::testing::registerSpriteFrame("light00.png", engine::Size(30, 30));
+        engine::testing::registerSpriteFrame("m0015.png", engine::Size(60, 60));
+        for (const char* frame : {"m0036.png", "m0037.png", "m0038x2.png"}) {
+            engine::testing::registerSpriteFrame(frame, engine::Size(150, 250));
+        }
         for (const char* effect : {"Effect/star.plist", "Effect/017.plist", "Effect/022.plist"}) {
             engine::testing::ParticlePlistBuilder().addTo(effect);
         }

@@ -179,6 +179,9 @@ TEST_F(LevelBuildTest, DailyGoldIsPaidOnceADayHalfASecondIntoTheLevel) {
     ASSERT_NE(level, nullptr);
     auto* hud = dynamic_cast<UILayer*>(level->getChildByTag(GameScene::TAG_UI));
     ASSERT_NE(hud, nullptr);
+    // The hero of this bare level falls out of it; lives to spare keep the revive panel, which
+    // freezes the HUD, away while the counter runs.
+    mapLayerOf(level)->getCat()->lifeNum = 100;
     auto* audio = engine::AudioEngine::getInstance();
     audio->clearCallLog();
 

@@ -40,6 +40,9 @@ protected:
         engine::testing::registerSpriteFrame("m0040.png", Size(120, 90));
         engine::testing::registerSpriteFrame("x0200.png", Size(40, 50));
         engine::testing::registerSpriteFrame("m1007.png", Size(30, 20));
+        for (const char* frame : {"m0246.png", "m0021.png", "m0022.png", "m0023.png", "m0024.png"}) {
+            engine::testing::registerSpriteFrame(frame, Size(60, 80));
+        }
         engine::testing::SkeletonBuilder npc;
         npc.bone("root").slot("body", "root", "body").region("body", "body", 100, 200);
         npc.writeToMemory("npc/n06/n06.json");
@@ -114,6 +117,7 @@ protected:
 
 TEST_F(LevelItemsTest, RiskModePlacesEveryItemOfTheGroup) {
     user()->setGameMode(UserInfo::MODE_RISK);
+    user()->setPlayMapId(3);
     MapLayer* level = build(itemsMap());
     ASSERT_NE(level, nullptr);
 
@@ -254,5 +258,6 @@ TEST_F(LevelItemsTest, BridgeSitesPairTheirEndsAndDoorFlagsCoverTheLargerDoorGro
     EXPECT_EQ(sites[0].right, Vec2(500, 300));
     EXPECT_EQ(sites[1].left, Vec2(700, 350));
     EXPECT_EQ(sites[1].right, Vec2(900, 400));
+    EXPECT_TRUE(logCapture().contains("bridge end of site 2 beyond the level's 2 sites skipped"));
     EXPECT_EQ(level->getDoorInfo(), (std::vector<int>{0, 0}));
 }

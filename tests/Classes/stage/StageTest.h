@@ -50,7 +50,7 @@ protected:
         }
         skeleton.writeToMemory("player/cat01/cat01.json");
         skeleton.atlas().writeToMemory("player/cat01/cat01.atlas");
-        for (const char* frame : {"u0206.png", "u0207.png"}) {
+        for (const char* frame : {"u0206.png", "u0207.png", "bookbtn.png"}) {
             engine::testing::registerSpriteFrame(frame, engine::Size(100, 20));
         }
         user()->setPlayFloor("floor");

@@ -1,0 +1,79 @@
+#include "hud/PanelParts.h"
+
+#include <cstdio>
+
+#include "core/MyMenuItem.h"
+#include "core/UserInfo.h"
+#include "input/TouchListener.h"
+#include "nodes/NineSliceSprite.h"
+#include "nodes/Sprite.h"
+#include "platform/analytics/Analytics.h"
+#include "ui/MenuItemImage.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kDimmerFrame = "u0200.png";
+const char* const kLevelKeyFormat = "level:%d-%d";
+
+}  // namespace
+
+namespace PanelParts {
+
+void addDimmer(Node* parent) {
+    NineSliceSprite* dimmer = NineSliceSprite::createWithSpriteFrameName(kDimmerFrame);
+    if (!dimmer) {
+        return;
+    }
+    const Size window = Director::getInstance()->getWinSize();
+    dimmer->setContentSize(window);
+    dimmer->setPosition(window.width / 2, window.height / 2);
+    parent->addChild(dimmer);
+}
+
+Sprite* addFrame(Node* parent, const std::string& frame, const Vec2& position) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+    if (sprite) {
+        sprite->setPosition(position);
+        parent->addChild(sprite);
+    }
+    return sprite;
+}
+
+MyMenuItem* highlightItem(const std::string& frame, const MenuCallback& callback) {
+    MyMenuItem* item = MyMenuItem::create();
+    Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+    Sprite* selected = Sprite::createWithSpriteFrameName(frame);
+    if (!item || !normal || !selected) {
+        return nullptr;
+    }
+    item->setNormalImage(normal);
+    item->setSelectedImage(selected);
+    item->setCallback(callback);
+    return item;
+}
+
+MenuItemImage* imageItem(const std::string& frame, const MenuCallback& callback) {
+    return MenuItemImage::createWithSpriteFrameNames(frame, frame, callback);
+}
+
+TouchListener* swallowAllListener() {
+    auto* listener = TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    return listener;
+}
+
+std::string levelKey(int mapId, int levelId) {
+    char key[32];
+    std::snprintf(key, sizeof key, kLevelKeyFormat, mapId, levelId);
+    return key;
+}
+
+void sendPlayLevelFailure() {
+    const UserInfo* user = UserInfo::getInstance();
+    Analytics::getInstance()->failLevel(levelKey(user->getPlayMapId(), user->getPlayLevelId()));
+}
+
+}  // namespace PanelParts
