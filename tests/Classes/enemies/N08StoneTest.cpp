@@ -214,3 +214,15 @@ TEST_F(N08StoneTest, ItsCrashSendsTwoRollersOutAndItsDeathRecordsItsLineAndDrops
     EXPECT_EQ(cardsOnTheMap(), 1);
     golem->release();
 }
+
+TEST_F(N08StoneTest, TheFactoryMakesItWalkingBetweenItsTwoPoints) {
+    startLevel({enemyAt("stone", 1200, 201, {{"leftPosX", "1000"}, {"leftPosY", "201"}})}, 1, 2);
+    ASSERT_EQ(level->enemies.size(), 1u);
+    auto* golem = dynamic_cast<N08Stone*>(level->enemies.at(0));
+    ASSERT_NE(golem, nullptr);
+    EXPECT_EQ(golem->getTag(), 23);
+    golem->setStatus(N08Stone::STATUS_WALK);
+    stepSeconds(1.1f);
+    EXPECT_EQ(golem->getDir(), N08Stone::DIR_RIGHT);
+    EXPECT_GE(golem->getPositionX(), 1000 - 200.0f / 60);
+}

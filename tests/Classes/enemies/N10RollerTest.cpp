@@ -210,3 +210,13 @@ TEST_F(N10RollerTest, ItTurnsAtAnEdgeUnlessABlockIsFloorOnBlockMaps) {
         EXPECT_EQ(roller->getDir() == N10Roller::DIR_RIGHT, c.turns);
     }
 }
+
+TEST_F(N10RollerTest, TheFactoryMakesItFromARollerObject) {
+    startLevel({enemyAt("roller", 3000, 201, {{"id", "1"}})});
+    ASSERT_EQ(level->enemies.size(), 1u);
+    auto* roller = dynamic_cast<N10Roller*>(level->enemies.at(0));
+    ASSERT_NE(roller, nullptr);
+    EXPECT_EQ(roller->getTag(), 26);
+    EXPECT_EQ(roller->getLocalZOrder(), 12);
+    EXPECT_EQ(roller->hp, 75);
+}

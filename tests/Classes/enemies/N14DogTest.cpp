@@ -134,3 +134,12 @@ TEST_F(N14DogTest, ASummonedDogIsUntouchableAndStill) {
     EXPECT_FLOAT_EQ(dog->getPositionX(), 1500);
     EXPECT_EQ(dog->getStatus(), N14Dog::STATUS_SUMMONED);
 }
+
+TEST_F(N14DogTest, TheFactoryMakesItFromADogObject) {
+    startLevel({enemyAt("dog", 3000, 201, {{"id", "1"}})});
+    ASSERT_EQ(level->enemies.size(), 1u);
+    auto* dog = dynamic_cast<N14Dog*>(level->enemies.at(0));
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->getTag(), 27);
+    EXPECT_EQ(dog->hp, 150);
+}

@@ -113,3 +113,18 @@ TEST_F(N17FrogTest, ItsRingTurnsClockwiseByAnEighthAndStartsAfreshAfterEightShot
         EXPECT_NEAR(flown.y, perFrame * std::sin(angle), 0.1);
     }
 }
+
+TEST_F(N17FrogTest, TheFactoryMakesItBehindTheSceneryWithItsFloor) {
+    startLevel({enemyAt("frog", 1500, 600, {{"id", "0"}, {"startGidX", "5"}, {"endGidX", "6"}, {"gidY", "2"}})});
+    ASSERT_EQ(level->enemies.size(), 1u);
+    auto* frog = dynamic_cast<N17Frog*>(level->enemies.at(0));
+    ASSERT_NE(frog, nullptr);
+    EXPECT_EQ(frog->getLocalZOrder(), 2);
+    EXPECT_EQ(frog->getTag(), -1);
+    stepSeconds(5.2f);
+    stepWhile(frog, N17Frog::STATUS_JUMP, 0.6f);
+    ASSERT_EQ(frog->getStatus(), N17Frog::STATUS_SPIT);
+    EXPECT_GE(frog->getPositionX(), 5 * 200 - 125);
+    EXPECT_LT(frog->getPositionX(), 6 * 200 + 125);
+    EXPECT_NEAR(frog->getPositionY(), 200, 1e-2);
+}
