@@ -95,6 +95,8 @@ protected:
     virtual void becomeAbsorbed() {}
     // The kind's dead state, once the bar has run out.
     virtual void becomeDead() {}
+    // A hit that left the enemy standing.
+    virtual void becomeHurt() {}
     // A contact hit or a broken shield, after its damage.
     virtual void touchedHero() {}
 

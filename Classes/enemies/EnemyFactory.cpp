@@ -8,6 +8,7 @@
 #include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
 #include "enemies/N10Roller.h"
+#include "enemies/N11ThreeEye.h"
 #include "enemies/N14Dog.h"
 #include "enemies/N17Frog.h"
 #include "enemies/Z01Chrysanthemum.h"
@@ -26,6 +27,7 @@ const Maker kMakers[] = {
     {"stone", [](const EnemySpawn& spawn) -> Enemy* { return N08Stone::create(spawn.point, spawn.secondPoint); }},
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
     {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
+    {"threeEye", [](const EnemySpawn& spawn) -> Enemy* { return N11ThreeEye::create(spawn.type); }},
     {"dog", [](const EnemySpawn& spawn) -> Enemy* { return N14Dog::create(spawn.type); }},
     {"frog",
      [](const EnemySpawn& spawn) -> Enemy* {
