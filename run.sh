@@ -11,16 +11,26 @@ quiet_step configure cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DLUM
   -DLUMIVAR_BUILD_BENCH=OFF
 quiet_step compile cmake --build "$build_dir" --target lumivar -j"$(nproc)"
 quiet_end
+# The demo scripts are timed for a new player, whom the tutorial's tips stop at the start, so
+# they play with a save folder of their own, made afresh each time; it is kept until the next
+# run for a look at what the level end saved.
+fresh_player() {
+  export XDG_DATA_HOME="$PWD/$build_dir/demo-player"
+  rm -rf "$XDG_DATA_HOME"
+  mkdir -p "$XDG_DATA_HOME"
+}
 # With no arguments the host plays the demo level to its end point (walk right, jumping over
 # its gaps, one lightning bolt drawn on the way) and saves the result, with the peer game
 # server on loopback answering the upload.
 if [ $# -eq 0 ]; then
+  fresh_player
   set -- level --peer-server 1 1 1300 306 599 732 984 bolt:211
 fi
 # "./run.sh enemies" plays the demo level with enemies: lines drawn on the way fire bullets
 # and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the
 # hero lands, the enemies beaten and the gold they pay.
 if [ "${1:-}" = "enemies" ]; then
+  fresh_player
   set -- level --peer-server 1 2 1300 shot:110 shot:150 shot:250 shot:360 bolt:640
 fi
 exec "./$build_dir/app/lumivar" "$@"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies) and of map 4
-(levels 1 and 4) and the small pictures, sheets and particles their runs look up into assets/
-(the skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs
-are meant to be committed, and running the script again rewrites them byte for byte.
+(levels 1 and 4) and the small pictures, sheets and particles their runs look up, with those of
+the world map, the level choice and the loading scene on the way to a level, into assets/ (the
+skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs are
+meant to be committed, and running the script again rewrites them byte for byte.
 
 Usage, from the repository root:
     python3 tools/demo_level/make_demo_level.py          # writes the files
@@ -499,11 +500,32 @@ HUD_SHEET_FRAMES = shelf([
     ("u0100.png", (64, 64)), ("u0200.png", (32, 32)), ("u0052.png", (80, 80)), ("u0053.png", (80, 80)),
     ("u0103.png", (200, 200)), ("u0121.png", (200, 200)), ("u0141.png", (200, 200)),
 ], 900)
+# The world map's paws, the level choice's lamp, buttons, balls and dots and the loading scene's
+# sign; the start-up scene puts them in the cache. The screens' close button and backdrop are
+# the HUD sheet's.
+WORLD_MAP_SHEET_FRAMES = [
+    ("u0204.png", (0, 0, 100, 80)),
+    ("strategylabel.png", (100, 0, 120, 40)),
+    ("u1010.png", (0, 80, 200, 300)),
+    ("u1011.png", (200, 80, 200, 300)),
+    ("u0013.png", (0, 380, 150, 150)),
+    ("u0014.png", (150, 380, 150, 150)),
+    ("u0205.png", (300, 380, 40, 40)),
+    ("u0015.png", (300, 420, 30, 30)),
+    ("buystrategy.png", (340, 380, 60, 40)),
+    ("send.png", (400, 220, 200, 60)),
+]
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
+    ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
     ("npc/enemy_boom.plist", "enemy_boom.png", (255, 160, 80, 255), ENEMY_BOOM_FRAMES),
     ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
+    # The other shared sheets the loading scene loads before every level; the demo levels use
+    # none of their frames.
+    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), [("m201_stub.png", (0, 0, 16, 16))]),
+    ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), [("m301_stub.png", (0, 0, 16, 16))]),
+    ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), [("magicCard_stub.png", (0, 0, 16, 16))]),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
     ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
@@ -520,7 +542,9 @@ PARTICLES = [
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
     # The trail of the hero's bullet.
     ("Effect/star.plist", "particle_dot.png", -1, 20),
-    # The two flames of the result panel's candle.
+    # The burst on a level button as a finger comes down on it.
+    ("Effect/showClick.plist", "particle_dot.png", 0.5, 20),
+    # The two flames of the result panel's candle, which are also the lit lamp's flame and glow.
     ("Effect/019.plist", "particle_dot.png", -1, 30),
     ("Effect/020.plist", "particle_dot.png", -1, 30),
     # The two sparks that fly to a portal pair's ends while it opens.
@@ -544,7 +568,22 @@ PICTURES = [
     ("map/map04/buttonFloor.png", 300, 60, (200, 180, 60, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
-    # The result panel's boards of the forest world and of the castle's.
+    # The rest of the forest's first pictures, which the loading scene loads for map 1's first levels.
+    ("map/map01/m0005_1L_9.png", 64, 64, (60, 100, 60, 255)),
+    ("map/map01/tree12.png", 64, 64, (40, 120, 60, 255)),
+    ("map/map01/m0010x2_3L_18.png", 64, 64, (70, 90, 60, 255)),
+    ("map/map01/m0011x2_4L_12.png", 64, 64, (80, 100, 70, 255)),
+    ("map/map01/m0043.png", 64, 64, (90, 110, 80, 255)),
+    # The world, the dark map of the level choice, and the turning rings of the loading scene.
+    ("ui/u1002.png", 256, 192, (70, 120, 80, 255)),
+    ("ui/u1005.png", 256, 192, (20, 20, 40, 255)),
+    ("ui/u3000x2.png", 64, 64, (40, 40, 80, 255)),
+    ("ui/u3001x2.png", 64, 64, (60, 60, 110, 255)),
+    ("ui/u3002x2.png", 64, 64, (80, 80, 140, 255)),
+    ("ui/u3003x2.png", 64, 64, (100, 100, 170, 255)),
+    ("ui/u3004x2.png", 64, 64, (120, 120, 200, 255)),
+    # The result panel's boards of the forest world and of the castle's, which are also the level
+    # choice's lit maps.
     ("ui/u1006.png", 1500, 1100, (200, 170, 120, 255)),
     ("ui/u1009.png", 1500, 1100, (150, 140, 170, 255)),
 ]
