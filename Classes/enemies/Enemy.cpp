@@ -149,6 +149,8 @@ void Enemy::reduceHp(float damage, const Vec2& barPosition) {
         if (MapLayer* layer = level()) {
             layer->removeEnemyFromVector(this);
         }
+    } else {
+        becomeHurt();
     }
     Node* fill = hpBar ? hpBar->getChildByTag(kBarFillTag) : nullptr;
     auto afterTween = [this]() {

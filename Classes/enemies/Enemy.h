@@ -76,6 +76,10 @@ protected:
     // The shield, the contact, the hero's bullets, a star vortex and a lightning bolt, in
     // that order; the walk stops once the enemy is beaten.
     void applyHitRules(Cat* cat, const HitRules& rules);
+    // The shield and the body contact alone, for kinds with hit rules of their own.
+    void applyContactRules(Cat* cat, bool marksTouch);
+    // Into the kind's absorbed state and the vortex's pull, once.
+    void captureBy(MagicSpecialBullet* star);
     // The bar shows the loss over 0.25 s at the given point of the enemy's own space; below 1
     // hit point the enemy leaves the enemy list at once and is beaten when the bar has run.
     void reduceHp(float damage, const engine::Vec2& barPosition);
@@ -91,6 +95,10 @@ protected:
     virtual void becomeAbsorbed() {}
     // The kind's dead state, once the bar has run out.
     virtual void becomeDead() {}
+    // A hit that left the enemy standing.
+    virtual void becomeHurt() {}
+    // A contact hit or a broken shield, after its damage.
+    virtual void touchedHero() {}
 
     MapLayer* level() const;
     // Out of the level's enemy list and off the tile map.
@@ -113,7 +121,6 @@ private:
     bool takeBullets(Cat* cat);
     bool takeSpecialBullets(Cat* cat, const HitRules& rules);
     void answerStar(MagicSpecialBullet* star, StarAnswer answer);
-    void captureBy(MagicSpecialBullet* star);
     void shake(float damage);
     bool takeBolt(Cat* cat, MagicSpecialBullet* bolt);
 

@@ -5,7 +5,12 @@
 #include "core/UserInfo.h"
 #include "enemies/EnemySpawn.h"
 #include "enemies/N03Dragon.h"
+#include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
+#include "enemies/N10Roller.h"
+#include "enemies/N11ThreeEye.h"
+#include "enemies/N14Dog.h"
+#include "enemies/N17Frog.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -19,7 +24,16 @@ struct Maker {
 
 const Maker kMakers[] = {
     {"dragon", [](const EnemySpawn& spawn) -> Enemy* { return N03Dragon::create(spawn.type); }},
+    {"stone", [](const EnemySpawn& spawn) -> Enemy* { return N08Stone::create(spawn.point, spawn.secondPoint); }},
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
+    {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
+    {"threeEye", [](const EnemySpawn& spawn) -> Enemy* { return N11ThreeEye::create(spawn.type); }},
+    {"dog", [](const EnemySpawn& spawn) -> Enemy* { return N14Dog::create(spawn.type); }},
+    {"frog",
+     [](const EnemySpawn& spawn) -> Enemy* {
+         return N17Frog::create(spawn.type, spawn.position, static_cast<int>(spawn.low), static_cast<int>(spawn.high),
+                                static_cast<int>(spawn.floorY));
+     }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));

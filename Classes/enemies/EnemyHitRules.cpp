@@ -26,17 +26,21 @@ void Enemy::applyHitRules(Cat* cat, const HitRules& rules) {
     if (!cat) {
         return;
     }
-    if (cat->getGuilder()) {
-        if (breaksShield(cat) && rules.marksTouch) {
-            setCatTouch(true);
-        }
-    } else {
-        touchHero(cat, rules.marksTouch);
-    }
+    applyContactRules(cat, rules.marksTouch);
     if (takeBullets(cat)) {
         return;
     }
     takeSpecialBullets(cat, rules);
+}
+
+void Enemy::applyContactRules(Cat* cat, bool marksTouch) {
+    if (cat->getGuilder()) {
+        if (breaksShield(cat) && marksTouch) {
+            setCatTouch(true);
+        }
+    } else {
+        touchHero(cat, marksTouch);
+    }
 }
 
 bool Enemy::breaksShield(Cat* cat) {
@@ -45,6 +49,7 @@ bool Enemy::breaksShield(Cat* cat) {
         return false;
     }
     cat->destroyGuilder();
+    touchedHero();
     touchCount = 0;
     return true;
 }
@@ -60,6 +65,7 @@ void Enemy::touchHero(Cat* cat, bool marksTouch) {
             setCatTouch(true);
         }
         cat->setHp(cat->getHp() - attack);
+        touchedHero();
         touchCount = 0;
     }
     ++touchCount;
