@@ -11,10 +11,19 @@ quiet_step configure cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DLUM
   -DLUMIVAR_BUILD_BENCH=OFF
 quiet_step compile cmake --build "$build_dir" --target lumivar -j"$(nproc)"
 quiet_end
+# The demo scripts are timed for a new player, whom the tutorial's tips stop at the start, so
+# they play with a save folder of their own, made afresh each time; it is kept until the next
+# run for a look at what the level end saved.
+fresh_player() {
+  export XDG_DATA_HOME="$PWD/$build_dir/demo-player"
+  rm -rf "$XDG_DATA_HOME"
+  mkdir -p "$XDG_DATA_HOME"
+}
 # With no arguments the host plays the demo level to its end point (walk right, jumping over
 # its gaps, one lightning bolt drawn on the way) and saves the result, with the peer game
 # server on loopback answering the upload.
 if [ $# -eq 0 ]; then
+  fresh_player
   set -- level --peer-server 1 1 1300 306 599 732 984 bolt:211
 fi
 # "./run.sh enemies" plays the demo level with enemies: lines drawn on the way fire bullets
@@ -22,6 +31,7 @@ fi
 # hero lands, the tree spirit stopping to shoot, the bat bursting into two, the enemies that
 # join and those beaten, the enemy shots and the gold paid.
 if [ "${1:-}" = "enemies" ]; then
+  fresh_player
   set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
 exec "./$build_dir/app/lumivar" "$@"

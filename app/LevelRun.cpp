@@ -127,18 +127,6 @@ bool positiveNumber(const char* text, int* value) {
     return true;
 }
 
-// As the main menu logs the player in: a profile is made on the first start only.
-void logIn() {
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    if (db->isFirstLanding(TABLE_USER)) {
-        UserInfo::getInstance()->readUserData(kNickname);
-    } else {
-        UserInfo::getInstance()->readUserData();
-    }
-    db->closeSqlite();
-}
-
 void choosePlay(const LevelRun::Script& script) {
     UserInfo* user = UserInfo::getInstance();
     user->setPlayMapId(script.mapId);
@@ -158,27 +146,6 @@ void loadLevelSheets() {
         if (engine::FileUtils::getInstance()->isFileExist(sheet)) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
-    }
-}
-
-// Unlike the optional level sheets, every one of these is expected, so a missing sheet or frame
-// is logged.
-void loadStartUpAnimations() {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : kStartUpSheets) {
-        frames->addSpriteFramesWithFile(sheet);
-    }
-    for (const StartUpAnimation& animation : kStartUpAnimations) {
-        engine::Vector<engine::SpriteFrame*> run;
-        for (int counter = animation.firstCounter; counter < animation.firstCounter + animation.frameCount; ++counter) {
-            char name[32];
-            std::snprintf(name, sizeof name, animation.frameFormat, counter);
-            if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) {
-                run.pushBack(frame);
-            }
-        }
-        engine::AnimationCache::getInstance()->addAnimation(
-            engine::Animation::createWithSpriteFrames(run, animation.delay), animation.key);
     }
 }
 
@@ -600,6 +567,38 @@ bool LevelRun::parse(int argc, char** argv, Script* script) {
         std::fprintf(stderr, kUsage, argv[0]);
     }
     return valid;
+}
+
+void LevelRun::logIn() {
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    if (db->isFirstLanding(TABLE_USER)) {
+        UserInfo::getInstance()->readUserData(kNickname);
+    } else {
+        UserInfo::getInstance()->readUserData();
+    }
+    db->closeSqlite();
+}
+
+// Unlike the optional level sheets, every one of these is expected, so a missing sheet or frame
+// is logged.
+void LevelRun::loadStartUpAnimations() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* sheet : kStartUpSheets) {
+        frames->addSpriteFramesWithFile(sheet);
+    }
+    for (const StartUpAnimation& animation : kStartUpAnimations) {
+        engine::Vector<engine::SpriteFrame*> run;
+        for (int counter = animation.firstCounter; counter < animation.firstCounter + animation.frameCount; ++counter) {
+            char name[32];
+            std::snprintf(name, sizeof name, animation.frameFormat, counter);
+            if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) {
+                run.pushBack(frame);
+            }
+        }
+        engine::AnimationCache::getInstance()->addAnimation(
+            engine::Animation::createWithSpriteFrames(run, animation.delay), animation.key);
+    }
 }
 
 int LevelRun::run(const Script& script) {

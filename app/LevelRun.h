@@ -35,4 +35,9 @@ public:
     static bool parse(int argc, char** argv, Script* script);
     // The process's exit status.
     static int run(const Script& script);
+
+    // As the main menu logs the player in: a profile is made on the first start only.
+    static void logIn();
+    // Of what the start-up scene puts in the caches, the part a level of the played cat looks up.
+    static void loadStartUpAnimations();
 };

@@ -5,6 +5,8 @@
 #include <typeinfo>
 
 #include "LevelRun.h"
+#include "ShopRun.h"
+#include "WorldMapRun.h"
 #include "core/StartHook.h"
 #include "engine.h"
 #include "menus/LogoScene.h"
@@ -42,6 +44,14 @@ int main(int argc, char** argv) {
     if (LevelRun::isRequested(argc, argv)) {
         LevelRun::Script script;
         return LevelRun::parse(argc, argv, &script) ? LevelRun::run(script) : 2;
+    }
+    if (WorldMapRun::isRequested(argc, argv)) {
+        WorldMapRun::Script script;
+        return WorldMapRun::parse(argc, argv, &script) ? WorldMapRun::run(script) : 2;
+    }
+    if (ShopRun::isRequested(argc, argv)) {
+        int purse = 0;
+        return ShopRun::parse(argc, argv, &purse) ? ShopRun::run(purse) : 2;
     }
     const int frames = framesFromArguments(argc, argv);
     engine::AppHost host;

@@ -31,6 +31,10 @@ constexpr bool kDefaultPlayBgMusic = true;
 constexpr bool kDefaultPlayEffectMusic = true;
 constexpr int kDefaultCatPlayId = 1;
 constexpr int kDefaultLightPlayId = 1;
+// The stored choices index tables of five cats and six lights; a hand-edited file must not
+// reach past them.
+constexpr int kLastCatPlayId = 5;
+constexpr int kLastLightPlayId = 6;
 constexpr bool kDefaultComment = false;
 constexpr bool kDefaultShared = false;
 const char* const kDefaultPlayDate = "19700101";
@@ -192,14 +196,18 @@ void UserInfo::setPlayEffectMusic(bool on) {
     store()->flush();
 }
 
-int UserInfo::getCatPlayIdFromXml() const { return store()->getIntegerForKey(kKeyCatPlayId, kDefaultCatPlayId); }
+int UserInfo::getCatPlayIdFromXml() const {
+    return std::clamp(store()->getIntegerForKey(kKeyCatPlayId, kDefaultCatPlayId), 1, kLastCatPlayId);
+}
 
 void UserInfo::setCatPlayIdToXml(int catId) {
     store()->setIntegerForKey(kKeyCatPlayId, catId);
     store()->flush();
 }
 
-int UserInfo::getlightPlayIdFromXml() const { return store()->getIntegerForKey(kKeyLightPlayId, kDefaultLightPlayId); }
+int UserInfo::getlightPlayIdFromXml() const {
+    return std::clamp(store()->getIntegerForKey(kKeyLightPlayId, kDefaultLightPlayId), 1, kLastLightPlayId);
+}
 
 void UserInfo::setlightPlayIdToXml(int lightId) {
     store()->setIntegerForKey(kKeyLightPlayId, lightId);

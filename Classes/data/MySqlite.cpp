@@ -259,7 +259,11 @@ void copyText(char* buffer, const std::string& text, size_t capacity) {
     if (buffer == nullptr || capacity == 0) {
         return;
     }
-    const size_t length = std::min(text.size(), capacity - 1);
+    size_t length = std::min(text.size(), capacity - 1);
+    // A cut inside a multi-byte character would leave half a character for the label.
+    while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        --length;
+    }
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
 }

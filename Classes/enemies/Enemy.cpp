@@ -145,10 +145,12 @@ void Enemy::reduceHp(float damage, const Vec2& barPosition) {
         hpBar->setScaleX(hpBarScaleX());
     }
     hp = static_cast<int>(static_cast<float>(hp) - damage);
-    if (hp > 0) {
+    if (hp < 1) {
+        if (MapLayer* layer = level()) {
+            layer->removeEnemyFromVector(this);
+        }
+    } else {
         becomeHurt();
-    } else if (MapLayer* layer = level()) {
-        layer->removeEnemyFromVector(this);
     }
     Node* fill = hpBar ? hpBar->getChildByTag(kBarFillTag) : nullptr;
     auto afterTween = [this]() {

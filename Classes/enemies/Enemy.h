@@ -76,6 +76,12 @@ protected:
     // The shield, the contact, the hero's bullets, a star vortex and a lightning bolt, in
     // that order; the walk stops once the enemy is beaten.
     void applyHitRules(Cat* cat, const HitRules& rules);
+    // The shield and the body contact alone, for kinds with hit rules of their own.
+    void applyContactRules(Cat* cat, bool marksTouch);
+    // Into the kind's absorbed state and the vortex's pull, once.
+    void captureBy(MagicSpecialBullet* star);
+    // True once the bolt has beaten the enemy; a bolt that misses its box does nothing.
+    bool takeBolt(Cat* cat, MagicSpecialBullet* bolt);
     // The bar shows the loss over 0.25 s at the given point of the enemy's own space; below 1
     // hit point the enemy leaves the enemy list at once and is beaten when the bar has run.
     void reduceHp(float damage, const engine::Vec2& barPosition);
@@ -89,16 +95,12 @@ protected:
     // A kind's absorbed state; entering it stops its own behaviour.
     virtual bool isAbsorbed() const { return false; }
     virtual void becomeAbsorbed() {}
-    // The kind's hurt state, for a hit that leaves it standing.
-    virtual void becomeHurt() {}
     // The kind's dead state, once the bar has run out.
     virtual void becomeDead() {}
-
-    // The shield when the hero carries one, else the body contact.
-    void meetHero(Cat* cat, bool marksTouch);
-    void captureBy(MagicSpecialBullet* star);
-    // True once the bolt has beaten the enemy; a bolt that misses its box does nothing.
-    bool takeBolt(Cat* cat, MagicSpecialBullet* bolt);
+    // A hit that left the enemy standing.
+    virtual void becomeHurt() {}
+    // A contact hit or a broken shield, after its damage.
+    virtual void touchedHero() {}
 
     MapLayer* level() const;
     // Out of the level's enemy list and off the tile map.

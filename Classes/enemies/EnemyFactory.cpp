@@ -10,9 +10,14 @@
 #include "enemies/N04SmallTreeSpirit.h"
 #include "enemies/N05BigTreeSpirit.h"
 #include "enemies/N07FlyDragon.h"
+#include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
+#include "enemies/N10Roller.h"
+#include "enemies/N11ThreeEye.h"
 #include "enemies/N13Bat.h"
+#include "enemies/N14Dog.h"
 #include "enemies/N16IceBird.h"
+#include "enemies/N17Frog.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -38,7 +43,16 @@ const Maker kMakers[] = {
     {"bat", [](const EnemySpawn& spawn) -> Enemy* { return N13Bat::create(spawn.type, spawn.point); }},
     {"bird", [](const EnemySpawn& spawn) -> Enemy* { return N16IceBird::create(spawn.type, spawn.low, spawn.high); }},
     {"dragon", [](const EnemySpawn& spawn) -> Enemy* { return N03Dragon::create(spawn.type); }},
+    {"stone", [](const EnemySpawn& spawn) -> Enemy* { return N08Stone::create(spawn.point, spawn.secondPoint); }},
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
+    {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
+    {"threeEye", [](const EnemySpawn& spawn) -> Enemy* { return N11ThreeEye::create(spawn.type); }},
+    {"dog", [](const EnemySpawn& spawn) -> Enemy* { return N14Dog::create(spawn.type); }},
+    {"frog",
+     [](const EnemySpawn& spawn) -> Enemy* {
+         return N17Frog::create(spawn.type, spawn.position, static_cast<int>(spawn.low), static_cast<int>(spawn.high),
+                                static_cast<int>(spawn.floorY));
+     }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));

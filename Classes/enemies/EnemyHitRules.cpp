@@ -26,14 +26,14 @@ void Enemy::applyHitRules(Cat* cat, const HitRules& rules) {
     if (!cat) {
         return;
     }
-    meetHero(cat, rules.marksTouch);
+    applyContactRules(cat, rules.marksTouch);
     if (takeBullets(cat)) {
         return;
     }
     takeSpecialBullets(cat, rules);
 }
 
-void Enemy::meetHero(Cat* cat, bool marksTouch) {
+void Enemy::applyContactRules(Cat* cat, bool marksTouch) {
     if (cat->getGuilder()) {
         if (breaksShield(cat) && marksTouch) {
             setCatTouch(true);
@@ -49,6 +49,7 @@ bool Enemy::breaksShield(Cat* cat) {
         return false;
     }
     cat->destroyGuilder();
+    touchedHero();
     touchCount = 0;
     return true;
 }
@@ -64,6 +65,7 @@ void Enemy::touchHero(Cat* cat, bool marksTouch) {
             setCatTouch(true);
         }
         cat->setHp(cat->getHp() - attack);
+        touchedHero();
         touchCount = 0;
     }
     ++touchCount;

@@ -282,7 +282,7 @@ void N13Bat::collision(Node* node) {
     if (!cat || splitting || status == STATUS_ABSORBED || status == STATUS_SUMMONED || status == STATUS_DEAD) {
         return;
     }
-    meetHero(cat, true);
+    applyContactRules(cat, true);
     if (takeBullets(cat)) {
         return;
     }

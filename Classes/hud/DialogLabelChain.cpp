@@ -120,7 +120,6 @@ const BossMove kBossMoves[] = {
     {55, BossMove::BOSS_BATTLE},  {50, BossMove::BOSS_DEAD},   {56, BossMove::BOSS_SPEAKS},
     {57, BossMove::BOSS_DEAD},
 };
-constexpr int kStoneBattleStance = 4;
 constexpr int kWitchIdle = 2;
 constexpr int kDragonOnGround = 1;
 constexpr int kFinalBossBattle = 2;
@@ -281,7 +280,7 @@ void DialogLabel::moveBossOn(int closedId) {
     switch (move->kind) {
         case BossMove::STONE_STANCE:
             if (auto* stone = parentAs<N08Stone>()) {
-                stone->setStatus(kStoneBattleStance);
+                stone->setStatus(N08Stone::STATUS_STAND);
             }
             break;
         case BossMove::WITCH_IDLE:

@@ -1,5 +1,8 @@
 #include "worldmap/LevelSprite.h"
 
+#include <cstdio>
+
+#include "nodes/Label.h"
 #include "nodes/Sprite.h"
 
 using namespace engine;
@@ -8,6 +11,16 @@ namespace {
 
 const char* const kOpenFrame = "u0013.png";
 const char* const kClosedFrame = "u0014.png";
+const char* const kBallFrame = "u0205.png";
+// Balls by count won, from the button's centre.
+const Vec2 kBallPlaces[] = {{-85, -60}, {85, -60}, {0, 88}};
+constexpr int kMaxBalls = 3;
+
+const char* const kDigitSheet = "number/u0001.png";
+constexpr int kDigitWidth = 51;
+constexpr int kDigitHeight = 68;
+constexpr char kFirstDigit = '1';
+const Vec2 kSignPlace(0, -10);
 
 }  // namespace
 
@@ -21,17 +34,40 @@ LevelSprite* LevelSprite::create(int unlockedFlag, int balls, int sign) {
     return nullptr;
 }
 
-bool LevelSprite::init(int unlockedFlag, int balls, int) {
+bool LevelSprite::init(int unlockedFlag, int balls, int sign) {
     if (!Node::init()) {
         return false;
     }
     unlocked = unlockedFlag;
     ballCount = balls;
     picture = Sprite::createWithSpriteFrameName(unlocked != 0 ? kOpenFrame : kClosedFrame);
+    if (unlocked != 0 && ballCount >= 1 && ballCount <= kMaxBalls) {
+        for (int ball = 0; ball < ballCount; ++ball) {
+            addBall(kBallPlaces[ball]);
+        }
+    }
     if (picture) {
         addChild(picture);
     }
+    addSign(sign);
     return true;
+}
+
+void LevelSprite::addBall(const Vec2& position) {
+    if (Sprite* ball = Sprite::createWithSpriteFrameName(kBallFrame)) {
+        ball->setPosition(position);
+        addChild(ball);
+    }
+}
+
+void LevelSprite::addSign(int sign) {
+    char text[5];
+    std::snprintf(text, sizeof text, "%d", sign);
+    if (Label* label = Label::createWithCharMap(text, kDigitSheet, kDigitWidth, kDigitHeight, kFirstDigit)) {
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setPosition(kSignPlace);
+        addChild(label);
+    }
 }
 
 Rect LevelSprite::getBoundingBox() const {

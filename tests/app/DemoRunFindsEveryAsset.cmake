@@ -1,24 +1,33 @@
 # Plays the demo run that run.sh starts, the one "run.sh DEMO_NAME" starts, or the one
 # DEMO_ARGUMENTS names, from a first start in a fresh data folder, and fails when its trace
 # carries a line of a picture, sheet, frame, particle file, animation, skeleton or tile map that
-# could not be found, when the level is not won, when a text of EXPECTED (a list) is missing
-# from the trace, or when the trace does not match the pattern EXPECT.
+# could not be found, when the level is not won (unless WINS is OFF, for a run that only reaches
+# its level), when a text of EXPECTED (a list) is missing from the trace, or when the trace does
+# not match the pattern EXPECT.
 #   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> [-DDEMO_NAME=<name>]
 #         [-DEXPECT=<pattern>] -P DemoRunFindsEveryAsset.cmake
 #   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=level 4 1 ..." "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
+#   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=worldmap 1 1 200" -DWINS=OFF "-DEXPECTED=a;b" ...
 
 if(DEFINED DEMO_ARGUMENTS)
   separate_arguments(demo_arguments UNIX_COMMAND "${DEMO_ARGUMENTS}")
 else()
   file(READ "${RUN_SCRIPT}" run_script)
-  set(demo_line "set -- (level[^\n]*)")
+  # A named job's own lines (a fresh save, say) may stand between its test and its arguments.
   if(DEFINED DEMO_NAME)
-    set(demo_line "\"${DEMO_NAME}\" \\][^\n]*\n *set -- (level[^\n]*)")
+    string(FIND "${run_script}" "\"${DEMO_NAME}\" ]" job_at)
+    if(job_at EQUAL -1)
+      message(FATAL_ERROR "${RUN_SCRIPT} has no job \"${DEMO_NAME}\"")
+    endif()
+    string(SUBSTRING "${run_script}" ${job_at} -1 run_script)
   endif()
-  if(NOT run_script MATCHES "${demo_line}")
+  if(NOT run_script MATCHES "set -- (level[^\n]*)")
     message(FATAL_ERROR "${RUN_SCRIPT} names no demo run (a line 'set -- level ...')")
   endif()
   separate_arguments(demo_arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
+if(NOT DEFINED WINS)
+  set(WINS ON)
 endif()
 
 file(REMOVE_RECURSE "${DATA_HOME}")
@@ -31,7 +40,7 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the demo run ended with ${result}:\n${trace}")
 endif()
-if(NOT trace MATCHES "level won at frame")
+if(WINS AND NOT trace MATCHES "level won at frame")
   message(FATAL_ERROR "the demo run did not win its level:\n${trace}")
 endif()
 if(DEFINED EXPECT AND NOT trace MATCHES "${EXPECT}")

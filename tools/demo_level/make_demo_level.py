@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies) and of map 4
-(levels 1 and 4) and the small pictures, sheets and particles their runs look up into assets/
-(the skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs
-are meant to be committed, and running the script again rewrites them byte for byte.
+(levels 1 and 4) and the small pictures, sheets and particles their runs look up, with those of
+the world map, the level choice and the loading scene on the way to a level, into assets/ (the
+skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs are
+meant to be committed, and running the script again rewrites them byte for byte.
 
 Usage, from the repository root:
     python3 tools/demo_level/make_demo_level.py          # writes the files
@@ -516,11 +517,32 @@ HUD_SHEET_FRAMES = shelf([
     ("u0100.png", (64, 64)), ("u0200.png", (32, 32)), ("u0052.png", (80, 80)), ("u0053.png", (80, 80)),
     ("u0103.png", (200, 200)), ("u0121.png", (200, 200)), ("u0141.png", (200, 200)),
 ], 900)
+# The world map's paws, the level choice's lamp, buttons, balls and dots and the loading scene's
+# sign; the start-up scene puts them in the cache. The screens' close button and backdrop are
+# the HUD sheet's.
+WORLD_MAP_SHEET_FRAMES = [
+    ("u0204.png", (0, 0, 100, 80)),
+    ("strategylabel.png", (100, 0, 120, 40)),
+    ("u1010.png", (0, 80, 200, 300)),
+    ("u1011.png", (200, 80, 200, 300)),
+    ("u0013.png", (0, 380, 150, 150)),
+    ("u0014.png", (150, 380, 150, 150)),
+    ("u0205.png", (300, 380, 40, 40)),
+    ("u0015.png", (300, 420, 30, 30)),
+    ("buystrategy.png", (340, 380, 60, 40)),
+    ("send.png", (400, 220, 200, 60)),
+]
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
+    ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
     ("npc/enemy_boom.plist", "enemy_boom.png", (255, 160, 80, 255), ENEMY_BOOM_FRAMES),
     ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
+    # The other shared sheets the loading scene loads before every level; the demo levels use
+    # none of their frames.
+    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), [("m201_stub.png", (0, 0, 16, 16))]),
+    ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), [("m301_stub.png", (0, 0, 16, 16))]),
+    ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), [("magicCard_stub.png", (0, 0, 16, 16))]),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
     ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
@@ -540,7 +562,9 @@ PARTICLES = [
     # The phantom's glow and its lantern's.
     ("Effect/001.plist", "particle_dot.png", -1, 20),
     ("Effect/002.plist", "particle_dot.png", -1, 20),
-    # The two flames of the result panel's candle.
+    # The burst on a level button as a finger comes down on it.
+    ("Effect/showClick.plist", "particle_dot.png", 0.5, 20),
+    # The two flames of the result panel's candle, which are also the lit lamp's flame and glow.
     ("Effect/019.plist", "particle_dot.png", -1, 30),
     ("Effect/020.plist", "particle_dot.png", -1, 30),
     # The two sparks that fly to a portal pair's ends while it opens.
@@ -564,9 +588,72 @@ PICTURES = [
     ("map/map04/buttonFloor.png", 300, 60, (200, 180, 60, 255)),
     # The trail a drawing finger leaves.
     ("Effect/steak.png", 16, 16, (255, 255, 255, 255)),
-    # The result panel's boards of the forest world and of the castle's.
+    # The rest of the forest's first pictures, which the loading scene loads for map 1's first levels.
+    ("map/map01/m0005_1L_9.png", 64, 64, (60, 100, 60, 255)),
+    ("map/map01/tree12.png", 64, 64, (40, 120, 60, 255)),
+    ("map/map01/m0010x2_3L_18.png", 64, 64, (70, 90, 60, 255)),
+    ("map/map01/m0011x2_4L_12.png", 64, 64, (80, 100, 70, 255)),
+    ("map/map01/m0043.png", 64, 64, (90, 110, 80, 255)),
+    # The world, the dark map of the level choice, and the turning rings of the loading scene.
+    ("ui/u1002.png", 256, 192, (70, 120, 80, 255)),
+    ("ui/u1005.png", 256, 192, (20, 20, 40, 255)),
+    ("ui/u3000x2.png", 64, 64, (40, 40, 80, 255)),
+    ("ui/u3001x2.png", 64, 64, (60, 60, 110, 255)),
+    ("ui/u3002x2.png", 64, 64, (80, 80, 140, 255)),
+    ("ui/u3003x2.png", 64, 64, (100, 100, 170, 255)),
+    ("ui/u3004x2.png", 64, 64, (120, 120, 200, 255)),
+    # The result panel's boards of the forest world and of the castle's, which are also the level
+    # choice's lit maps.
     ("ui/u1006.png", 1500, 1100, (200, 170, 120, 255)),
     ("ui/u1009.png", 1500, 1100, (150, 140, 170, 255)),
+]
+
+
+# What the start-up scene preloads beyond the level's sheets: the menus' sheets (a single
+# frame each until their scenes draw from them), the logo and health tip, and the sheets of the
+# shared frame animations, each holding the frames its animations name.
+def numbered(pattern, first, last):
+    return [pattern % i for i in range(first, last + 1)]
+
+
+def animation_sheet(path, texture, colour, names):
+    return (path, texture, colour, grid(names, (64, 64), 4))
+
+
+START_UP_MENU_SHEETS = [
+    (name + ".plist", name + ".png", (200, 200, 220, 255), [(name + "_standin.png", (0, 0, 64, 64))])
+    for name in ["start01", "start02", "start03", "start04", "ui01", "ui03", "catCard01", "catCard02"]
+] + [("player/cat_normalBullet.plist", "cat_normalBullet.png", (255, 255, 255, 255),
+      [("cat_normalBullet_standin.png", (0, 0, 64, 64))])]
+START_UP_ANIMATION_SHEETS = [
+    animation_sheet("player/cat01/moonEffect.plist", "moonEffect.png", (230, 230, 120, 255), numbered("x08%02d.png", 0, 3)),
+    animation_sheet("player/cat02/lightningBullet2.plist", "lightningBullet2.png", (120, 200, 255, 255),
+                    numbered("x10%02d.png", 0, 5)),
+    animation_sheet("player/cat03/lightningBullet3.plist", "lightningBullet3.png", (120, 200, 255, 255),
+                    numbered("x11%02d.png", 0, 5)),
+    animation_sheet("player/cat04/lightningBullet4.plist", "lightningBullet4.png", (120, 200, 255, 255),
+                    numbered("x12%02d.png", 0, 5)),
+    animation_sheet("player/cat05/lightningBullet5.plist", "lightningBullet5.png", (120, 200, 255, 255),
+                    numbered("x13%02d.png", 0, 5)),
+    animation_sheet("npc/n02/guilder.plist", "guilder.png", (160, 120, 200, 255), numbered("n02%02d.png", 2, 6)),
+    animation_sheet("npc/n03/boom.plist", "boom.png", (240, 140, 60, 255), numbered("n03%02d.png", 1, 6)),
+    animation_sheet("npc/n07/n07_wind.plist", "n07_wind.png", (200, 240, 240, 255), numbered("x03%02d.png", 0, 7)),
+    animation_sheet("npc/n15/n15_magic.plist", "n15_magic.png", (180, 90, 220, 255),
+                    numbered("x05%02d.png", 0, 7) + numbered("x07%02d.png", 0, 4)),
+    animation_sheet("npc/n16/n16_bullet.plist", "n16_bullet.png", (90, 180, 120, 255), numbered("x06%02d.png", 0, 4)),
+    animation_sheet("npc/n00z1/n00z1boom.plist", "n00z1boom.png", (250, 200, 60, 255),
+                    numbered("n00z1%02d.png", 1, 6)),
+    animation_sheet("map/map02/floorDisappear.plist", "floorDisappear.png", (150, 110, 70, 255),
+                    numbered("x01%02d.png", 0, 14)),
+    animation_sheet("map/map02/sand.plist", "sand.png", (220, 200, 140, 255), numbered("x04%02d.png", 0, 9)),
+    animation_sheet("map/map04/map04_fire.plist", "map04_fire.png", (250, 120, 40, 255), numbered("x02%02d.png", 0, 13)),
+    animation_sheet("npc/n18/n18_bullet.plist", "n18_bullet.png", (230, 80, 80, 255),
+                    numbered("x16%02d.png", 0, 4) + numbered("x17%02d.png", 0, 5) + numbered("x18%02d.png", 0, 5)),
+]
+SHEETS += START_UP_MENU_SHEETS + START_UP_ANIMATION_SHEETS
+PICTURES += [
+    ("ui/logo.png", 600, 300, (240, 120, 60, 255)),
+    ("ui/healthtip.png", 1200, 400, (60, 60, 60, 255)),
 ]
 
 

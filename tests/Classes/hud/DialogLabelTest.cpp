@@ -369,9 +369,23 @@ protected:
         writeTreeSkeleton();
     }
 
+    // The golem stands on a skeleton of one box.
+    static N08Stone* makeStone() {
+        engine::testing::SkeletonBuilder skeleton;
+        skeleton.bone("root").slot("body", "root", "body").region("body", "body", 225, 500, 0, 250);
+        skeleton.animation("stand").translate("root", 0, 0, 0).translate("root", 1, 0, 0);
+        skeleton.writeToMemory("npc/n08/n08.json");
+        skeleton.atlas().writeToMemory("npc/n08/n08.atlas");
+        return N08Stone::create(engine::Vec2(300, 201), engine::Vec2(900, 201));
+    }
+
     template <class Boss>
     Boss* placeBoss() {
-        Boss* boss = Boss::create();
+        return placeBoss(Boss::create());
+    }
+
+    template <class Boss>
+    Boss* placeBoss(Boss* boss) {
         boss->setPosition(900, 201);
         level->getMap()->addChild(boss);
         level->addEnemyToVector(boss);
@@ -432,13 +446,14 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
     auto check = [this](auto* boss, const auto& cases) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.line);
-            boss->setStatus(0);
+            using State = decltype(boss->getStatus());
+            boss->setStatus(static_cast<State>(0));
             sayAndClose(boss, c.line);
             EXPECT_EQ(boss->getStatus(), c.state);
             EXPECT_FALSE(level->isDialogShowing);
         }
     };
-    check(placeBoss<N08Stone>(), stones);
+    check(placeBoss(makeStone()), stones);
     check(placeBoss<N12Witch>(), witches);
     check(placeBoss<N18BigDragon>(), dragons);
     check(placeBoss<N19Boss>(), finals);

@@ -82,7 +82,7 @@ TEST_F(PauseLayerTest, TheLevelListFadesTheButtonsAndOpensTheLitLevelChoice) {
     EXPECT_EQ(levels->getLocalZOrder(), 11);
     EXPECT_EQ(levels->getMode(), 1);
     EXPECT_EQ(levels->getMapId(), 1);
-    EXPECT_TRUE(levels->isLit());
+    EXPECT_TRUE(levels->isLampLit());
     EXPECT_EQ(scene()->getChildByTag(9), panel);
     EXPECT_TRUE(level->isPaused());
     EXPECT_EQ(failures(), 1u);

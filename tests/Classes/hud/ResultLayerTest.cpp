@@ -213,7 +213,7 @@ TEST_F(ResultLayerTest, TheButtonsLeadToTheSameLevelTheNextOneOrTheMenu) {
             ASSERT_NE(levels, nullptr);
             EXPECT_EQ(levels->getLocalZOrder(), 11);
             EXPECT_EQ(levels->getMapId(), c.map);
-            EXPECT_TRUE(levels->isLit());
+            EXPECT_TRUE(levels->isLampLit());
             EXPECT_EQ(panel->getResultBoard()->getChildrenCount(), 0u);
             EXPECT_EQ(panel->getParent(), level);
         }

@@ -91,7 +91,7 @@ TEST_F(ReviveLayerTest, TheLevelListOpensTheMapsLevelChoiceOverTheEmptiedPanelAf
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->getMapId(), 2);
     EXPECT_EQ(levels->getLocalZOrder(), 11);
-    EXPECT_TRUE(levels->isLit());
+    EXPECT_TRUE(levels->isLampLit());
     EXPECT_EQ(panel->getPanelHolder()->getChildrenCount(), 0u);
     EXPECT_EQ(panel->getParent(), level);
     EXPECT_EQ(failures(), 1u);

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class Node;
+}  // namespace engine
+
+// The backdrop of the full-screen popups: a still ring and four rings turning for ever in
+// alternate directions, centred in the window at double size.
+class RingBackdrop {
+public:
+    RingBackdrop() = delete;
+
+    static void addTo(engine::Node* parent);
+};

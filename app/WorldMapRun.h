@@ -1,0 +1,22 @@
+#pragma once
+
+// The host's world-map mode: from the world map in play mode, touches choose a map, light its
+// level choice's lamp with a stroke and tap a level; the loading scene loads it and the level is
+// played walking right on the HUD, each tip read and tapped closed. The trace names each scene as
+// it starts to run.
+class WorldMapRun {
+public:
+    struct Script {
+        int mapId = 1;
+        int levelId = 1;
+        // Frames of play once the level runs.
+        int frames = 0;
+    };
+
+    // argv[1] is "worldmap".
+    static bool isRequested(int argc, char** argv);
+    // False, after a usage line, when the arguments do not make a script.
+    static bool parse(int argc, char** argv, Script* script);
+    // The process's exit status.
+    static int run(const Script& script);
+};

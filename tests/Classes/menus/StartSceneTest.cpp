@@ -1,0 +1,131 @@
+#include "menus/StartScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/Size.h"
+#include "core/GameConstants.h"
+#include "core/UserInfo.h"
+#include "data/MySqlite.h"
+#include "hud/TipLayer.h"
+#include "hud/WaitLayer.h"
+#include "resources/FileUtils.h"
+#include "scene/Director.h"
+#include "testing/EngineTest.h"
+#include "testing/RegisterResources.h"
+#include "ui/EditBox.h"
+
+using engine::Director;
+
+namespace {
+
+constexpr int kNoticeTag = 1000;
+
+}  // namespace
+
+class StartSceneTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        UserInfo::destroyInstance();
+        MySqlite::destroyInstance();
+        engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
+        for (const char* frame :
+             {"u3047.png", "u3023_1660x108.png", "surebtn.png", "bookbtn.png", "freediamond.png", "halo.png"}) {
+            engine::testing::registerSpriteFrame(frame, engine::Size(100, 60));
+        }
+        MySqlite* db = MySqlite::getInstance();
+        ASSERT_TRUE(db->copyData(DB_NAME));
+        ASSERT_TRUE(db->copyData(STRATEGY_DB_NAME));
+        clock().setLocal(2026, 3, 14, 12, 0, 0);
+    }
+
+    StartScene* openMenu() {
+        StartScene* menu = StartScene::create();
+        EXPECT_NE(menu, nullptr);
+        runScene(menu);
+        return menu;
+    }
+
+    int noticeKind() const {
+        auto* notice = dynamic_cast<TipLayer*>(Director::getInstance()->getRunningScene()->getChildByTag(kNoticeTag));
+        return notice != nullptr ? notice->getKind() : 0;
+    }
+
+    bool waiting() const {
+        return dynamic_cast<WaitLayer*>(Director::getInstance()->getRunningScene()->getChildByTag(kNoticeTag)) !=
+               nullptr;
+    }
+
+    // A profile made through the dialog, then the menu built again as on a later start.
+    StartScene* openMenuOfKnownPlayer() {
+        StartScene* first = openMenu();
+        first->getNicknameBox()->setText("Mira");
+        first->sureCallBack(nullptr);
+        return openMenu();
+    }
+
+    UserInfo* user() const { return UserInfo::getInstance(); }
+};
+
+TEST_F(StartSceneTest, ANewPlayersNicknameIsTestedInOrder) {
+    StartScene* menu = openMenu();
+    ASSERT_NE(menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG), nullptr);
+    EXPECT_FALSE(menu->isMenuEnabled());
+    const struct {
+        const char* nickname;
+        int notice;
+    } refused[] = {{" admin", 2}, {"", 3}, {" Mira", 4}};
+    for (const auto& c : refused) {
+        menu->getNicknameBox()->setText(c.nickname);
+        menu->sureCallBack(nullptr);
+        EXPECT_EQ(noticeKind(), c.notice) << "'" << c.nickname << "'";
+        EXPECT_NE(menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG), nullptr);
+        Director::getInstance()->getRunningScene()->removeChildByTag(kNoticeTag);
+    }
+    menu->getNicknameBox()->setText("Mira ");
+    menu->sureCallBack(nullptr);
+    EXPECT_EQ(noticeKind(), 0);
+    EXPECT_EQ(menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG), nullptr);
+    EXPECT_TRUE(menu->isMenuEnabled());
+    EXPECT_EQ(user()->name, "Mira ");
+}
+
+TEST_F(StartSceneTest, FreeDiamondsFiveADayMoreThan600SecondsApart) {
+    StartScene* menu = openMenuOfKnownPlayer();
+    const int diamonds = user()->getDiamond();
+    user()->watchAdsTimes = 4;
+    user()->lastWatchAdsTime = "2026-03-14 11:00:00";
+    menu->watchAdsSuccess(0);
+    EXPECT_EQ(user()->watchAdsTimes, 5);
+    EXPECT_EQ(user()->lastWatchAdsTime, "2026-03-14 12:00:00");
+    EXPECT_EQ(user()->getDiamond(), diamonds + 5);
+
+    menu->watchAdsCallback(nullptr);
+    EXPECT_FALSE(waiting());
+
+    user()->watchAdsTimes = 1;
+    clock().setLocal(2026, 3, 14, 12, 10, 0);
+    menu->watchAdsCallback(nullptr);
+    EXPECT_FALSE(waiting());
+    clock().setLocal(2026, 3, 14, 12, 10, 1);
+    menu->watchAdsCallback(nullptr);
+    EXPECT_TRUE(waiting());
+}
+
+TEST_F(StartSceneTest, AMenuBuiltOnTheNextDayStartsANewCount) {
+    openMenuOfKnownPlayer();
+    user()->watchAdsTimes = 5;
+    user()->lastWatchAdsTime = "2026-03-14 23:59:00";
+    MySqlite* db = MySqlite::getInstance();
+    db->openStrategySqlite();
+    db->setWatchAdsTimes(5, user()->lastWatchAdsTime);
+    db->closeStrategySqlite();
+    clock().setLocal(2026, 3, 15, 0, 1, 0);
+    StartScene* menu = openMenu();
+    EXPECT_EQ(user()->watchAdsTimes, 0);
+    EXPECT_EQ(user()->lastWatchAdsTime, "2026-03-14 23:59:00");
+    menu->watchAdsCallback(nullptr);
+    EXPECT_TRUE(waiting());
+}
