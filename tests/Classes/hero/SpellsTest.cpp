@@ -20,7 +20,7 @@ public:
     static ThornDown* create() {
         auto* thorn = new ThornDown();
         thorn->Node::init();
-        thorn->arriveButtom = true;
+        thorn->resting = true;
         thorn->autorelease();
         return thorn;
     }
