@@ -241,3 +241,32 @@ TEST_F(CatHeadTest, RisingCardWithoutItsMarkFallsWhereItIs) {
     EXPECT_NE(card->getPhysicsBody(), nullptr);
     EXPECT_EQ(card->getPosition(), kHeadAt);
 }
+
+TEST_F(CatHeadTest, RisingCardClimbsAt800PxASecondToItsMarkThenFalls) {
+    const float mapHeight = kRows * kTile;
+    const std::string path = engine::testing::TmxBuilder(kColumns, kRows, kTile, kTile)
+                                 .tileSet("tiles", 1, "tiles.png", engine::Size(10 * kTile, kTile))
+                                 .layer("floor", groundRows())
+                                 .objectGroup("objects")
+                                 .object({{"name", "birthPoint"},
+                                          {"x", std::to_string(static_cast<int>(kBirthX))},
+                                          {"y", std::to_string(static_cast<int>(mapHeight - kStandY))}})
+                                 .objectGroup("items")
+                                 .object({{"name", "mark"}, {"x", "900"}, {"y", std::to_string(mapHeight - 700)}})
+                                 .writeToMemory("map/rise.tmx");
+    level = MapLayer::create(1, 1, path, nullptr);
+    ASSERT_NE(level, nullptr);
+    scene()->addChild(level, 2, 2);
+    CatCard* card = CatCard::create(7, "mark", CatCard::FALL_UP);
+    map()->addChild(card, 10);
+    card->setPosition(900, 300);
+    card->fallToFloor();
+    stepSeconds(0.25f);
+    EXPECT_NEAR(card->getPositionY(), 500, 15);
+    EXPECT_EQ(card->getPhysicsBody(), nullptr);
+    stepSeconds(0.27f);
+    EXPECT_FLOAT_EQ(card->getPositionX(), 900);
+    EXPECT_NEAR(card->getPositionY(), 700, 0.01f);
+    EXPECT_EQ(card->getFallType(), CatCard::FALL_DOWN);
+    EXPECT_NE(card->getPhysicsBody(), nullptr);
+}

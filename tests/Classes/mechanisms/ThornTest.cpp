@@ -123,6 +123,20 @@ TEST_F(ThornTest, LeavingTheStretchPutsTheCeilingUpAtOnceAndReentryShakesAgain) 
     EXPECT_GT(ceiling->getPositionY(), 390);
 }
 
+// Put back up from its rest, the ceiling no longer lets the cat-head spell through.
+TEST_F(ThornTest, LeavingDuringTheRestEndsTheRest) {
+    Cat* hero = makeSpellLevel();
+    Thorn* ceiling = addCeiling(0, 5, kClearY);
+    stepFrames(1);
+    stepSeconds(2.6f);
+    ASSERT_TRUE(ceiling->isArriveButtom());
+    hero->setPositionX(1100);
+    stepFrames(1);
+    EXPECT_FALSE(ceiling->isArriveButtom());
+    stepSeconds(1.0f);
+    EXPECT_FALSE(ceiling->isArriveButtom());
+}
+
 TEST_F(ThornTest, OneContactCostsFiftyHitPointsOnceUntilTheHeroIsClearForAFrame) {
     Cat* hero = makeSpellLevel();
     addCeiling(10, 12, kTouchingY);
