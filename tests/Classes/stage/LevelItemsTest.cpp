@@ -43,6 +43,7 @@ protected:
         for (const char* frame : {"m0246.png", "m0021.png", "m0022.png", "m0023.png", "m0024.png"}) {
             engine::testing::registerSpriteFrame(frame, Size(60, 80));
         }
+        engine::testing::registerSpriteFrame("m1008x2.png", Size(20, 20));
         for (const char* head : {"m0042.png", "m0242.png"}) {
             engine::testing::registerSpriteFrame(head, Size(150, 150));
         }
