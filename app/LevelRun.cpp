@@ -15,6 +15,7 @@
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
 #include "ScriptedStroke.h"
+#include "ThornWatch.h"
 #include "core/GameConstants.h"
 #include "core/StartHook.h"
 #include "core/UserInfo.h"
@@ -793,6 +794,7 @@ int LevelRun::run(const Script& script) {
     MechanismState lastState = stateOf(mechanisms, level);
     std::unique_ptr<ScriptedStroke> stroke;
     CardWatch cardWatch;
+    ThornWatch thornWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
         if (frame == script.catHeadFrame) {
             player.setResting(true);
@@ -831,6 +833,7 @@ int LevelRun::run(const Script& script) {
         clock.advanceFrame(kFrameTime);
         enemies->report(frame);
         cardWatch.step(frame, level, player);
+        thornWatch.step(frame);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;

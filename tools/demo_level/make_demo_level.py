@@ -564,6 +564,8 @@ WORLD_MAP_SHEET_FRAMES = [
     ("buystrategy.png", (340, 380, 60, 40)),
     ("send.png", (400, 220, 200, 60)),
 ]
+# The cemetery world's sky, behind the thorn level.
+CEMETERY_SHEET_FRAMES = [("m0200.png", (0, 0, 128, 96))]
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES),
     ("jigsaw/jigsaw01.plist", "jigsaw01.png", (230, 170, 80, 255), grid(JIGSAW_PIECES, (JIGSAW_PIECE, JIGSAW_PIECE), 2)),
@@ -574,7 +576,7 @@ SHEETS = [
     # The other shared sheets the loading scene loads before every level; the demo levels use
     # none of their frames.
     ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), [("m201_stub.png", (0, 0, 16, 16))]),
-    ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), [("m301_stub.png", (0, 0, 16, 16))]),
+    ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), CEMETERY_SHEET_FRAMES),
     ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), [("magicCard_stub.png", (0, 0, 16, 16))]),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
@@ -695,6 +697,69 @@ PICTURES += [
 ]
 
 
+# The thorn level of map 3, level 3: flat ground under a ceiling of thorns that waits 400 px up,
+# falls on the hero walking beneath it, rests half a second, rises and waits, while the hero is
+# in its stretch. The ceiling's thorns hang low enough to touch a hero standing on the ground
+# when it rests; its slab above them is out of the hero's reach.
+THORN_COLUMNS = 60
+THORN_BIRTH_POINT = (400, 260)
+THORN_END_X = 5200
+# The hero walks out of the stretch before the second fall reaches it.
+THORN_STRETCH = (5, 17)  # trigger columns of 200 px
+THORN_CEILING = (1000, 3400)
+THORN_TILE_ROW = 12  # counted from the top: map y 300 to 400
+THORN_SLAB = (600, 100)  # y and height of the ceiling's solid slab over the thorns
+THORN_FLOOR_FIRST_GID = 1  # two solid kinds of the cemetery world
+THORN_TILE_GID = 3
+THORN_PICTURES = [
+    ("map/map03/floor.png", 200, 100, (90, 80, 100, 255)),
+    ("map/map03/thorn.png", 100, 100, (200, 200, 210, 255)),
+    # The result panel's board of the cemetery world.
+    ("ui/u1008.png", 1500, 1100, (120, 110, 140, 255)),
+]
+PICTURES += THORN_PICTURES
+
+
+def thorn_floor_rows():
+    rows = [[0] * THORN_COLUMNS for _ in range(ROWS)]
+    for column in range(THORN_COLUMNS):
+        for row in GROUND_ROWS:
+            rows[row][column] = THORN_FLOOR_FIRST_GID + column % 2
+    return rows
+
+
+def thorn_ceiling_rows():
+    rows = [[0] * THORN_COLUMNS for _ in range(ROWS)]
+    for column in range(THORN_CEILING[0] // TILE, THORN_CEILING[1] // TILE):
+        rows[THORN_TILE_ROW][column] = THORN_TILE_GID
+    return rows
+
+
+def thorn_box(kind, x, y, width, height):
+    return [("name", "1"), ("type", kind), ("x", x), ("y", file_y(y, height)), ("width", width),
+            ("height", height)], None
+
+
+def thorn_tmx():
+    layers = [("floor", thorn_floor_rows()), ("thorn", thorn_ceiling_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", THORN_BIRTH_POINT[0]),
+                               ("y", file_y(THORN_BIRTH_POINT[1]))], "<point/>")])
+    groups.group("items", [point_object("end", "endPos", THORN_END_X, 200)])
+    left, right = THORN_CEILING
+    thorn_y = MAP_HEIGHT - (THORN_TILE_ROW + 1) * TILE
+    groups.group("thornFloor", [
+        point_object("1", "thornInfo", 0, 0, [("startGidX", THORN_STRETCH[0]), ("endGidX", THORN_STRETCH[1])]),
+        thorn_box("thorn", left, thorn_y, right - left, TILE),
+        thorn_box("floor", left, THORN_SLAB[0], right - left, THORN_SLAB[1]),
+    ])
+    groups.group("physics", [([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", THORN_COLUMNS * TILE),
+                               ("height", 200)], None)])
+    tile_sets = [(THORN_FLOOR_FIRST_GID, "floor3", "floor.png", 200, 100, 2),
+                 (THORN_TILE_GID, "thorn3", "thorn.png", 100, 100, 1)]
+    return map_xml(THORN_COLUMNS, tile_sets, layers, groups)
+
+
 def plist_string(text):
     return "<string>%s</string>" % text
 
@@ -733,6 +798,7 @@ def outputs():
         "map/map01/s102.tmx": tmx([], range(0), [], ENEMIES, []),
         "map/map04/s401.tmx": castle_tmx(),
         "map/map04/s404.tmx": vine_tmx(),
+        "map/map03/s303.tmx": thorn_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
     }

@@ -1,0 +1,19 @@
+#pragma once
+
+class MapLayer;
+class Thorn;
+
+// Follows the level's thorn ceiling in the trace: each time it comes to rest or starts to rise,
+// and each change of the hero's hit points.
+class ThornWatch {
+public:
+    explicit ThornWatch(MapLayer* level);
+
+    void step(int frame);
+
+private:
+    MapLayer* level;
+    Thorn* ceiling = nullptr;
+    bool resting = false;
+    int hp = 0;
+};
