@@ -20,11 +20,12 @@ fresh_player() {
   mkdir -p "$XDG_DATA_HOME"
 }
 # With no arguments the host plays the demo level to its end point (walk right, jumping over
-# its gaps, one lightning bolt drawn on the way) and saves the result, with the peer game
-# server on loopback answering the upload.
+# its gaps, one lightning bolt drawn on the way, a stop to uncover the cat head in the tree and
+# take its card into the book) and saves the result, with the peer game server on loopback
+# answering the uploads.
 if [ $# -eq 0 ]; then
   fresh_player
-  set -- level --peer-server 1 1 1300 306 599 732 984 bolt:211
+  set -- level --peer-server 1 1 1650 306 941 1074 1326 bolt:211 cat:500
 fi
 # "./run.sh enemies" plays the demo level with enemies: lines drawn on the way fire bullets
 # and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the

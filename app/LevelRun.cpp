@@ -34,6 +34,8 @@
 #include "mechanisms/ButtonFloor.h"
 #include "mechanisms/Cane.h"
 #include "mechanisms/CastleButton.h"
+#include "mechanisms/CatCard.h"
+#include "mechanisms/CatHead.h"
 #include "mechanisms/MoveFloor.h"
 #include "mechanisms/MoveFloorInfo.h"
 #include "network/HttpClient.h"
@@ -47,11 +49,20 @@ const char* const kPeerServerOption = "--peer-server";
 const char* const kRiskOption = "--risk";
 const char* const kUsage =
     "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
-    "seed:FRAME | shot:FRAME ...]\n";
+    "seed:FRAME | shot:FRAME | cat:FRAME ...]\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
 const char* const kSeedPrefix = "seed:";
 const char* const kShotPrefix = "shot:";
+const char* const kCatHeadPrefix = "cat:";
+// The cat-head figure has some 450 points, drawn every fourth one, and begins on the ring
+// around the head, this far to its left on the screen.
+constexpr size_t kCatHeadFigureStride = 4;
+constexpr float kCatHeadRingOffset = 250;
+// Apart from the HUD player's three fingers.
+constexpr int kCardFinger = 4;
+// A card's stored item is its id plus this.
+constexpr int kCardItemOffset = 30;
 // The seed figure drawn every fourth point, tall enough to count and centred to the hero's right
 // on screen, so that the seed looks for the "left" ends ahead.
 constexpr size_t kSeedFigureStride = 4;
@@ -98,6 +109,7 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_LIGHTNING_BOOM, "x15%02d.png", 0, 11, 0.05f},
     {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
     {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
+    {"fire", "x02%02d.png", 0, 14, 0.12f},
 };
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
@@ -270,6 +282,98 @@ void traceMechanisms(const Mechanisms& mechanisms, const MechanismState& state) 
     }
     std::printf("  portal %s", state.inTransit ? "transit" : (state.inDoor ? "inside " : "outside"));
 }
+
+// The cat-head figure moved so that it begins on the ring left of the head, as a player who
+// circles the head from its left would draw it.
+FingerRecognizer::Path2D catHeadFigure(MapLayer* level) {
+    const FingerRecognizer::Path2D figure = FingerRecognizer::SampleGestures().getGestureCat();
+    FingerRecognizer::Path2D points;
+    for (size_t i = 0; i < figure.size(); i += kCatHeadFigureStride) {
+        points.push_back(figure[i]);
+    }
+    if (level->catHeads.empty() || points.empty()) {
+        return points;
+    }
+    CatHead* head = level->catHeads.at(0);
+    const engine::Vec2 onScreen = level->getMap()->convertToWorldSpace(head->getHeadCenterPos());
+    const engine::Vec2 start =
+        engine::Director::getInstance()->convertToUI(onScreen - engine::Vec2(kCatHeadRingOffset, 0));
+    const double dx = start.x - points[0].x;
+    const double dy = start.y - points[0].y;
+    for (FingerRecognizer::Point2D& point : points) {
+        point.x += dx;
+        point.y += dy;
+    }
+    return points;
+}
+
+CatCard* firstCard(MapLayer* level) {
+    for (engine::Node* child : level->getMap()->getChildren()) {
+        if (auto* card = dynamic_cast<CatCard*>(child)) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+void tapAt(const engine::Vec2& point) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(kCardFinger, point);
+    dispatcher->dispatchTouchEnded(kCardFinger, point);
+}
+
+// Follows the dropped card: each change of its state is traced, a resting card is tapped to be
+// shown large and a shown card tapped into the book, where it is recorded; then the player
+// walks on.
+struct CardWatch {
+    int cardId = 0;
+    int state = -1;
+    bool watching = false;
+
+    void step(int frame, MapLayer* level, HudPlayer& player) {
+        CatCard* card = firstCard(level);
+        if (!card) {
+            if (watching) {
+                traceRecording(frame);
+                watching = false;
+                player.setResting(false);
+            }
+            return;
+        }
+        watching = true;
+        cardId = card->getCardId();
+        if (card->getState() != state) {
+            state = card->getState();
+            std::printf("%5d  card %d state %d at (%.1f, %.1f) scale %.2f\n", frame, cardId, state,
+                        card->getPositionX(), card->getPositionY(), card->getScale());
+        } else if (state == CatCard::STATE_MOVING && frame % kTraceEvery == 0) {
+            std::printf("%5d  card %d falling at (%.1f, %.1f)\n", frame, cardId, card->getPositionX(),
+                        card->getPositionY());
+        }
+        if (state == CatCard::STATE_RESTING) {
+            tapAt(level->getMap()->convertToWorldSpace(card->getPosition()));
+        } else if (state == CatCard::STATE_SHOWN) {
+            const engine::Size window = engine::Director::getInstance()->getWinSize();
+            tapAt(engine::Vec2(window.width / 2, window.height / 2));
+        }
+    }
+
+    void traceRecording(int frame) const {
+        const UserInfo* user = UserInfo::getInstance();
+        MySqlite* db = MySqlite::getInstance();
+        db->openSqlite();
+        db->openStrategySqlite();
+        MySqlite::UserData record;
+        const bool read = db->assembleUserData(record);
+        db->closeSqlite();
+        db->closeStrategySqlite();
+        const int item = cardId + kCardItemOffset;
+        const bool stored =
+            read && std::find(record.propsIds.begin(), record.propsIds.end(), item) != record.propsIds.end();
+        std::printf("%5d  card %d in the book: owned %s, card count %d, stored item %d %s\n", frame, cardId,
+                    user->isCardOwn(cardId) ? "yes" : "no", user->getCardNum(), item, stored ? "yes" : "no");
+    }
+};
 
 size_t boltCount(const Cat* cat) {
     return static_cast<size_t>(
@@ -468,6 +572,10 @@ bool LevelRun::parse(int argc, char** argv, Script* script) {
                  positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
     for (int i = first + 3; valid && i < argc; ++i) {
         int frame = 0;
+        if (std::strncmp(argv[i], kCatHeadPrefix, std::strlen(kCatHeadPrefix)) == 0) {
+            valid = positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
+            continue;
+        }
         const struct {
             const char* prefix;
             std::vector<int>* frames;
@@ -547,8 +655,9 @@ int LevelRun::run(const Script& script) {
         awaitAnswers("log-in upload");
     }
     choosePlay(script);
-    loadStartUpAnimations();
+    // The torch's flames are frames of the level's sheet.
     loadLevelSheets();
+    loadStartUpAnimations();
     GameScene* scene = GameScene::create(script.mapId, script.levelId);
     auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     if (!level || !level->getCat()) {
@@ -591,6 +700,9 @@ int LevelRun::run(const Script& script) {
             std::printf(" %d", frame);
         }
     }
+    if (script.catHeadFrame > 0) {
+        std::printf(", the cat-head figure drawn at %d", script.catHeadFrame);
+    }
     std::printf("; every tip is read and tapped closed\n");
     auto enemies = std::make_unique<EnemyWatch>(level);
     std::printf("frame  hero x      hero y     state      lives    hp     camera x      clock      gold  enemies\n");
@@ -601,7 +713,13 @@ int LevelRun::run(const Script& script) {
     const Mechanisms mechanisms(level);
     MechanismState lastState = stateOf(mechanisms, level);
     std::unique_ptr<ScriptedStroke> stroke;
+    CardWatch cardWatch;
     for (int frame = 1; frame <= script.frames; ++frame) {
+        if (frame == script.catHeadFrame) {
+            player.setResting(true);
+            std::printf("%5d  the player stops; the cat-head figure begins\n", frame);
+            stroke = std::make_unique<ScriptedStroke>(catHeadFigure(level));
+        }
         if (std::find(script.boltFrames.begin(), script.boltFrames.end(), frame) != script.boltFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(FingerRecognizer::SampleGestures().getGestureLightningL_R());
         }
@@ -633,6 +751,7 @@ int LevelRun::run(const Script& script) {
         director->stepFrame(kFrameTime);
         clock.advanceFrame(kFrameTime);
         enemies->report(frame);
+        cardWatch.step(frame, level, player);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;

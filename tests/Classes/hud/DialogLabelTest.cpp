@@ -290,6 +290,7 @@ TEST_F(DialogLabelTest, TheJigsawTipOpensTheFirstStonesPuzzle) {
 }
 
 TEST_F(DialogLabelTest, CatHeadTipsPointAtTheFirstHeadAndArmTheGuide) {
+    engine::testing::registerSpriteFrame("m0042.png", engine::Size(150, 150));
     CatHead* head = CatHead::create(CatHead::TYPE_TREE, 1, "card", "");
     ASSERT_NE(head, nullptr);
     head->setPosition(700, 400);
