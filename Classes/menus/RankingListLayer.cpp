@@ -12,6 +12,7 @@
 #include "core/RingBackdrop.h"
 #include "core/UserInfo.h"
 #include "data/SynchroizeData.h"
+#include "menus/SmallFairy.h"
 #include "menus/StartScene.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
@@ -33,6 +34,9 @@ const char* const kButtonSound = "sound/s024.mp3";
 const char* const kPanelFrame = "u3047.png";
 const Size kPanelSize(1650, 1020);
 constexpr int kPanelZOrder = 2;
+// Below the panel, so the fairies fly behind it.
+constexpr int kFairyZOrder = 1;
+constexpr int kFairyCount = 4;
 const char* const kFont = "fonts/JDJYX.TTF";
 constexpr float kFontSize = 60;
 
@@ -98,6 +102,7 @@ bool RankingListLayer::init(const std::string& mode) {
     addBackGround();
     scheduleUpdate();
     addCloseButton();
+    addSmallFairy();
     return true;
 }
 
@@ -133,6 +138,15 @@ void RankingListLayer::addCloseButton() {
     Menu* menu = Menu::create(close);
     menu->setPosition(Vec2::ZERO);
     addChild(menu);
+}
+
+void RankingListLayer::addSmallFairy() {
+    Global::setSrand();
+    for (int i = 0; i < kFairyCount; ++i) {
+        if (SmallFairy* fairy = SmallFairy::placeOn(this)) {
+            fairy->setLocalZOrder(kFairyZOrder);
+        }
+    }
 }
 
 void RankingListLayer::addRunningRankingList() {

@@ -49,6 +49,7 @@ protected:
 private:
     void addBackGround();
     void addCloseButton();
+    void addSmallFairy();
     void addRunningRankingList();
     void addHeader(engine::Node* panel);
     static void changeColor(ssize_t record, engine::Label* rank, engine::Label* name, engine::Label* score);
