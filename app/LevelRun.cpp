@@ -20,8 +20,15 @@
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/Enemy.h"
+#include "enemies/N01Egg.h"
+#include "enemies/N02Phantom.h"
 #include "enemies/N03Dragon.h"
+#include "enemies/N04SmallTreeSpirit.h"
+#include "enemies/N05BigTreeSpirit.h"
+#include "enemies/N07FlyDragon.h"
 #include "enemies/N09Rabbit.h"
+#include "enemies/N13Bat.h"
+#include "enemies/N16IceBird.h"
 #include "enemies/Z01Chrysanthemum.h"
 #include "engine.h"
 #include "gesture/SampleGestures.h"
@@ -417,45 +424,81 @@ FingerRecognizer::Path2D shotStroke() {
     return points;
 }
 
+template <class Kind>
+bool is(const Enemy* enemy) {
+    return dynamic_cast<const Kind*>(enemy) != nullptr;
+}
+
 const char* enemyKind(const Enemy* enemy) {
-    if (dynamic_cast<const N09Rabbit*>(enemy)) {
-        return "rabbit";
-    }
-    if (dynamic_cast<const N03Dragon*>(enemy)) {
-        return "small dragon";
-    }
-    if (dynamic_cast<const Z01Chrysanthemum*>(enemy)) {
-        return "flower";
+    struct Named {
+        bool (*test)(const Enemy*);
+        const char* name;
+    };
+    const Named kinds[] = {
+        {is<N09Rabbit>, "rabbit"},
+        {is<N03Dragon>, "small dragon"},
+        {is<Z01Chrysanthemum>, "flower"},
+        {is<N01Egg>, "egg"},
+        {is<N02Phantom>, "phantom"},
+        {is<N04SmallTreeSpirit>, "small tree spirit"},
+        {is<N05BigTreeSpirit>, "big tree spirit"},
+        {is<N07FlyDragon>, "fly dragon"},
+        {is<N13Bat>, "bat"},
+        {is<N16IceBird>, "ice bird"},
+    };
+    for (const Named& kind : kinds) {
+        if (kind.test(enemy)) {
+            return kind.name;
+        }
     }
     return "enemy";
 }
 
-// The level's enemies from its start, held until the run ends so that a beaten one can still
-// be read; each frame reports the hits they took, those that left the level and the gold paid.
+// The level's enemies from its start and those that join it later (split, hatched or summoned),
+// held until the run ends so that a beaten one can still be read; each frame reports the hits
+// they took, the bats that burst, those that left the level, the enemy shots fired and the gold
+// paid.
 class EnemyWatch {
 public:
     explicit EnemyWatch(MapLayer* level) : level(level), gold(level->getGoldCount()) {
         for (Enemy* enemy : level->enemies) {
-            enemy->retain();
-            watched.push_back({enemy, enemy->hp, true});
+            watch(enemy);
+            std::printf("enemy %zu: %s at (%.0f, %.0f), hp %d, gold %d\n", watched.size(), enemyKind(enemy),
+                        enemy->getPositionX(), enemy->getPositionY(), enemy->hp, enemy->gold);
         }
-        for (size_t i = 0; i < watched.size(); ++i) {
-            const Watched& entry = watched[i];
-            std::printf("enemy %zu: %s at (%.0f, %.0f), hp %d, gold %d\n", i + 1, enemyKind(entry.enemy),
-                        entry.enemy->getPositionX(), entry.enemy->getPositionY(), entry.hp, entry.enemy->gold);
+        for (EnemyBullet* shot : level->enemyBullets) {
+            shot->retain();
+            shots.push_back(shot);
         }
     }
     ~EnemyWatch() {
         for (const Watched& entry : watched) {
             entry.enemy->release();
         }
+        for (EnemyBullet* shot : shots) {
+            shot->release();
+        }
     }
     EnemyWatch(const EnemyWatch&) = delete;
     EnemyWatch& operator=(const EnemyWatch&) = delete;
 
     void report(int frame) {
+        reportNewcomers(frame);
+        reportShots(frame);
         for (size_t i = 0; i < watched.size(); ++i) {
             Watched& entry = watched[i];
+            const auto* bat = dynamic_cast<const N13Bat*>(entry.enemy);
+            const bool splitting = bat && bat->isSplitting();
+            if (splitting && !entry.splitting) {
+                std::printf("%5d  enemy %zu (bat) bursts under a weak bullet\n", frame, i + 1);
+            }
+            entry.splitting = splitting;
+            const auto* spirit = dynamic_cast<const N04SmallTreeSpirit*>(entry.enemy);
+            const bool firing = spirit && spirit->getStatus() == N04SmallTreeSpirit::STATUS_FIRE;
+            if (firing && !entry.firing) {
+                std::printf("%5d  enemy %zu (small tree spirit) stops to shoot\n", frame, i + 1);
+            }
+            entry.firing = firing;
             if (entry.enemy->hp != entry.hp) {
                 std::printf("%5d  hit: enemy %zu (%s) hp %d -> %d\n", frame, i + 1, enemyKind(entry.enemy), entry.hp,
                             entry.enemy->hp);
@@ -477,11 +520,47 @@ private:
         Enemy* enemy;
         int hp;
         bool listed;
+        bool splitting;
+        bool firing;
     };
+
+    void watch(Enemy* enemy) {
+        enemy->retain();
+        watched.push_back({enemy, enemy->hp, true, false, false});
+    }
+
+    bool isWatched(const Enemy* enemy) const {
+        return std::any_of(watched.begin(), watched.end(),
+                           [enemy](const Watched& entry) { return entry.enemy == enemy; });
+    }
+
+    void reportNewcomers(int frame) {
+        for (Enemy* enemy : level->enemies) {
+            if (!isWatched(enemy)) {
+                watch(enemy);
+                std::printf("%5d  enemy %zu: %s joins at (%.0f, %.0f), hp %d\n", frame, watched.size(),
+                            enemyKind(enemy), enemy->getPositionX(), enemy->getPositionY(), enemy->hp);
+            }
+        }
+    }
+
+    // Each shot is held once seen, so a later shot never takes its place in memory.
+    void reportShots(int frame) {
+        for (EnemyBullet* shot : level->enemyBullets) {
+            if (std::find(shots.begin(), shots.end(), shot) != shots.end()) {
+                continue;
+            }
+            shot->retain();
+            shots.push_back(shot);
+            std::printf("%5d  enemy shot of tag %d at (%.0f, %.0f), damage %d\n", frame, shot->getTag(),
+                        shot->getPositionX(), shot->getPositionY(), shot->getEnemyBulletDamage());
+        }
+    }
 
     MapLayer* level;
     int gold;
     std::vector<Watched> watched;
+    std::vector<EnemyBullet*> shots;
 };
 
 void traceBullet(int frame, const Cat* cat) {

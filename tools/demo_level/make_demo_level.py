@@ -52,12 +52,20 @@ JIGSAW_BOARD = {"name": "p1", "rows": 2, "columns": 3, "margins": (200.0, 100.0,
 CAT_MESSAGE = "The jigsaw is solved: a new cat joins you!"
 
 # Level 2 is flat ground with enemies on the way: (name, x, y, properties). Rabbits patrol the
-# ground, a small dragon drifts in high up, a flower on the ground fires its seeds upwards.
+# ground, a small tree spirit behind the start walks after the hero and shoots it in the back, a
+# bat near the end hunts low enough for the hero's bullets to burst it, a small dragon drifts in
+# high up, a flower on the ground fires its seeds upwards, an egg jumps, a fly dragon blows its
+# wind and a phantom hangs its lantern.
 ENEMIES = [
+    ("smallTreeSpirit", 200, 201, [("id", 0)]),
     ("rabbit", 2200, 201, [("id", 0)]),
     ("rabbit", 3600, 201, [("id", 1)]),
     ("dragon", 4600, 900, [("id", 0)]),
     ("chrysanthemum", 5600, 250, [("dir", "up")]),
+    ("egg", 3000, 201, [("id", 0), ("jumpType", "random")]),
+    ("bat", 6700, 300, [("id", 0)]),
+    ("phantom", 6000, 700, [("id", 0), ("desTileX", 29), ("desTileY", 4)]),
+    ("flyDragon", 4000, 700, [("id", 1)]),
 ]
 
 
@@ -512,11 +520,20 @@ OVERLAY_SHEET_FRAMES = shelf([
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
 LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
-# The enemies' hit spark, the small dragon's bolt and the flower's seed.
+# The enemies' hit spark and the hero's, the small dragon's bolt, the flower's seed, the small
+# tree spirit's shot, the bat's burst, the fly dragon's wind, the ice bird's ball, the phantom's
+# lantern and the big tree spirit's wave.
 ENEMY_SHOT_FRAMES = [
     ("m2004.png", (0, 0, 64, 64)),
+    ("m2003.png", (280, 64, 64, 64)),
     ("n0300.png", (64, 0, 80, 40)),
     ("n00z100.png", (144, 0, 40, 40)),
+    ("n0400.png", (184, 0, 60, 40)),
+    ("n1300.png", (0, 64, 100, 100)),
+    ("x0300.png", (100, 64, 120, 80)),
+    ("n1600.png", (220, 64, 60, 60)),
+    ("n0202.png", (0, 164, 200, 240)),
+    ("n0501.png", (200, 164, 300, 200)),
 ]
 # The bursts of the small dragon's bolt and of the flower's seed, six frames each.
 ENEMY_BOOM_FRAMES = grid(["n030%d.png" % i for i in range(1, 7)] + ["n00z10%d.png" % i for i in range(1, 7)],
@@ -575,6 +592,9 @@ PARTICLES = [
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
     # The trail of the hero's bullet.
     ("Effect/star.plist", "particle_dot.png", -1, 20),
+    # The phantom's glow and its lantern's.
+    ("Effect/001.plist", "particle_dot.png", -1, 20),
+    ("Effect/002.plist", "particle_dot.png", -1, 20),
     # The burst on a level button as a finger comes down on it.
     ("Effect/showClick.plist", "particle_dot.png", 0.5, 20),
     # The two flames of the result panel's candle, which are also the lit lamp's flame and glow.
