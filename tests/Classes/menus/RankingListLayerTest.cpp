@@ -14,6 +14,8 @@
 #include "scene/Director.h"
 #include "testing/EngineTest.h"
 #include "testing/RegisterResources.h"
+#include "ui/Menu.h"
+#include "ui/MenuItem.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
@@ -44,7 +46,7 @@ protected:
         UserInfo::destroyInstance();
         MySqlite::destroyInstance();
         engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
-        for (const char* frame : {"u3047.png", "u3010.png", "u3009.png"}) {
+        for (const char* frame : {"u3047.png", "u3010.png", "u3009.png", "ranklistBtn.png"}) {
             engine::testing::registerSpriteFrame(frame, engine::Size(100, 100));
         }
         MySqlite* db = MySqlite::getInstance();
@@ -157,4 +159,21 @@ TEST_F(RankingListLayerTest, TheListIsBuiltOnceAndEachRequestStartsFromNoRecords
     UserInfo::getInstance()->rankList.push_back(MySqlite::UserData());
     open();
     EXPECT_TRUE(UserInfo::getInstance()->rankList.empty());
+}
+
+TEST_F(RankingListLayerTest, TheMenusRankingButtonOpensTheList) {
+    engine::MenuItem* button = nullptr;
+    for (engine::Node* child : menu->getChildren()) {
+        if (auto* buttons = dynamic_cast<engine::Menu*>(child)) {
+            for (engine::Node* item : buttons->getChildren()) {
+                if (item->getPosition() == engine::Vec2(275, 580)) {
+                    button = dynamic_cast<engine::MenuItem*>(item);
+                }
+            }
+        }
+    }
+    ASSERT_NE(button, nullptr);
+    button->activate();
+    EXPECT_NE(dynamic_cast<RankingListLayer*>(menu->getChildByTag(kRankingTag)), nullptr);
+    EXPECT_EQ(httpTransport().requests().back().tag, "userTop");
 }
