@@ -4,11 +4,18 @@
 
 #include "base/Vec2.h"
 #include "core/Global.h"
+#include "core/MyTableView.h"
+#include "core/RingBackdrop.h"
 #include "menus/MusicLayer.h"
+#include "menus/SmallFairy.h"
+#include "nodes/NineSliceSprite.h"
+#include "nodes/Sprite.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
 using namespace engine;
 
@@ -18,6 +25,15 @@ const char* const kCloseFrame = "u3010.png";
 const char* const kClosePressedFrame = "u3009.png";
 const Vec2 kClosePosition(103, 1426.5f);
 const char* const kButtonSound = "sound/s024.mp3";
+
+const char* const kPanelFrame = "u3047.png";
+const Size kPanelSize(1070, 1130);
+const Size kTableSize(774, 1090);
+const Vec2 kTableInset(148, 20);
+const Size kCellSize(774, 460);
+const char* const kCreditsFrame = "u3044.png";
+constexpr int kFairyCount = 4;
+constexpr int kFairyZOrder = 1;
 
 void enableSettingsPanel(bool enabled) {
     Scene* running = Director::getInstance()->getRunningScene();
@@ -40,11 +56,16 @@ ProducerLayer* ProducerLayer::create() {
     return nullptr;
 }
 
+ProducerLayer::~ProducerLayer() = default;
+
 bool ProducerLayer::init() {
     if (!Layer::init()) {
         return false;
     }
+    addBackGround();
+    addProducer();
     addCloseButton();
+    addSmallFairy();
     return true;
 }
 
@@ -70,4 +91,58 @@ void ProducerLayer::addCloseButton() {
     Menu* closeMenu = Menu::create(close);
     closeMenu->setPosition(Vec2::ZERO);
     addChild(closeMenu);
+}
+
+void ProducerLayer::addBackGround() { RingBackdrop::addTo(this); }
+
+void ProducerLayer::addProducer() {
+    const Size window = Director::getInstance()->getWinSize();
+    NineSliceSprite* frame = NineSliceSprite::createWithSpriteFrameName(kPanelFrame);
+    Node* panel = frame ? static_cast<Node*>(frame) : Node::create();
+    panel->setContentSize(kPanelSize);
+    panel->setPosition(window.width / 2, window.height / 2);
+    addChild(panel);
+
+    MyTableView* table = MyTableView::create(this, kTableSize, TAG_TABLE);
+    addChild(table, 0, TAG_TABLE);
+    table->setDirection(ScrollView::Direction::VERTICAL);
+    table->setAnchorPoint(Vec2::ZERO);
+    table->setPosition(panel->getPositionX() - kPanelSize.width / 2 + kTableInset.x,
+                       panel->getPositionY() - kPanelSize.height / 2 + kTableInset.y);
+    table->setDelegate(this);
+    table->reloadData();
+    table->setBounceable(false);
+}
+
+void ProducerLayer::addSmallFairy() {
+    Global::setSrand();
+    for (int i = 0; i < kFairyCount; ++i) {
+        if (SmallFairy* fairy = SmallFairy::placeOn(this)) {
+            fairy->setLocalZOrder(kFairyZOrder);
+        }
+    }
+}
+
+void ProducerLayer::scrollViewDidScroll(ScrollView*) {}
+
+void ProducerLayer::scrollViewDidZoom(ScrollView*) {}
+
+void ProducerLayer::tableCellTouched(TableView*, TableViewCell*) {}
+
+Size ProducerLayer::tableCellSizeForIndex(TableView*, ssize_t) { return kCellSize; }
+
+ssize_t ProducerLayer::numberOfCellsInTableView(TableView*) { return 1; }
+
+// The one cell holds the credits picture with its lower left corner at the cell's origin.
+TableViewCell* ProducerLayer::tableCellAtIndex(TableView* table, ssize_t) {
+    if (TableViewCell* reused = table->dequeueCell()) {
+        return reused;
+    }
+    TableViewCell* cell = TableViewCell::create();
+    if (Sprite* credits = Sprite::createWithSpriteFrameName(kCreditsFrame)) {
+        const Size size = credits->getContentSize();
+        credits->setPosition(size.width / 2, size.height / 2);
+        cell->addChild(credits);
+    }
+    return cell;
 }

@@ -19,6 +19,7 @@
 #include "data/SynchroizeData.h"
 #include "hud/WaitLayer.h"
 #include "menus/MusicLayer.h"
+#include "menus/RankingListLayer.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/ParticleSystem.h"
@@ -63,6 +64,10 @@ constexpr int kShareTag = 30;
 const char* const kShopFrame = "shopBtn.png";
 const Vec2 kShopPosition(275, 810);
 constexpr int kShopTag = 2;
+const char* const kRankingFrame = "ranklistBtn.png";
+const Vec2 kRankingPosition(275, 580);
+constexpr int kRankingTag = 4;
+const char* const kRankingMode = "1";
 const char* const kCardFrame = "cardBtn.png";
 const Vec2 kCardPosition(275, 350);
 constexpr int kCardTag = 1;
@@ -361,6 +366,8 @@ void StartScene::addMenu() {
         UserInfo::getInstance()->setGameMode(UserInfo::MODE_NONE);
         addChild(ShopLayer::create(), 0, kShopTag);
     });
+    addPopupButton(kRankingFrame, kRankingPosition,
+                   [this] { addChild(RankingListLayer::createLayer(kRankingMode), 0, kRankingTag); });
     addPopupButton(kCardFrame, kCardPosition, [this] { addChild(CardBookLayer::create(), 0, kCardTag); });
     addPopupButton(kStartFrame, Vec2(window.width / 2, kStartY), [this] {
         UserInfo::getInstance()->setGameMode(UserInfo::MODE_SHOP_TO_PLAY);

@@ -14,6 +14,7 @@
 #include "input/Touch.h"
 #include "input/TouchListener.h"
 #include "menus/RunningOrRisk.h"
+#include "menus/SmallFairy.h"
 #include "menus/StartScene.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
@@ -106,6 +107,9 @@ constexpr float kDescLineWidth = 1370;
 constexpr float kDescLineHeight = 65;
 constexpr int kDescZOrder = 5;
 constexpr int kChooserZOrder = 7;
+// The first half of the fairies keep the default z-order, the rest fly above the descriptions.
+constexpr int kFairyHalf = 3;
+constexpr int kLateFairyZOrder = 5;
 
 Label* makeNumber(int value) {
     return Label::createWithCharMap(std::to_string(value), kNumberFont, kNumberWidth, kNumberHeight, kNumberFirst);
@@ -172,11 +176,27 @@ bool ShopLayer::init() {
         edge->setPosition(edge->getContentSize().width / 2, kEdgeY);
         addChild(edge);
     }
+    addSmallFairy();
     listenToTouches();
     return true;
 }
 
 void ShopLayer::addBackGround() { RingBackdrop::addTo(this); }
+
+void ShopLayer::addSmallFairy() {
+    Global::setSrand();
+    for (int i = 0; i < 2 * kFairyHalf; ++i) {
+        SmallFairy* fairy = SmallFairy::placeOn(this);
+        if (!fairy) {
+            continue;
+        }
+        const bool late = i >= kFairyHalf;
+        fairy->setTag(late ? kFairyLateTag : kFairyTag);
+        if (late) {
+            fairy->setLocalZOrder(kLateFairyZOrder);
+        }
+    }
+}
 
 void ShopLayer::addCountLabel() {
     for (int i = 0; i < 4; ++i) {

@@ -115,6 +115,7 @@ private:
     void addTableView();
     void addpageTurnningMenu();
     void addBackButton();
+    void addSmallFairy();
     void listenToTouches();
 
     engine::TableView* addTable(int tag, int chosen);

@@ -10,6 +10,7 @@
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchListener.h"
+#include "menus/SmallFairy.h"
 #include "menus/StartScene.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
@@ -43,6 +44,8 @@ const char* const kCloseFrame = "u3010.png";
 const char* const kClosePressedFrame = "u3009.png";
 const Vec2 kClosePosition(103, 1426.5f);
 const char* const kButtonSound = "sound/s024.mp3";
+constexpr int kFairyCount = 4;
+constexpr int kFairyZOrder = 1;
 
 void enableMenu(bool enabled) {
     if (auto* menu = dynamic_cast<StartScene*>(Director::getInstance()->getRunningScene())) {
@@ -94,6 +97,7 @@ bool WeiXinLayer::init() {
         menu->setPosition(Vec2::ZERO);
         addChild(menu);
     }
+    addSmallFairy();
     auto* listener = TouchListener::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
@@ -104,6 +108,15 @@ bool WeiXinLayer::init() {
 }
 
 void WeiXinLayer::addBackGround() { RingBackdrop::addTo(this); }
+
+void WeiXinLayer::addSmallFairy() {
+    Global::setSrand();
+    for (int i = 0; i < kFairyCount; ++i) {
+        if (SmallFairy* fairy = SmallFairy::placeOn(this)) {
+            fairy->setLocalZOrder(kFairyZOrder);
+        }
+    }
+}
 
 void WeiXinLayer::addWeiXin() {
     const Size window = Director::getInstance()->getWinSize();

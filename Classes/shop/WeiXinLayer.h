@@ -37,6 +37,7 @@ protected:
 private:
     void addBackGround();
     void addWeiXin();
+    void addSmallFairy();
     void turnHalo(engine::Sprite* halo);
     int targetOf(const engine::Sprite* icon) const;
 

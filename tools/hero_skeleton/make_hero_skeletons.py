@@ -394,7 +394,40 @@ def npc_files():
     yield os.path.join(ENEMY_OUTPUT_DIR, NPC_NAME, NPC_NAME), npc_skeleton()
 
 
-SKELETON_SETS = [cat_files, light_files, dialogue_files, enemy_files, npc_files]
+# The menu fairy, assets/npc/n00/n00.json and .atlas: "stand", then six flights that each carry
+# the body (dx, dy) away from the skeleton's origin in the given seconds.
+FAIRY_NAME = "n00"
+FAIRY_BODY = (90, 110)
+FAIRY_STAND_SECONDS = 1.0
+FAIRY_FLIGHTS = [("fly1", 2.0, 300, 80), ("fly2", 2.0, -300, 60), ("fly3", 1.5, 200, -100),
+                 ("fly4", 1.5, -200, -80), ("fly5", 2.5, 400, 0), ("fly6", 2.5, -400, 40)]
+
+
+def fairy_skeleton():
+    width, height = FAIRY_BODY
+    animations = {"stand": {"bones": {"body": {"translate": [
+        {"time": 0.0, "x": 0.0, "y": 0.0}, {"time": FAIRY_STAND_SECONDS / 2.0, "x": 0.0, "y": 8.0},
+        {"time": FAIRY_STAND_SECONDS, "x": 0.0, "y": 0.0}]}}}}
+    for name, seconds, dx, dy in FAIRY_FLIGHTS:
+        animations[name] = {"bones": {"body": {"translate": [
+            {"time": 0.0, "x": 0.0, "y": 0.0}, {"time": seconds, "x": float(dx), "y": float(dy)}]}}}
+    document = {
+        "skeleton": {"hash": FAIRY_NAME, "spine": "3.6.53", "width": float(width), "height": float(height)},
+        "bones": [bone("root", ""), bone("body", "root")],
+        "slots": [{"name": "body", "bone": "body", "attachment": "body"}],
+        "skins": {"default": {"body": {"body": {"x": 0.0, "y": 0.0, "rotation": 0.0, "width": float(width),
+                                                "height": float(height)}}}},
+        "events": {},
+        "animations": animations,
+    }
+    return json.dumps(document, indent=1) + "\n", atlas(FAIRY_NAME + ".png", [("body", width, height)])
+
+
+def fairy_files():
+    yield os.path.join(ENEMY_OUTPUT_DIR, FAIRY_NAME, FAIRY_NAME), fairy_skeleton()
+
+
+SKELETON_SETS = [cat_files, light_files, dialogue_files, enemy_files, npc_files, fairy_files]
 
 
 def main():
