@@ -27,17 +27,19 @@ if [ $# -eq 0 ]; then
   exec "./$build_dir/app/lumivar"
 fi
 # "./run.sh demo" plays the demo level alone to its end point (walk right, jumping over its
-# gaps, one lightning bolt drawn on the way) and saves the result, with the peer game server
-# on loopback answering the upload.
+# gaps, one lightning bolt drawn on the way, a stop to uncover the cat head in the tree and
+# take its card into the book) and saves the result, with the peer game server on loopback
+# answering the uploads.
 if [ "${1:-}" = "demo" ]; then
   fresh_player
-  set -- level --peer-server 1 1 1300 306 599 732 984 bolt:211
+  set -- level --peer-server 1 1 1650 306 941 1074 1326 bolt:211 cat:500
 fi
 # "./run.sh enemies" plays the demo level with enemies: lines drawn on the way fire bullets
 # and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the
-# hero lands, the enemies beaten and the gold they pay.
+# hero lands, the tree spirit stopping to shoot, the bat bursting into two, the enemies that
+# join and those beaten, the enemy shots and the gold paid.
 if [ "${1:-}" = "enemies" ]; then
   fresh_player
-  set -- level --peer-server 1 2 1300 shot:110 shot:150 shot:250 shot:360 bolt:640
+  set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
 exec "./$build_dir/app/lumivar" "$@"

@@ -1,6 +1,7 @@
 #include "GameRun.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -30,16 +31,13 @@ constexpr int kSettleFrames = 30;
 constexpr float kMenuStartY = 230;
 const engine::Vec2 kShopStartButton(999, 192.5f);
 
-// The demo level's walk: jumps over its gaps and one lightning bolt on the way.
-LevelRun::Script demoLevel() {
-    LevelRun::Script script;
-    script.mapId = 1;
-    script.levelId = 1;
-    script.frames = 1300;
-    script.jumpFrames = {306, 599, 732, 984};
-    script.boltFrames = {211};
-    script.peerServer = true;
-    return script;
+// The demo level's walk, as "./run.sh demo" plays it: jumps over its gaps, one lightning bolt
+// on the way and a stop to uncover the cat head in the tree.
+const char* const kDemoLevel[] = {"lumivar", "level", "--peer-server", "1",    "1",        "1650",
+                                  "306",     "941",   "1074",          "1326", "bolt:211", "cat:500"};
+
+bool demoLevel(LevelRun::Script* script) {
+    return LevelRun::parse(static_cast<int>(std::size(kDemoLevel)), kDemoLevel, script);
 }
 
 template <typename T>
@@ -174,8 +172,8 @@ int GameRun::run() {
         return 1;
     }
     SceneFrames frames(&clock);
-    const LevelRun::Script script = demoLevel();
-    GameScene* level = reachLevel(frames, script);
+    LevelRun::Script script;
+    GameScene* level = demoLevel(&script) ? reachLevel(frames, script) : nullptr;
     if (level) {
         LevelRun::play(script, level, clock);
     }

@@ -56,6 +56,10 @@ int HudPlayer::step(bool jumps) {
         return readAndClose(dialogue);
     }
     _readingFrames = 0;
+    if (_resting) {
+        liftWalk();
+        return 0;
+    }
     holdWalk(controls);
     if (jumps || controls->jumpHintShown) {
         tapJump(controls);

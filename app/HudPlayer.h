@@ -19,6 +19,9 @@ public:
 
     // Before the frame's step; returns the text id of the dialogue tapped this frame, else 0.
     int step(bool jumps);
+    // A resting player lifts the walk finger, to draw a figure or take a card, and still reads
+    // what comes up.
+    void setResting(bool rest) { _resting = rest; }
 
 private:
     static constexpr int kWalkFinger = 1;
@@ -39,5 +42,6 @@ private:
     engine::Scene* _level;
     bool _walkDown = false;
     bool _heroHurt = false;
+    bool _resting = false;
     int _readingFrames = 0;
 };

@@ -20,8 +20,15 @@
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/Enemy.h"
+#include "enemies/N01Egg.h"
+#include "enemies/N02Phantom.h"
 #include "enemies/N03Dragon.h"
+#include "enemies/N04SmallTreeSpirit.h"
+#include "enemies/N05BigTreeSpirit.h"
+#include "enemies/N07FlyDragon.h"
 #include "enemies/N09Rabbit.h"
+#include "enemies/N13Bat.h"
+#include "enemies/N16IceBird.h"
 #include "enemies/Z01Chrysanthemum.h"
 #include "engine.h"
 #include "gesture/SampleGestures.h"
@@ -34,6 +41,8 @@
 #include "mechanisms/ButtonFloor.h"
 #include "mechanisms/Cane.h"
 #include "mechanisms/CastleButton.h"
+#include "mechanisms/CatCard.h"
+#include "mechanisms/CatHead.h"
 #include "mechanisms/MoveFloor.h"
 #include "mechanisms/MoveFloorInfo.h"
 #include "network/HttpClient.h"
@@ -47,11 +56,20 @@ const char* const kPeerServerOption = "--peer-server";
 const char* const kRiskOption = "--risk";
 const char* const kUsage =
     "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
-    "seed:FRAME | shot:FRAME ...]\n";
+    "seed:FRAME | shot:FRAME | cat:FRAME ...]\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
 const char* const kSeedPrefix = "seed:";
 const char* const kShotPrefix = "shot:";
+const char* const kCatHeadPrefix = "cat:";
+// The cat-head figure has some 450 points, drawn every fourth one, and begins on the ring
+// around the head, this far to its left on the screen.
+constexpr size_t kCatHeadFigureStride = 4;
+constexpr float kCatHeadRingOffset = 250;
+// Apart from the HUD player's three fingers.
+constexpr int kCardFinger = 4;
+// A card's stored item is its id plus this.
+constexpr int kCardItemOffset = 30;
 // The seed figure drawn every fourth point, tall enough to count and centred to the hero's right
 // on screen, so that the seed looks for the "left" ends ahead.
 constexpr size_t kSeedFigureStride = 4;
@@ -98,6 +116,7 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_LIGHTNING_BOOM, "x15%02d.png", 0, 11, 0.05f},
     {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
     {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
+    {"fire", "x02%02d.png", 0, 14, 0.12f},
 };
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
@@ -271,6 +290,98 @@ void traceMechanisms(const Mechanisms& mechanisms, const MechanismState& state) 
     std::printf("  portal %s", state.inTransit ? "transit" : (state.inDoor ? "inside " : "outside"));
 }
 
+// The cat-head figure moved so that it begins on the ring left of the head, as a player who
+// circles the head from its left would draw it.
+FingerRecognizer::Path2D catHeadFigure(MapLayer* level) {
+    const FingerRecognizer::Path2D figure = FingerRecognizer::SampleGestures().getGestureCat();
+    FingerRecognizer::Path2D points;
+    for (size_t i = 0; i < figure.size(); i += kCatHeadFigureStride) {
+        points.push_back(figure[i]);
+    }
+    if (level->catHeads.empty() || points.empty()) {
+        return points;
+    }
+    CatHead* head = level->catHeads.at(0);
+    const engine::Vec2 onScreen = level->getMap()->convertToWorldSpace(head->getHeadCenterPos());
+    const engine::Vec2 start =
+        engine::Director::getInstance()->convertToUI(onScreen - engine::Vec2(kCatHeadRingOffset, 0));
+    const double dx = start.x - points[0].x;
+    const double dy = start.y - points[0].y;
+    for (FingerRecognizer::Point2D& point : points) {
+        point.x += dx;
+        point.y += dy;
+    }
+    return points;
+}
+
+CatCard* firstCard(MapLayer* level) {
+    for (engine::Node* child : level->getMap()->getChildren()) {
+        if (auto* card = dynamic_cast<CatCard*>(child)) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+void tapAt(const engine::Vec2& point) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(kCardFinger, point);
+    dispatcher->dispatchTouchEnded(kCardFinger, point);
+}
+
+// Follows the dropped card: each change of its state is traced, a resting card is tapped to be
+// shown large and a shown card tapped into the book, where it is recorded; then the player
+// walks on.
+struct CardWatch {
+    int cardId = 0;
+    int state = -1;
+    bool watching = false;
+
+    void step(int frame, MapLayer* level, HudPlayer& player) {
+        CatCard* card = firstCard(level);
+        if (!card) {
+            if (watching) {
+                traceRecording(frame);
+                watching = false;
+                player.setResting(false);
+            }
+            return;
+        }
+        watching = true;
+        cardId = card->getCardId();
+        if (card->getState() != state) {
+            state = card->getState();
+            std::printf("%5d  card %d state %d at (%.1f, %.1f) scale %.2f\n", frame, cardId, state,
+                        card->getPositionX(), card->getPositionY(), card->getScale());
+        } else if (state == CatCard::STATE_MOVING && frame % kTraceEvery == 0) {
+            std::printf("%5d  card %d falling at (%.1f, %.1f)\n", frame, cardId, card->getPositionX(),
+                        card->getPositionY());
+        }
+        if (state == CatCard::STATE_RESTING) {
+            tapAt(level->getMap()->convertToWorldSpace(card->getPosition()));
+        } else if (state == CatCard::STATE_SHOWN) {
+            const engine::Size window = engine::Director::getInstance()->getWinSize();
+            tapAt(engine::Vec2(window.width / 2, window.height / 2));
+        }
+    }
+
+    void traceRecording(int frame) const {
+        const UserInfo* user = UserInfo::getInstance();
+        MySqlite* db = MySqlite::getInstance();
+        db->openSqlite();
+        db->openStrategySqlite();
+        MySqlite::UserData record;
+        const bool read = db->assembleUserData(record);
+        db->closeSqlite();
+        db->closeStrategySqlite();
+        const int item = cardId + kCardItemOffset;
+        const bool stored =
+            read && std::find(record.propsIds.begin(), record.propsIds.end(), item) != record.propsIds.end();
+        std::printf("%5d  card %d in the book: owned %s, card count %d, stored item %d %s\n", frame, cardId,
+                    user->isCardOwn(cardId) ? "yes" : "no", user->getCardNum(), item, stored ? "yes" : "no");
+    }
+};
+
 size_t boltCount(const Cat* cat) {
     return static_cast<size_t>(
         std::count_if(cat->specialBullets.begin(), cat->specialBullets.end(), [](const MagicSpecialBullet* bullet) {
@@ -313,45 +424,81 @@ FingerRecognizer::Path2D shotStroke() {
     return points;
 }
 
+template <class Kind>
+bool is(const Enemy* enemy) {
+    return dynamic_cast<const Kind*>(enemy) != nullptr;
+}
+
 const char* enemyKind(const Enemy* enemy) {
-    if (dynamic_cast<const N09Rabbit*>(enemy)) {
-        return "rabbit";
-    }
-    if (dynamic_cast<const N03Dragon*>(enemy)) {
-        return "small dragon";
-    }
-    if (dynamic_cast<const Z01Chrysanthemum*>(enemy)) {
-        return "flower";
+    struct Named {
+        bool (*test)(const Enemy*);
+        const char* name;
+    };
+    const Named kinds[] = {
+        {is<N09Rabbit>, "rabbit"},
+        {is<N03Dragon>, "small dragon"},
+        {is<Z01Chrysanthemum>, "flower"},
+        {is<N01Egg>, "egg"},
+        {is<N02Phantom>, "phantom"},
+        {is<N04SmallTreeSpirit>, "small tree spirit"},
+        {is<N05BigTreeSpirit>, "big tree spirit"},
+        {is<N07FlyDragon>, "fly dragon"},
+        {is<N13Bat>, "bat"},
+        {is<N16IceBird>, "ice bird"},
+    };
+    for (const Named& kind : kinds) {
+        if (kind.test(enemy)) {
+            return kind.name;
+        }
     }
     return "enemy";
 }
 
-// The level's enemies from its start, held until the run ends so that a beaten one can still
-// be read; each frame reports the hits they took, those that left the level and the gold paid.
+// The level's enemies from its start and those that join it later (split, hatched or summoned),
+// held until the run ends so that a beaten one can still be read; each frame reports the hits
+// they took, the bats that burst, those that left the level, the enemy shots fired and the gold
+// paid.
 class EnemyWatch {
 public:
     explicit EnemyWatch(MapLayer* level) : level(level), gold(level->getGoldCount()) {
         for (Enemy* enemy : level->enemies) {
-            enemy->retain();
-            watched.push_back({enemy, enemy->hp, true});
+            watch(enemy);
+            std::printf("enemy %zu: %s at (%.0f, %.0f), hp %d, gold %d\n", watched.size(), enemyKind(enemy),
+                        enemy->getPositionX(), enemy->getPositionY(), enemy->hp, enemy->gold);
         }
-        for (size_t i = 0; i < watched.size(); ++i) {
-            const Watched& entry = watched[i];
-            std::printf("enemy %zu: %s at (%.0f, %.0f), hp %d, gold %d\n", i + 1, enemyKind(entry.enemy),
-                        entry.enemy->getPositionX(), entry.enemy->getPositionY(), entry.hp, entry.enemy->gold);
+        for (EnemyBullet* shot : level->enemyBullets) {
+            shot->retain();
+            shots.push_back(shot);
         }
     }
     ~EnemyWatch() {
         for (const Watched& entry : watched) {
             entry.enemy->release();
         }
+        for (EnemyBullet* shot : shots) {
+            shot->release();
+        }
     }
     EnemyWatch(const EnemyWatch&) = delete;
     EnemyWatch& operator=(const EnemyWatch&) = delete;
 
     void report(int frame) {
+        reportNewcomers(frame);
+        reportShots(frame);
         for (size_t i = 0; i < watched.size(); ++i) {
             Watched& entry = watched[i];
+            const auto* bat = dynamic_cast<const N13Bat*>(entry.enemy);
+            const bool splitting = bat && bat->isSplitting();
+            if (splitting && !entry.splitting) {
+                std::printf("%5d  enemy %zu (bat) bursts under a weak bullet\n", frame, i + 1);
+            }
+            entry.splitting = splitting;
+            const auto* spirit = dynamic_cast<const N04SmallTreeSpirit*>(entry.enemy);
+            const bool firing = spirit && spirit->getStatus() == N04SmallTreeSpirit::STATUS_FIRE;
+            if (firing && !entry.firing) {
+                std::printf("%5d  enemy %zu (small tree spirit) stops to shoot\n", frame, i + 1);
+            }
+            entry.firing = firing;
             if (entry.enemy->hp != entry.hp) {
                 std::printf("%5d  hit: enemy %zu (%s) hp %d -> %d\n", frame, i + 1, enemyKind(entry.enemy), entry.hp,
                             entry.enemy->hp);
@@ -373,11 +520,47 @@ private:
         Enemy* enemy;
         int hp;
         bool listed;
+        bool splitting;
+        bool firing;
     };
+
+    void watch(Enemy* enemy) {
+        enemy->retain();
+        watched.push_back({enemy, enemy->hp, true, false, false});
+    }
+
+    bool isWatched(const Enemy* enemy) const {
+        return std::any_of(watched.begin(), watched.end(),
+                           [enemy](const Watched& entry) { return entry.enemy == enemy; });
+    }
+
+    void reportNewcomers(int frame) {
+        for (Enemy* enemy : level->enemies) {
+            if (!isWatched(enemy)) {
+                watch(enemy);
+                std::printf("%5d  enemy %zu: %s joins at (%.0f, %.0f), hp %d\n", frame, watched.size(),
+                            enemyKind(enemy), enemy->getPositionX(), enemy->getPositionY(), enemy->hp);
+            }
+        }
+    }
+
+    // Each shot is held once seen, so a later shot never takes its place in memory.
+    void reportShots(int frame) {
+        for (EnemyBullet* shot : level->enemyBullets) {
+            if (std::find(shots.begin(), shots.end(), shot) != shots.end()) {
+                continue;
+            }
+            shot->retain();
+            shots.push_back(shot);
+            std::printf("%5d  enemy shot of tag %d at (%.0f, %.0f), damage %d\n", frame, shot->getTag(),
+                        shot->getPositionX(), shot->getPositionY(), shot->getEnemyBulletDamage());
+        }
+    }
 
     MapLayer* level;
     int gold;
     std::vector<Watched> watched;
+    std::vector<EnemyBullet*> shots;
 };
 
 void traceBullet(int frame, const Cat* cat) {
@@ -458,7 +641,7 @@ void shutDown() {
 
 bool LevelRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
 
-bool LevelRun::parse(int argc, char** argv, Script* script) {
+bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
     int first = 2;
     if (argc > first && std::strcmp(argv[first], kPeerServerOption) == 0) {
         script->peerServer = true;
@@ -472,6 +655,10 @@ bool LevelRun::parse(int argc, char** argv, Script* script) {
                  positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
     for (int i = first + 3; valid && i < argc; ++i) {
         int frame = 0;
+        if (std::strncmp(argv[i], kCatHeadPrefix, std::strlen(kCatHeadPrefix)) == 0) {
+            valid = positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
+            continue;
+        }
         const struct {
             const char* prefix;
             std::vector<int>* frames;
@@ -551,8 +738,9 @@ int LevelRun::run(const Script& script) {
         awaitUploads("log-in upload");
     }
     choosePlay(script);
-    loadStartUpAnimations();
+    // The torch's flames are frames of the level's sheet.
     loadLevelSheets();
+    loadStartUpAnimations();
     GameScene* scene = GameScene::create(script.mapId, script.levelId);
     auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     if (!level || !level->getCat()) {
@@ -607,6 +795,9 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
             std::printf(" %d", frame);
         }
     }
+    if (script.catHeadFrame > 0) {
+        std::printf(", the cat-head figure drawn at %d", script.catHeadFrame);
+    }
     std::printf("; every tip is read and tapped closed\n");
     auto enemies = std::make_unique<EnemyWatch>(level);
     std::printf("frame  hero x      hero y     state      lives    hp     camera x      clock      gold  enemies\n");
@@ -617,7 +808,13 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     const Mechanisms mechanisms(level);
     MechanismState lastState = stateOf(mechanisms, level);
     std::unique_ptr<ScriptedStroke> stroke;
+    CardWatch cardWatch;
     for (int frame = 1; frame <= script.frames; ++frame) {
+        if (frame == script.catHeadFrame) {
+            player.setResting(true);
+            std::printf("%5d  the player stops; the cat-head figure begins\n", frame);
+            stroke = std::make_unique<ScriptedStroke>(catHeadFigure(level));
+        }
         if (std::find(script.boltFrames.begin(), script.boltFrames.end(), frame) != script.boltFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(FingerRecognizer::SampleGestures().getGestureLightningL_R());
         }
@@ -649,6 +846,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         director->stepFrame(kFrameTime);
         clock.advanceFrame(kFrameTime);
         enemies->report(frame);
+        cardWatch.step(frame, level, player);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;

@@ -9,10 +9,11 @@ class GameScene;
 // input at 60 frames per second through the HUD's own controls (walk right whenever nothing
 // stops the level, jump at given frames, each tip read and tapped closed, the tutorial's finger
 // hints followed, the lightning, the door or the seed figure or a rightward line, a bullet,
-// drawn at given frames) and prints a compact trace of the hero, the camera, the clock, the gold
-// counter, the level's moving floors, buttons, portals, vines and maze, every hit the enemies
-// take and the gold they pay; a won level ends the trace with its result, what it saved and,
-// with the peer game server, the server's answer to its upload.
+// drawn at given frames, a stop to draw the cat-head figure and take the card it drops) and
+// prints a compact trace of the hero, the camera, the clock, the gold counter, the level's
+// moving floors, buttons, portals, vines and maze, every hit the enemies take and the gold they
+// pay, and the card; a won level ends the trace with its result, what it saved and, with the
+// peer game server, the server's answer to its upload.
 class LevelRun {
 public:
     struct Script {
@@ -26,6 +27,9 @@ public:
         std::vector<int> seedFrames;
         // Frames at which the finger starts drawing a line to the right, a bullet.
         std::vector<int> shotFrames;
+        // The frame at which the player stops and starts the cat-head figure around the level's
+        // first cat head, then taps its card large and into the book; 0 never.
+        int catHeadFrame = 0;
         // Starts the peer game server on loopback and points the game at it.
         bool peerServer = false;
         // Risk mode rather than running mode: the music puzzles and their boxes are placed.
@@ -35,7 +39,7 @@ public:
     // argv[1] is "level".
     static bool isRequested(int argc, char** argv);
     // False, after a usage line, when the arguments do not make a script.
-    static bool parse(int argc, char** argv, Script* script);
+    static bool parse(int argc, const char* const* argv, Script* script);
     // The process's exit status.
     static int run(const Script& script);
 

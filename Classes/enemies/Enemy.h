@@ -80,6 +80,8 @@ protected:
     void applyContactRules(Cat* cat, bool marksTouch);
     // Into the kind's absorbed state and the vortex's pull, once.
     void captureBy(MagicSpecialBullet* star);
+    // True once the bolt has beaten the enemy; a bolt that misses its box does nothing.
+    bool takeBolt(Cat* cat, MagicSpecialBullet* bolt);
     // The bar shows the loss over 0.25 s at the given point of the enemy's own space; below 1
     // hit point the enemy leaves the enemy list at once and is beaten when the bar has run.
     void reduceHp(float damage, const engine::Vec2& barPosition);
@@ -122,7 +124,6 @@ private:
     bool takeSpecialBullets(Cat* cat, const HitRules& rules);
     void answerStar(MagicSpecialBullet* star, StarAnswer answer);
     void shake(float damage);
-    bool takeBolt(Cat* cat, MagicSpecialBullet* bolt);
 
     bool rewardPaid = false;
 };

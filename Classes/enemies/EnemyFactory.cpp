@@ -4,12 +4,19 @@
 #include "core/Global.h"
 #include "core/UserInfo.h"
 #include "enemies/EnemySpawn.h"
+#include "enemies/N01Egg.h"
+#include "enemies/N02Phantom.h"
 #include "enemies/N03Dragon.h"
+#include "enemies/N04SmallTreeSpirit.h"
+#include "enemies/N05BigTreeSpirit.h"
+#include "enemies/N07FlyDragon.h"
 #include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
 #include "enemies/N10Roller.h"
 #include "enemies/N11ThreeEye.h"
+#include "enemies/N13Bat.h"
 #include "enemies/N14Dog.h"
+#include "enemies/N16IceBird.h"
 #include "enemies/N17Frog.h"
 #include "enemies/Z01Chrysanthemum.h"
 
@@ -23,6 +30,18 @@ struct Maker {
 };
 
 const Maker kMakers[] = {
+    {"egg",
+     [](const EnemySpawn& spawn) -> Enemy* {
+         return spawn.withAppear ? N01Egg::create(spawn.type, spawn.jumpType, spawn.appear)
+                                 : N01Egg::create(spawn.type, spawn.jumpType);
+     }},
+    {"phantom", [](const EnemySpawn& spawn) -> Enemy* { return N02Phantom::create(spawn.type, spawn.point); }},
+    {"smallTreeSpirit", [](const EnemySpawn& spawn) -> Enemy* { return N04SmallTreeSpirit::create(spawn.type); }},
+    {"bigTreeSpirit", [](const EnemySpawn&) -> Enemy* { return N05BigTreeSpirit::create(); }},
+    {"flyDragon",
+     [](const EnemySpawn& spawn) -> Enemy* { return N07FlyDragon::create(spawn.type, spawn.low, spawn.high); }},
+    {"bat", [](const EnemySpawn& spawn) -> Enemy* { return N13Bat::create(spawn.type, spawn.point); }},
+    {"bird", [](const EnemySpawn& spawn) -> Enemy* { return N16IceBird::create(spawn.type, spawn.low, spawn.high); }},
     {"dragon", [](const EnemySpawn& spawn) -> Enemy* { return N03Dragon::create(spawn.type); }},
     {"stone", [](const EnemySpawn& spawn) -> Enemy* { return N08Stone::create(spawn.point, spawn.secondPoint); }},
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},

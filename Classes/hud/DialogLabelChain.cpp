@@ -122,7 +122,6 @@ const BossMove kBossMoves[] = {
 };
 constexpr int kWitchIdle = 2;
 constexpr int kDragonOnGround = 1;
-constexpr int kTreeBattle = 2;
 constexpr int kFinalBossBattle = 2;
 constexpr int kCommonSpeaker = 6;
 constexpr int kFinalBossLine = 57;
@@ -306,7 +305,7 @@ void DialogLabel::moveBossOn(int closedId) {
             break;
         case BossMove::TREE_BATTLE:
             if (auto* tree = parentAs<N05BigTreeSpirit>()) {
-                tree->setStatus(kTreeBattle);
+                tree->setStatus(N05BigTreeSpirit::STATUS_BATTLE);
             }
             break;
         case BossMove::TREE_DEAD:

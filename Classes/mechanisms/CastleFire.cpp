@@ -1,10 +1,25 @@
 #include "mechanisms/CastleFire.h"
 
+#include <cmath>
 #include <new>
+
+#include "actions/Animate.h"
+#include "actions/RepeatForever.h"
+#include "audio/AudioEngine.h"
+#include "core/UserInfo.h"
+#include "hero/Cat.h"
+#include "resources/AnimationCache.h"
+#include "stage/MapLayer.h"
+
+using namespace engine;
 
 namespace {
 
 const char* const kTorchFrame = "x0200.png";
+const char* const kFlameAnimation = "fire";
+const char* const kFlameSound = "sound/s029.mp3";
+// Nearer than this the torch burns.
+const float kBurnDistance = 2000;
 
 }  // namespace
 
@@ -18,4 +33,53 @@ CastleFire* CastleFire::create() {
     return nullptr;
 }
 
-bool CastleFire::init() { return initWithSpriteFrameName(kTorchFrame); }
+bool CastleFire::init() {
+    if (!initWithSpriteFrameName(kTorchFrame)) {
+        return false;
+    }
+    scheduleUpdate();
+    return true;
+}
+
+void CastleFire::update(float) {
+    const Node* map = getParent();
+    const auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    const Cat* hero = level ? level->getCat() : nullptr;
+    if (!hero) {
+        return;
+    }
+    const bool near = std::fabs(hero->getPositionX() - getPositionX()) < kBurnDistance;
+    setStatus(near ? STATUS_BURNING : STATUS_OUT);
+}
+
+void CastleFire::onExit() {
+    setStatus(STATUS_OUT);
+    Sprite::onExit();
+}
+
+void CastleFire::setStatus(STATUS next) {
+    if (next == status) {
+        return;
+    }
+    const bool effectsOn = UserInfo::getInstance()->isPlayEffectMusic();
+    if (next == STATUS_OUT) {
+        stopAllActions();
+        stopSound();
+    } else {
+        if (Animation* flame = AnimationCache::getInstance()->getAnimation(kFlameAnimation)) {
+            runAction(RepeatForever::create(Animate::create(flame)));
+        }
+        if (effectsOn) {
+            soundId = AudioEngine::getInstance()->playEffect(kFlameSound, true, 1, 0, 1);
+        }
+    }
+    status = next;
+}
+
+void CastleFire::stopSound() {
+    if (soundId == 0) {
+        return;
+    }
+    AudioEngine::getInstance()->stopEffect(soundId);
+    soundId = 0;
+}

@@ -1,13 +1,25 @@
 #include "mechanisms/Greedy.h"
 
+#include <cmath>
 #include <new>
 
-#include "core/SpineCache.h"
+#include "hero/Cat.h"
+#include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
+#include "stage/MapLayer.h"
+
+using namespace engine;
 
 namespace {
 
-const char* const kSkeletonKey = "npc/n06/n06";
+const char* const kSkeletonJson = "npc/n06/n06.json";
+const char* const kSkeletonAtlas = "npc/n06/n06.atlas";
+const float kSkeletonScale = 1.0f;
+const char* const kStand = "stand";
+const char* const kTalk = "talk";
+const float kMixSeconds = 0.2f;
+// Within this the NPC talks.
+const float kTalkDistance = 700;
 
 }  // namespace
 
@@ -25,13 +37,43 @@ bool Greedy::init() {
     if (!Node::init()) {
         return false;
     }
-    SpineCache* cache = SpineCache::getInstance();
-    engine::SkeletonNode* body =
-        cache != nullptr ? engine::SkeletonNode::createWithData(cache->getSkeletonDataFromCache(kSkeletonKey))
-                         : nullptr;
-    if (body == nullptr) {
+    skeleton = SkeletonNode::createWithFiles(kSkeletonJson, kSkeletonAtlas, kSkeletonScale);
+    if (!skeleton) {
         return false;
     }
-    addChild(body);
+    addChild(skeleton);
+    skeleton->setMix(kStand, kTalk, kMixSeconds);
+    skeleton->setMix(kTalk, kStand, kMixSeconds);
+    scheduleUpdate();
     return true;
+}
+
+// Beyond the right edge of the screen the NPC keeps whatever it plays, and starts afresh
+// when it comes on screen.
+void Greedy::update(float) {
+    const Node* map = getParent();
+    const auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    const Cat* hero = level ? level->getCat() : nullptr;
+    if (!hero) {
+        return;
+    }
+    const Vec2 onScreen = map->convertToWorldSpace(getPosition());
+    const float screenWidth = Director::getInstance()->getWinSize().width;
+    if (onScreen.x > screenWidth + skeleton->getBoundingBox().size.width) {
+        setStatus(STATUS_OFF_SCREEN);
+        return;
+    }
+    const float distance = std::fabs(hero->getPositionX() - getPositionX());
+    setStatus(distance > kTalkDistance ? STATUS_STAND : STATUS_TALK);
+}
+
+void Greedy::setStatus(STATUS next) {
+    if (next == status) {
+        return;
+    }
+    if (next != STATUS_OFF_SCREEN) {
+        skeleton->setToSetupPose();
+        skeleton->setAnimation(0, next == STATUS_STAND ? kStand : kTalk, true);
+    }
+    status = next;
 }

@@ -156,6 +156,8 @@ public:
     engine::Vector<MagicProgress*> magicBulletCDList;
     // Puzzle stones and music boxes, the things a tap acts on.
     engine::Vector<engine::Sprite*> clickItems;
+    // The thorn ceiling's thorn boxes, children of the ceiling; only the ceiling reads them.
+    engine::Vector<engine::Sprite*> thorns;
     // The level's hidden cat heads, in creation order.
     engine::Vector<CatHead*> catHeads;
     // The standing portal pairs.

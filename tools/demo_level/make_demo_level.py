@@ -37,14 +37,35 @@ TREE_FIRST_GID = 13
 BIRTH_POINT = (400, 260)
 END_X = 7400
 TIPS = [(1, 600), (2, 1700), (3, 2600)]
+# The things of the "items" group besides the end: a torch on the way, a cat head in a tree that
+# drops card 7, the NPC, and the stone of the jigsaw "p1".
+TORCH_X = 1200
+CAT_HEAD = (3000, 600)
+CAT_CARD = 7
+NPC_X = 3300
+PUZZLE_STONE_X = 5200
+
+# The jigsaw of map 1: a square board of four pieces, scattered over a 2 x 3 grid.
+JIGSAW_PIECE = 150
+JIGSAW_PIECES = ["j01%02d.png" % i for i in range(1, 5)]
+JIGSAW_BOARD = {"name": "p1", "rows": 2, "columns": 3, "margins": (200.0, 100.0, 100.0, 100.0)}
+CAT_MESSAGE = "The jigsaw is solved: a new cat joins you!"
 
 # Level 2 is flat ground with enemies on the way: (name, x, y, properties). Rabbits patrol the
-# ground, a small dragon drifts in high up, a flower on the ground fires its seeds upwards.
+# ground, a small tree spirit behind the start walks after the hero and shoots it in the back, a
+# bat near the end hunts low enough for the hero's bullets to burst it, a small dragon drifts in
+# high up, a flower on the ground fires its seeds upwards, an egg jumps, a fly dragon blows its
+# wind and a phantom hangs its lantern.
 ENEMIES = [
+    ("smallTreeSpirit", 200, 201, [("id", 0)]),
     ("rabbit", 2200, 201, [("id", 0)]),
     ("rabbit", 3600, 201, [("id", 1)]),
     ("dragon", 4600, 900, [("id", 0)]),
     ("chrysanthemum", 5600, 250, [("dir", "up")]),
+    ("egg", 3000, 201, [("id", 0), ("jumpType", "random")]),
+    ("bat", 6700, 300, [("id", 0)]),
+    ("phantom", 6000, 700, [("id", 0), ("desTileX", 29), ("desTileY", 4)]),
+    ("flyDragon", 4000, 700, [("id", 1)]),
 ]
 
 
@@ -155,7 +176,18 @@ def enemy_object(name, x, y, properties):
     return [("name", name), ("type", "enemy"), ("x", x), ("y", file_y(y))], inner
 
 
-def tmx(gaps, step_columns, tips, enemies):
+def demo_items():
+    """The first level's things besides its end."""
+    return [
+        point_object("torch", "fire", TORCH_X, 200),
+        point_object("head", "catHead", CAT_HEAD[0], CAT_HEAD[1],
+                     [("cardId", CAT_CARD), ("cardName", ""), ("fallType", "down"), ("selfType", "tree")]),
+        point_object("npc", "greedy", NPC_X, 200),
+        point_object(JIGSAW_BOARD["name"], "puzzle", PUZZLE_STONE_X, 200),
+    ]
+
+
+def tmx(gaps, step_columns, tips, enemies, items):
     layers = [
         ("bg4", backdrop_rows(2, 7, 3)),
         ("bg3", backdrop_rows(2, 5, 1)),
@@ -166,7 +198,7 @@ def tmx(gaps, step_columns, tips, enemies):
     groups = Objects(len(layers) + 1)
     groups.group("objects", [([("name", "birthPoint"), ("x", BIRTH_POINT[0]), ("y", file_y(BIRTH_POINT[1]))],
                                '<point/>')] + [enemy_object(*enemy) for enemy in enemies])
-    groups.group("items", [([("name", "end"), ("type", "endPos"), ("x", END_X), ("y", file_y(200))], '<point/>')])
+    groups.group("items", [point_object("end", "endPos", END_X, 200)] + items)
     groups.group("tip", [([("name", tip), ("x", x), ("y", file_y(300))], '<point/>') for tip, x in tips])
     groups.group("bridge", [])
     groups.group("door", [])
@@ -447,6 +479,14 @@ LEVEL_SHEET_FRAMES = [
     # The first cat's bullet.
     ("cat0101.png", (256, 180, 60, 30)),
 ]
+# What the demo level's items show: the tree head, the card's frame and picture, the puzzle stone
+# and the torch's fourteen flames.
+ITEM_FRAMES = [
+    ("m0042.png", (0, 200, 150, 150)),
+    ("c000.png", (150, 200, 100, 140)),
+    ("c%03d.png" % CAT_CARD, (250, 200, 100, 140)),
+    ("m0012.png", (350, 200, 120, 80)),
+] + [(name, (x, y + 350, w, h)) for name, (x, y, w, h) in grid(["x02%02d.png" % i for i in range(14)], (40, 60), 7)]
 # The castle's mechanisms: the pressure button's base and plate, and the portal's stencil, frame
 # and swirl, whose sizes make the button's travel and the portal's hit strips.
 CASTLE_SHEET_FRAMES = [
@@ -480,11 +520,20 @@ OVERLAY_SHEET_FRAMES = shelf([
 LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
 LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
-# The enemies' hit spark, the small dragon's bolt and the flower's seed.
+# The enemies' hit spark and the hero's, the small dragon's bolt, the flower's seed, the small
+# tree spirit's shot, the bat's burst, the fly dragon's wind, the ice bird's ball, the phantom's
+# lantern and the big tree spirit's wave.
 ENEMY_SHOT_FRAMES = [
     ("m2004.png", (0, 0, 64, 64)),
+    ("m2003.png", (280, 64, 64, 64)),
     ("n0300.png", (64, 0, 80, 40)),
     ("n00z100.png", (144, 0, 40, 40)),
+    ("n0400.png", (184, 0, 60, 40)),
+    ("n1300.png", (0, 64, 100, 100)),
+    ("x0300.png", (100, 64, 120, 80)),
+    ("n1600.png", (220, 64, 60, 60)),
+    ("n0202.png", (0, 164, 200, 240)),
+    ("n0501.png", (200, 164, 300, 200)),
 ]
 # The bursts of the small dragon's bolt and of the flower's seed, six frames each.
 ENEMY_BOOM_FRAMES = grid(["n030%d.png" % i for i in range(1, 7)] + ["n00z10%d.png" % i for i in range(1, 7)],
@@ -516,7 +565,8 @@ WORLD_MAP_SHEET_FRAMES = [
     ("send.png", (400, 220, 200, 60)),
 ]
 SHEETS = [
-    ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES),
+    ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES),
+    ("jigsaw/jigsaw01.plist", "jigsaw01.png", (230, 170, 80, 255), grid(JIGSAW_PIECES, (JIGSAW_PIECE, JIGSAW_PIECE), 2)),
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
     ("npc/enemy_boom.plist", "enemy_boom.png", (255, 160, 80, 255), ENEMY_BOOM_FRAMES),
@@ -542,6 +592,9 @@ PARTICLES = [
     ("Effect/TouchEffect.plist", "particle_dot.png", -1, 20),
     # The trail of the hero's bullet.
     ("Effect/star.plist", "particle_dot.png", -1, 20),
+    # The phantom's glow and its lantern's.
+    ("Effect/001.plist", "particle_dot.png", -1, 20),
+    ("Effect/002.plist", "particle_dot.png", -1, 20),
     # The burst on a level button as a finger comes down on it.
     ("Effect/showClick.plist", "particle_dot.png", 0.5, 20),
     # The two flames of the result panel's candle, which are also the lit lamp's flame and glow.
@@ -553,6 +606,11 @@ PARTICLES = [
     ("Effect/004.plist", "particle_dot.png", -1, 20),
     ("Effect/016.plist", "particle_dot.png", -1, 30),
     ("Effect/023.plist", "particle_dot.png", -1, 20),
+    # Leaves blown from a tree head, the shine of its card, and the sparkles of a puzzle stone.
+    ("Effect/000.plist", "particle_dot.png", 0.8, 30),
+    ("Effect/007.plist", "particle_dot.png", 0.5, 30),
+    ("Effect/005.plist", "particle_dot.png", -1, 20),
+    ("Effect/006.plist", "particle_dot.png", -1, 20),
 ]
 
 # Plain pictures: path, width, height, colour.
@@ -670,12 +728,46 @@ PICTURES += [("ui/u2000.png", 2048, 1536, (40, 60, 110, 255))]
 PARTICLES += [("Effect/024.plist", "particle_dot.png", -1, 30)]
 
 
+def plist_string(text):
+    return "<string>%s</string>" % text
+
+
+def puzzle_boards():
+    """The boards of "puzzle.xml": the pieces' places tile the board from its bottom left corner."""
+    top, bottom, left, right = JIGSAW_BOARD["margins"]
+    side = 2 * JIGSAW_PIECE
+    pieces = []
+    for index, name in enumerate(JIGSAW_PIECES):
+        x = JIGSAW_PIECE / 2 + (index % 2) * JIGSAW_PIECE
+        y = side - JIGSAW_PIECE / 2 - (index // 2) * JIGSAW_PIECE
+        pieces.append("      <dict>\n        <key>name</key>\n        %s\n"
+                      "        <key>target_x</key>\n        <real>%g</real>\n"
+                      "        <key>target_y</key>\n        <real>%g</real>\n      </dict>\n"
+                      % (plist_string(name), x, y))
+    fields = [("name", plist_string(JIGSAW_BOARD["name"])), ("width", "<integer>%d</integer>" % side),
+              ("height", "<integer>%d</integer>" % side), ("count", "<integer>%d</integer>" % len(pieces)),
+              ("row", "<integer>%d</integer>" % JIGSAW_BOARD["rows"]),
+              ("column", "<integer>%d</integer>" % JIGSAW_BOARD["columns"]),
+              ("top", "<real>%g</real>" % top), ("bottom", "<real>%g</real>" % bottom),
+              ("left", "<real>%g</real>" % left), ("right", "<real>%g</real>" % right)]
+    body = "".join("    <key>%s</key>\n    %s\n" % pair for pair in fields)
+    return plist("<array>\n  <dict>\n" + body + "    <key>pieces</key>\n    <array>\n" + "".join(pieces) +
+                 "    </array>\n  </dict>\n</array>\n")
+
+
+def puzzle_results():
+    return plist("<array>\n  <dict>\n    <key>id</key>\n    %s\n    <key>content</key>\n    %s\n"
+                 "  </dict>\n</array>\n" % (plist_string("card"), plist_string(CAT_MESSAGE)))
+
+
 def outputs():
     files = {
-        "map/map01/s101.tmx": tmx(GAPS, STEP_COLUMNS, TIPS, []),
-        "map/map01/s102.tmx": tmx([], range(0), [], ENEMIES),
+        "map/map01/s101.tmx": tmx(GAPS, STEP_COLUMNS, TIPS, [], demo_items()),
+        "map/map01/s102.tmx": tmx([], range(0), [], ENEMIES, []),
         "map/map04/s401.tmx": castle_tmx(),
         "map/map04/s404.tmx": vine_tmx(),
+        "puzzle.xml": puzzle_boards(),
+        "result.xml": puzzle_results(),
     }
     for path, width, height, colour in PICTURES:
         files[path] = png(width, height, colour)

@@ -2,7 +2,8 @@
 """Writes the skeletons of the five hero cats, assets/player/catNN/catNN.json and .atlas, of
 the six companion lights, assets/light/lightN/lightN.json and .atlas, of the two figures of the
 level's dialogues: the guide cat of the help panels (assets/player/catguide) and the finger of
-the hints (assets/light/finger), and of every enemy, assets/npc/KEY/KEY.json and .atlas.
+the hints (assets/light/finger), of every enemy, assets/npc/KEY/KEY.json and .atlas, and of the
+talking NPC, assets/npc/n06/n06.json and .atlas.
 
 They are stand-ins made of a few boxes, but they carry every animation the hero plays, with the
 lengths the hero's timing expects: the body animations key the body, head and legs (track 0), the
@@ -13,6 +14,7 @@ its spell pose ("magic") on a second track; the finger's tip is the bone "bone",
 strokes ("candle", "fire", "seed", "star", "cat") moves, so the sparkle that follows it moves too.
 An enemy is one box standing on its origin; each of its animations bobs the box over the
 animation's length and fires the enemy's events at fixed times within it.
+The NPC is a body and a head; "stand" breathes with the body, "talk" nods the head.
 
 Usage, from the repository root:
     python3 tools/hero_skeleton/make_hero_skeletons.py          # writes the files
@@ -65,6 +67,16 @@ LIGHT_ANIMATION = "light"
 LIGHT_BONE = "bone"
 # The float: keys of (time, bone y) over one loop.
 LIGHT_FLOAT = [(0, 0), (0.6, 12), (1.2, 0)]
+
+
+NPC_NAME = "n06"
+NPC_BODY = (110, 180)
+NPC_HEAD = 80
+# Name, keys of (time, body y, head rotation) over one loop.
+NPC_ANIMATIONS = [
+    ("stand", [(0, 0, 0), (0.8, 4, 0), (1.6, 0, 0)]),
+    ("talk", [(0, 0, 0), (0.2, 2, 12), (0.4, 0, -6), (0.6, 0, 0)]),
+]
 
 
 def bone(name, parent, x=0.0, y=0.0, length=0.0):
@@ -189,6 +201,29 @@ def finger_skeleton():
         "animations": animations,
     }
     return json.dumps(document, indent=1) + "\n", atlas("finger.png", [("finger", width, height)])
+
+
+def npc_skeleton():
+    width, height = NPC_BODY
+    regions = [("body", width, height), ("head", NPC_HEAD, NPC_HEAD)]
+    animations = {}
+    for name, keys in NPC_ANIMATIONS:
+        animations[name] = {"bones": {
+            "body": {"translate": [{"time": t, "x": 0.0, "y": float(y)} for t, y, _ in keys]},
+            "head": {"rotate": [{"time": t, "angle": float(r)} for t, _, r in keys]},
+        }}
+    document = {
+        "skeleton": {"hash": NPC_NAME, "spine": "3.6.53", "width": float(width), "height": float(height + NPC_HEAD)},
+        "bones": [bone("root", ""), bone("body", "root", y=height / 2.0),
+                  bone("head", "body", y=height / 2.0 + NPC_HEAD / 2.0 - 10)],
+        "slots": [{"name": "body", "bone": "body", "attachment": "body"},
+                  {"name": "head", "bone": "head", "attachment": "head"}],
+        "skins": {"default": {name: {name: {"x": 0.0, "y": 0.0, "rotation": 0.0, "width": float(w),
+                                            "height": float(h)}} for name, w, h in regions}},
+        "events": {},
+        "animations": animations,
+    }
+    return json.dumps(document, indent=1) + "\n", atlas(NPC_NAME + ".png", regions)
 
 
 def atlas(page, regions):
@@ -355,7 +390,11 @@ def enemy_files():
 
 
 # Each yields (path without extension, (json text, atlas text)).
-SKELETON_SETS = [cat_files, light_files, dialogue_files, enemy_files]
+def npc_files():
+    yield os.path.join(ENEMY_OUTPUT_DIR, NPC_NAME, NPC_NAME), npc_skeleton()
+
+
+SKELETON_SETS = [cat_files, light_files, dialogue_files, enemy_files, npc_files]
 
 
 def main():

@@ -10,14 +10,16 @@
 #include "hero/Light.h"
 #include "hero/MagicBullet.h"
 #include "hero/MagicSpecialBullet.h"
+#include "hud/DialogLabel.h"
 #include "hud/UILayer.h"
+#include "scene/Director.h"
 #include "testing/ParticlePlistBuilder.h"
 
 // A running level of 100 columns of ground (its top at y 200) with the hero at x 400 and the
 // map at the window's origin, so map and screen coordinates agree. The enemies' skeletons are
 // boxes standing on their origins: the rabbit's walk loops in 0.5 s and its leap lasts 0.6 s;
 // the small dragon's flight loops in 1 s with its "fire" event at 0.5 s; the flower's "fire"
-// lasts 0.5 s.
+// lasts 0.5 s. Every one-shot animation below fires its events at mid-time.
 class EnemyTest : public StageTest {
 protected:
     static constexpr int kColumns = 100;
@@ -25,6 +27,14 @@ protected:
     static constexpr float kFlowerFire = 0.5f;
     static constexpr float kDragonLoop = 1.0f;
     static constexpr float kDragonFireAt = 0.5f;
+    static constexpr float kSpiritFire = 0.8f;
+    static constexpr float kSpiritTears = 0.6f;
+    static constexpr float kBigSpiritHand = 1.2f;
+    static constexpr float kBigSpiritSlam = 1.0f;
+    static constexpr float kFlyDragonFire = 0.8f;
+    static constexpr float kFlyDragonFlinch = 0.4f;
+    static constexpr float kBirdFire = 0.8f;
+    static constexpr float kBatBurst = 0.7f;
 
     void SetUp() override {
         StageTest::SetUp();
@@ -39,7 +49,18 @@ protected:
         engine::testing::registerSpriteFrame("n00z100.png", engine::Size(40, 40));
         engine::testing::registerSpriteFrame("m0025.png", engine::Size(300, 300));
         engine::testing::registerSpriteFrame("x0900.png", engine::Size(200, 60));
-        engine::testing::ParticlePlistBuilder().addTo("Effect/017.plist");
+        engine::testing::registerSpriteFrame("n0400.png", engine::Size(60, 40));
+        engine::testing::registerSpriteFrame("n0501.png", engine::Size(300, 200));
+        engine::testing::registerSpriteFrame("x0300.png", engine::Size(120, 80));
+        engine::testing::registerSpriteFrame("n1600.png", engine::Size(60, 60));
+        engine::testing::registerSpriteFrame("n0202.png", engine::Size(200, 240));
+        for (const char* frame : {"n1300.png", "n136600.png", "n137700.png", "n138800.png", "m1000.png", "m1003.png"}) {
+            engine::testing::registerSpriteFrame(frame, engine::Size(100, 100));
+        }
+        for (const char* plist : {"Effect/017.plist", "Effect/001.plist", "Effect/002.plist"}) {
+            engine::testing::ParticlePlistBuilder().addTo(plist);
+        }
+        writeEnemySkeletons();
         for (const char* key : {"npc/n09/n09", "npc/n0966/n0966"}) {
             writeSkeleton(key, 190, 325, {{"walk", 0.5f, {"s048"}}, {"jump", kRabbitLeap, {}}});
         }
@@ -48,6 +69,37 @@ protected:
         }
         for (const char* key : {"npc/n00z1/n00z1", "npc/n00z2/n00z2"}) {
             writeSkeleton(key, 100, 150, {{"stand", 1.0f, {}}, {"fire", kFlowerFire, {}}});
+        }
+    }
+
+    void writeEnemySkeletons() {
+        for (const char* key : {"npc/n04/n04", "npc/n0466/n0466", "npc/n0477/n0477"}) {
+            writeSkeleton(key, 140, 256,
+                          {{"walk", 1.0f, {}}, {"fire", kSpiritFire, {"s058"}}, {"tears", kSpiritTears, {"s049"}}});
+        }
+        writeSkeleton("npc/n05/n05", 460, 670,
+                      {{"stand", 2.0f, {}},
+                       {"hand", kBigSpiritHand, {"hand"}},
+                       {"fire1", kBigSpiritSlam, {"fire1"}},
+                       {"fire2", kBigSpiritSlam, {"fire2"}}});
+        for (const char* key : {"npc/n07/n07", "npc/n0766/n0766", "npc/n0777/n0777", "npc/n0788/n0788"}) {
+            writeSkeleton(
+                key, 167, 264,
+                {{"walk", 1.0f, {}}, {"fire", kFlyDragonFire, {"s017"}}, {"aida", kFlyDragonFlinch, {"s051"}}});
+        }
+        for (const char* key : {"npc/n13/n13", "npc/n1366/n1366", "npc/n1377/n1377", "npc/n1388/n1388"}) {
+            writeSkeleton(key, 170, 170, {{"fly", 0.6f, {}}, {"fire", 0.8f, {}}});
+        }
+        for (const char* key : {"npc/n16/n16", "npc/n1666/n1666"}) {
+            writeSkeleton(key, 290, 140, {{"fly", 0.8f, {}}, {"fire", kBirdFire, {"s030"}}});
+        }
+        for (const char* key : {"npc/n01/n01", "npc/n0166/n0166", "npc/n0177/n0177"}) {
+            writeSkeleton(
+                key, 140, 160,
+                {{"jump stay back", 0.8f, {"s055"}}, {"jump left", 0.8f, {"s055"}}, {"jump right", 0.8f, {"s055"}}});
+        }
+        for (const char* key : {"npc/n02/n02", "npc/n0266/n0266"}) {
+            writeSkeleton(key, 276, 300, {{"fly", 1.0f, {}}});
         }
     }
 
@@ -175,6 +227,18 @@ protected:
         }
         return count;
     }
+
+    // The bubbles and panels of that text among the node's children.
+    static int dialogsOf(const engine::Node* parent, int textId) {
+        int count = 0;
+        for (engine::Node* child : parent->getChildren()) {
+            auto* dialog = dynamic_cast<DialogLabel*>(child);
+            count += dialog && dialog->getTextId() == textId ? 1 : 0;
+        }
+        return count;
+    }
+
+    int tipsShown(int textId) const { return dialogsOf(engine::Director::getInstance()->getRunningScene(), textId); }
 
     // Seconds as whole frames at 60 per second.
     static int frames(float seconds) { return static_cast<int>(seconds * 60 + 0.5f); }

@@ -7,6 +7,7 @@
 #include "hud/DialogLabel.h"
 #include "hud/LightTipLayer.h"
 #include "mechanisms/PuzzleLayer.h"
+#include "testing/RegisterResources.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -40,6 +41,9 @@ class ClickLayerTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
+        for (const char* frame : {"u0200.png", "u3047.png", "u0052.png", "u0053.png"}) {
+            engine::testing::registerSpriteFrame(frame, engine::Size(40, 40));
+        }
         clickLayer = ClickLayer::create();
         ASSERT_NE(clickLayer, nullptr);
         scene()->addChild(clickLayer, 5, 5);

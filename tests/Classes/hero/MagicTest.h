@@ -65,6 +65,7 @@ protected:
         for (const char* frame : {"m0036.png", "m0037.png", "m0038x2.png"}) {
             engine::testing::registerSpriteFrame(frame, engine::Size(150, 250));
         }
+        engine::testing::registerSpriteFrame("m0042.png", engine::Size(150, 150));
         for (const char* effect : {"Effect/star.plist", "Effect/017.plist", "Effect/022.plist"}) {
             engine::testing::ParticlePlistBuilder().addTo(effect);
         }
@@ -137,7 +138,9 @@ protected:
     }
 
     CatHead* addCatHead(const engine::Vec2& at) {
-        CatHead* head = CatHead::create(CatHead::TYPE_TREE, 1, "card", "down");
+        // The last map hides its heads among thorns only.
+        const CatHead::TYPE type = user()->getPlayMapId() == 10 ? CatHead::TYPE_THORN : CatHead::TYPE_TREE;
+        CatHead* head = CatHead::create(type, 1, "card", "down");
         map()->addChild(head, 10);
         head->setPosition(at);
         level->catHeads.pushBack(head);

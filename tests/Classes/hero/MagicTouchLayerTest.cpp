@@ -127,7 +127,7 @@ TEST_F(MagicTouchLayerTest, FiguresNeedFreeArmsAndTheirSpell) {
             EXPECT_EQ(hero->getAttackStatus(), casts               ? Cat::ATTACK_SPELL
                                                : setup == ARM_BUSY ? Cat::ATTACK_FIRE
                                                                    : Cat::ATTACK_FREE);
-            EXPECT_EQ(level->catHeads.empty(), c.kind == INPUT_CAT_2 && casts);
+            EXPECT_EQ(level->catHeads.at(0)->isDisappearing(), c.kind == INPUT_CAT_2 && casts);
             scene()->removeAllChildren();
         }
     }
@@ -235,5 +235,5 @@ TEST_F(MagicGuideTest, CatHeadGuideRemovesTheHintOnTheMap) {
     EXPECT_FALSE(spells->isCatHeadGuide);
     EXPECT_EQ(map()->getChildByTag(50), nullptr);
     EXPECT_TRUE(owns(65));
-    EXPECT_TRUE(level->catHeads.empty());
+    EXPECT_TRUE(level->catHeads.at(0)->isDisappearing());
 }

@@ -20,7 +20,7 @@ public:
     static ThornDown* create() {
         auto* thorn = new ThornDown();
         thorn->Node::init();
-        thorn->arriveButtom = true;
+        thorn->resting = true;
         thorn->autorelease();
         return thorn;
     }
@@ -117,8 +117,7 @@ TEST_F(SpellsTest, CatHeadIsUncoveredFromTheRingAroundIt) {
         CatHead* head = addCatHead(centre);
         head->retain();
         draw(INPUT_CAT_1, centre + c.offset, centre, around(centre));
-        EXPECT_EQ(level->catHeads.empty(), c.uncovers);
-        EXPECT_EQ(head->getParent() == nullptr, c.uncovers);
+        EXPECT_EQ(head->isDisappearing(), c.uncovers);
         EXPECT_EQ(hero->getAttackStatus(), c.uncovers ? Cat::ATTACK_SPELL : Cat::ATTACK_FREE);
         EXPECT_TRUE(engine::AudioEngine::getInstance()->getCallLog().empty());
         head->release();
@@ -131,8 +130,9 @@ TEST_F(SpellsTest, OneHeadPerStroke) {
     addCatHead(Vec2(900, 500));
     CatHead* second = addCatHead(Vec2(900, 500));
     draw(INPUT_CAT, Vec2(700, 500), Vec2(900, 500), around(Vec2(900, 500)));
-    ASSERT_EQ(level->catHeads.size(), 1u);
-    EXPECT_EQ(level->catHeads.at(0), second);
+    ASSERT_EQ(level->catHeads.size(), 2u);
+    EXPECT_TRUE(level->catHeads.at(0)->isDisappearing());
+    EXPECT_FALSE(second->isDisappearing());
 }
 
 TEST_F(SpellsTest, UnderTheThornCeilingHeadsWaitForItToComeDown) {
@@ -145,14 +145,14 @@ TEST_F(SpellsTest, UnderTheThornCeilingHeadsWaitForItToComeDown) {
     Thorn* ceiling = Thorn::create(noObjects, nullptr, level);
     map()->addChild(ceiling, 0, 53);
     draw(INPUT_CAT, centre + Vec2(-700, 0), centre, around(centre));
-    EXPECT_EQ(level->catHeads.size(), 1u);
+    EXPECT_FALSE(level->catHeads.at(0)->isDisappearing());
 
     ceiling->removeFromParent();
     map()->addChild(ThornDown::create(), 0, 53);
     draw(INPUT_CAT, centre + Vec2(-500, 0), centre, around(centre));
-    EXPECT_EQ(level->catHeads.size(), 1u);
+    EXPECT_FALSE(level->catHeads.at(0)->isDisappearing());
     draw(INPUT_CAT, centre + Vec2(-700, 0), centre, around(centre));
-    EXPECT_TRUE(level->catHeads.empty());
+    EXPECT_TRUE(level->catHeads.at(0)->isDisappearing());
 }
 
 TEST_F(SpellsTest, StarVortexStandsAtTheDrawingUnderItsCooldown) {

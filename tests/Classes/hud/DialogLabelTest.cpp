@@ -19,6 +19,7 @@
 #include "skeleton/TrackEntry.h"
 #include "testing/ParticlePlistBuilder.h"
 #include "testing/PlistBuilder.h"
+#include "testing/SkeletonBuilder.h"
 #include "tilemap/TileMap.h"
 
 using engine::Vec2;
@@ -290,6 +291,7 @@ TEST_F(DialogLabelTest, TheJigsawTipOpensTheFirstStonesPuzzle) {
 }
 
 TEST_F(DialogLabelTest, CatHeadTipsPointAtTheFirstHeadAndArmTheGuide) {
+    engine::testing::registerSpriteFrame("m0042.png", engine::Size(150, 150));
     CatHead* head = CatHead::create(CatHead::TYPE_TREE, 1, "card", "");
     ASSERT_NE(head, nullptr);
     head->setPosition(700, 400);
@@ -363,6 +365,11 @@ TEST_F(DialogLabelTest, TheSparkleFollowsTheFingertip) {
 
 class BossLinesTest : public DialogLabelTest {
 protected:
+    void SetUp() override {
+        DialogLabelTest::SetUp();
+        writeTreeSkeleton();
+    }
+
     // The golem stands on a skeleton of one box.
     static N08Stone* makeStone() {
         engine::testing::SkeletonBuilder skeleton;
@@ -402,6 +409,18 @@ protected:
         ASSERT_NE(bubble, nullptr);
         close(bubble);
     }
+
+private:
+    // The big tree spirit cannot be made without its skeleton; the others need none.
+    static void writeTreeSkeleton() {
+        engine::testing::SkeletonBuilder skeleton;
+        skeleton.bone("root").slot("body", "root", "body").region("body", "body", 460, 670);
+        for (const char* name : {"stand", "hand", "fire1", "fire2"}) {
+            skeleton.animation(name).rotate("root", 0, 0).rotate("root", 1.0f, 0);
+        }
+        skeleton.writeToMemory("npc/n05/n05.json");
+        skeleton.atlas().writeToMemory("npc/n05/n05.atlas");
+    }
 };
 
 TEST_F(BossLinesTest, AnEnemysLineIsABubbleOverItsHeadThatStopsTheLevel) {
@@ -423,7 +442,7 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
     const struct {
         int line;
         int state;
-    } stones[] = {{42, 4}}, witches[] = {{43, 2}, {51, 2}}, dragons[] = {{45, 1}, {53, 1}}, trees[] = {{47, 2}},
+    } stones[] = {{42, 4}}, witches[] = {{43, 2}, {51, 2}}, dragons[] = {{45, 1}, {53, 1}},
       finals[] = {{49, 2}, {55, 2}};
     auto check = [this](auto* boss, const auto& cases) {
         for (const auto& c : cases) {
@@ -438,8 +457,19 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
     check(placeBoss(makeStone()), stones);
     check(placeBoss<N12Witch>(), witches);
     check(placeBoss<N18BigDragon>(), dragons);
-    check(placeBoss<N05BigTreeSpirit>(), trees);
     check(placeBoss<N19Boss>(), finals);
+
+    // The tree says its introduction by itself once it is on the screen and near the hero.
+    auto* tree = placeBoss<N05BigTreeSpirit>();
+    stepSeconds(0.1f);
+    ASSERT_EQ(tree->getStatus(), N05BigTreeSpirit::STATUS_INTRO);
+    DialogLabel* intro = bubbleOf(tree);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->getTextId(), 47);
+    close(intro);
+    EXPECT_EQ(tree->getStatus(), N05BigTreeSpirit::STATUS_BATTLE);
+    EXPECT_EQ(bubbleOf(tree), nullptr);
+    EXPECT_FALSE(level->isDialogShowing);
     EXPECT_TRUE(tipItems().empty());
 }
 
@@ -460,6 +490,21 @@ TEST_F(BossLinesTest, DefeatLinesRecordBothLinesAndTheBossLeaves) {
     EXPECT_EQ(dragon->getParent(), nullptr);
     EXPECT_EQ(tipItems(), (std::vector<int>{193, 194, 203, 204}));
     dragon->release();
+
+    // Beaten for the first time, the tree speaks its own defeat line and fades out once it closes.
+    auto* tree = placeBoss<N05BigTreeSpirit>();
+    tree->retain();
+    tree->setStatus(N05BigTreeSpirit::STATUS_BEATEN);
+    DialogLabel* defeat = bubbleOf(tree);
+    ASSERT_NE(defeat, nullptr);
+    EXPECT_EQ(defeat->getTextId(), 48);
+    close(defeat);
+    EXPECT_TRUE(user()->isTipOwn(47));
+    EXPECT_EQ(tree->getParent(), level->getMap());
+    stepSeconds(1.0f);
+    EXPECT_EQ(tree->getParent(), nullptr);
+    EXPECT_FALSE(level->enemies.contains(tree));
+    tree->release();
 }
 
 TEST_F(BossLinesTest, TheFinalBossSpeaksItsLastLineThenLeaves) {

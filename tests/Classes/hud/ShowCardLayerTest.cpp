@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         engine::testing::registerSpriteFrame("m1007.png", engine::Size(60, 80));
+        engine::testing::registerSpriteFrame("m1008x2.png", engine::Size(30, 30));
         level = runLevel();
         page = Diary::create(2);
         mapLayerOf(level)->getMap()->addChild(page);
@@ -95,6 +96,7 @@ TEST_F(ShowCardLayerTest, WithATextTheBookTouchesTheTopAndTheGuideSpeaksBelowIt)
     touches.tap(help->convertToWorldSpace(panel->getPosition()));
     stepSeconds(0.25f);
     touches.tap(close);
+    stepSeconds(0.35f);
     EXPECT_EQ(level->getChildByTag(14), nullptr);
     EXPECT_TRUE(user()->isDiaryOwn(2));
 }
@@ -112,6 +114,7 @@ TEST_F(ShowCardLayerTest, OnlyTheCloseButtonClosesAndTheItemIsHandedBackOnce) {
 
     const engine::Vec2 close = closeButtonAt(view);
     touches.tap(close);
+    stepSeconds(0.35f);
     EXPECT_EQ(view->getParent(), nullptr);
     EXPECT_EQ(view->getCloseButton()->getSpriteFrameName(), "u0053.png");
     EXPECT_EQ(page->getParent(), nullptr);

@@ -43,6 +43,10 @@ protected:
         for (const char* frame : {"m0246.png", "m0021.png", "m0022.png", "m0023.png", "m0024.png"}) {
             engine::testing::registerSpriteFrame(frame, Size(60, 80));
         }
+        engine::testing::registerSpriteFrame("m1008x2.png", Size(20, 20));
+        for (const char* head : {"m0042.png", "m0242.png"}) {
+            engine::testing::registerSpriteFrame(head, Size(150, 150));
+        }
         engine::testing::SkeletonBuilder npc;
         npc.bone("root").slot("body", "root", "body").region("body", "body", 100, 200);
         npc.writeToMemory("npc/n06/n06.json");
@@ -111,6 +115,8 @@ protected:
     }
 
     static MapLayer* build(const engine::testing::TmxBuilder& builder, int mapId = 3, int levelId = 1) {
+        user()->setPlayMapId(mapId);
+        user()->setPlayLevelId(levelId);
         return MapLayer::create(mapId, levelId, builder.writeToMemory("map/items.tmx"), nullptr);
     }
 };
