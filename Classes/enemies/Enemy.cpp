@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actions/CallFunc.h"
+#include "base/Log.h"
 #include "actions/FadeOut.h"
 #include "actions/MoveBy.h"
 #include "actions/ProgressFromTo.h"
@@ -12,6 +13,7 @@
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
 #include "core/Global.h"
+#include "core/SpineCache.h"
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
 #include "hud/DialogLabel.h"
@@ -19,6 +21,7 @@
 #include "nodes/ProgressTimer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "skeleton/SkeletonNode.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 
@@ -180,4 +183,20 @@ void Enemy::leaveLevel() {
         layer->removeEnemyFromVector(this);
     }
     removeFromParent();
+}
+
+SkeletonNode* Enemy::cachedSkeleton(const char* kind, const std::string& key) {
+    SpineCache* cache = SpineCache::getInstance();
+    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(key) : nullptr;
+    SkeletonNode* skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    if (!skeleton) {
+        engine::log("%s: no skeleton %s", kind, key.c_str());
+    }
+    return skeleton;
+}
+
+bool Enemy::hasComeIntoReach(float width) const {
+    const Node* map = getParent();
+    const float reach = Director::getInstance()->getWinSize().width + width;
+    return map && map->convertToWorldSpace(getPosition()).x <= reach;
 }

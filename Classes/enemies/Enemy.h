@@ -1,8 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "base/Value.h"
 #include "base/Vec2.h"
 #include "nodes/Sprite.h"
+
+namespace engine {
+class SkeletonNode;
+}  // namespace engine
 
 class Cat;
 class MapLayer;
@@ -72,6 +78,12 @@ protected:
     };
 
     Enemy() = default;
+
+    // A skeleton node over the cached data of that key; null, after a line naming the kind,
+    // when the cache has none.
+    static engine::SkeletonNode* cachedSkeleton(const char* kind, const std::string& key);
+    // Whether the enemy stands no further right of the window than the given width.
+    bool hasComeIntoReach(float width) const;
 
     // The shield, the contact, the hero's bullets, a star vortex and a lightning bolt, in
     // that order; the walk stops once the enemy is beaten.

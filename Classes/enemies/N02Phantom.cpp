@@ -11,7 +11,6 @@
 #include "actions/Sequence.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
 #include "hero/Light.h"
@@ -100,11 +99,8 @@ bool N02Phantom::init(int type, const Vec2& target) {
     }
     destination = target;
     const PhantomKind& kind = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N02Phantom", kind.skeleton);
     if (!skeleton) {
-        log("N02Phantom: no skeleton %s", kind.skeleton);
         return false;
     }
     maxHp = kind.maxHp;

@@ -6,7 +6,6 @@
 
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/Cat.h"
 #include "physics/PhysicsBody.h"
@@ -76,11 +75,8 @@ bool N03Dragon::init(int dragonType) {
     }
     type = dragonType;
     const DragonKind& kind = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N03Dragon", kind.skeleton);
     if (!skeleton) {
-        log("N03Dragon: no skeleton %s", kind.skeleton);
         return false;
     }
     maxHp = kind.maxHp;

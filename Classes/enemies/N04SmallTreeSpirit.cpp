@@ -8,7 +8,6 @@
 #include "actions/MoveBy.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/Cat.h"
 #include "scene/Director.h"
@@ -84,11 +83,8 @@ bool N04SmallTreeSpirit::init(int spiritType) {
     }
     type = spiritType;
     const SpiritKind& kind = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N04SmallTreeSpirit", kind.skeleton);
     if (!skeleton) {
-        log("N04SmallTreeSpirit: no skeleton %s", kind.skeleton);
         return false;
     }
     maxHp = kind.maxHp;
@@ -202,9 +198,7 @@ void N04SmallTreeSpirit::move(float dt) {
 }
 
 void N04SmallTreeSpirit::wakeUp() {
-    Node* map = getParent();
-    const float reach = Director::getInstance()->getWinSize().width + skeleton->getBoundingBox().size.width;
-    if (map && map->convertToWorldSpace(getPosition()).x <= reach) {
+    if (hasComeIntoReach(skeleton->getBoundingBox().size.width)) {
         setStatus(STATUS_WALK);
     }
 }

@@ -10,7 +10,6 @@
 #include "actions/Sequence.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "core/UserInfo.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/N04SmallTreeSpirit.h"
@@ -82,11 +81,8 @@ bool N05BigTreeSpirit::init() {
     if (!Sprite::init()) {
         return false;
     }
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kSkeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N05BigTreeSpirit", kSkeleton);
     if (!skeleton) {
-        log("N05BigTreeSpirit: no skeleton %s", kSkeleton);
         return false;
     }
     addChild(skeleton);

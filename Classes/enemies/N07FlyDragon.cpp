@@ -10,7 +10,6 @@
 #include "actions/Repeat.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/Cat.h"
 #include "resources/AnimationCache.h"
@@ -90,11 +89,8 @@ bool N07FlyDragon::init(int dragonType, float left, float right) {
     leftX = left;
     rightX = right;
     const FlyDragonKind& kind = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N07FlyDragon", kind.skeleton);
     if (!skeleton) {
-        log("N07FlyDragon: no skeleton %s", kind.skeleton);
         return false;
     }
     maxHp = kind.maxHp;
@@ -211,9 +207,7 @@ void N07FlyDragon::move(float dt) {
 }
 
 void N07FlyDragon::wakeUp() {
-    Node* map = getParent();
-    const float reach = Director::getInstance()->getWinSize().width + skeleton->getBoundingBox().size.width;
-    if (map && map->convertToWorldSpace(getPosition()).x <= reach) {
+    if (hasComeIntoReach(skeleton->getBoundingBox().size.width)) {
         setStatus(STATUS_FLY);
     }
 }

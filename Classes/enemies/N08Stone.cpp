@@ -10,7 +10,6 @@
 #include "actions/MoveBy.h"
 #include "actions/Sequence.h"
 #include "base/Log.h"
-#include "core/SpineCache.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/N10Roller.h"
@@ -107,11 +106,8 @@ bool N08Stone::init(const Vec2& left, const Vec2& right) {
     }
     leftPoint = left;
     rightPoint = right;
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kSkeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N08Stone", kSkeleton);
     if (!skeleton) {
-        log("N08Stone: no skeleton %s", kSkeleton);
         return false;
     }
     addChild(skeleton);

@@ -6,7 +6,6 @@
 
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "hero/Cat.h"
 #include "hero/MagicBullet.h"
 #include "scene/Director.h"
@@ -70,11 +69,8 @@ bool N09Rabbit::init(int type) {
         return false;
     }
     const RabbitKind& kind = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N09Rabbit", kind.skeleton);
     if (!skeleton) {
-        log("N09Rabbit: no skeleton %s", kind.skeleton);
         return false;
     }
     maxHp = kind.maxHp;

@@ -6,7 +6,6 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "core/UserInfo.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/Cat.h"
@@ -97,11 +96,8 @@ bool N10Roller::init(int type) {
     }
     this->type = type;
     const RollerKind& kind = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N10Roller", kind.skeleton);
     if (!skeleton) {
-        log("N10Roller: no skeleton %s", kind.skeleton);
         return false;
     }
     maxHp = kind.maxHp;

@@ -9,7 +9,6 @@
 #include "actions/Spawn.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/Cat.h"
 #include "scene/Director.h"
@@ -86,11 +85,8 @@ bool N11ThreeEye::init(int kind) {
     }
     type = kind;
     const ThreeEyeKind& stats = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(stats.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N11ThreeEye", stats.skeleton);
     if (!skeleton) {
-        log("N11ThreeEye: no skeleton %s", stats.skeleton);
         return false;
     }
     maxHp = stats.maxHp;
@@ -199,9 +195,7 @@ void N11ThreeEye::move(float dt) {
 }
 
 void N11ThreeEye::wakeUp() {
-    Node* map = getParent();
-    const float reach = Director::getInstance()->getWinSize().width + skeleton->getBoundingBox().size.width;
-    if (map && map->convertToWorldSpace(getPosition()).x <= reach) {
+    if (hasComeIntoReach(skeleton->getBoundingBox().size.width)) {
         setStatus(STATUS_WALK);
     }
 }

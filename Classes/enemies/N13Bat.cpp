@@ -11,7 +11,6 @@
 #include "actions/Sequence.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "enemies/Retained.h"
 #include "hero/Cat.h"
 #include "hero/MagicBullet.h"
@@ -97,11 +96,8 @@ bool N13Bat::init(int batType, const Vec2& home) {
     type = batType;
     homePoint = home;
     const BatKind& kind = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N13Bat", kind.skeleton);
     if (!skeleton) {
-        log("N13Bat: no skeleton %s", kind.skeleton);
         return false;
     }
     maxHp = kind.maxHp;
@@ -163,9 +159,7 @@ void N13Bat::move(float dt) {
 }
 
 void N13Bat::wakeUp() {
-    Node* map = getParent();
-    const float reach = Director::getInstance()->getWinSize().width + skeleton->getBoundingBox().size.width;
-    if (map && map->convertToWorldSpace(getPosition()).x <= reach) {
+    if (hasComeIntoReach(skeleton->getBoundingBox().size.width)) {
         setStatus(STATUS_HUNT);
     }
 }

@@ -7,7 +7,6 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
 #include "scene/Director.h"
@@ -76,11 +75,8 @@ bool N14Dog::init(int kind) {
         return false;
     }
     const DogKind& stats = kKinds[kind];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(stats.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N14Dog", stats.skeleton);
     if (!skeleton) {
-        log("N14Dog: no skeleton %s", stats.skeleton);
         return false;
     }
     maxHp = stats.maxHp;
@@ -156,9 +152,7 @@ void N14Dog::move(float dt) {
 }
 
 void N14Dog::wakeUp() {
-    Node* map = getParent();
-    const float reach = Director::getInstance()->getWinSize().width + skeleton->getBoundingBox().size.width;
-    if (map && map->convertToWorldSpace(getPosition()).x <= reach) {
+    if (hasComeIntoReach(skeleton->getBoundingBox().size.width)) {
         setStatus(STATUS_RUN);
     }
 }

@@ -9,7 +9,6 @@
 #include "actions/Spawn.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/Cat.h"
 #include "scene/Director.h"
@@ -82,11 +81,8 @@ bool N16IceBird::init(int type, float left, float right) {
     leftX = left;
     rightX = right;
     const BirdKind& kind = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kind.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N16IceBird", kind.skeleton);
     if (!skeleton) {
-        log("N16IceBird: no skeleton %s", kind.skeleton);
         return false;
     }
     maxHp = kind.maxHp;
@@ -166,9 +162,7 @@ void N16IceBird::move(float dt) {
 }
 
 void N16IceBird::wakeUp() {
-    Node* map = getParent();
-    const float reach = Director::getInstance()->getWinSize().width + skeleton->getBoundingBox().size.width;
-    if (map && map->convertToWorldSpace(getPosition()).x <= reach) {
+    if (hasComeIntoReach(skeleton->getBoundingBox().size.width)) {
         setStatus(STATUS_FLY);
     }
 }

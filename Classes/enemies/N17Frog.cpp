@@ -11,7 +11,6 @@
 #include "base/Color3B.h"
 #include "base/Log.h"
 #include "core/Global.h"
-#include "core/SpineCache.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/Cat.h"
 #include "scene/Director.h"
@@ -87,11 +86,8 @@ bool N17Frog::init(int kind, const Vec2& home, int start, int end, int floor) {
     endX = end;
     floorY = floor;
     const FrogKind& stats = kKinds[type];
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(stats.skeleton) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("N17Frog", stats.skeleton);
     if (!skeleton) {
-        log("N17Frog: no skeleton %s", stats.skeleton);
         return false;
     }
     maxHp = stats.maxHp;
@@ -182,9 +178,7 @@ void N17Frog::move(float dt) {
 }
 
 void N17Frog::wakeUp() {
-    Node* map = getParent();
-    const float reach = Director::getInstance()->getWinSize().width + skeleton->getBoundingBox().size.width;
-    if (map && map->convertToWorldSpace(getPosition()).x <= reach) {
+    if (hasComeIntoReach(skeleton->getBoundingBox().size.width)) {
         setStatus(STATUS_HOME);
     }
 }

@@ -5,7 +5,6 @@
 
 #include "actions/MoveBy.h"
 #include "base/Log.h"
-#include "core/SpineCache.h"
 #include "enemies/EnemyBullet.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
@@ -56,11 +55,8 @@ bool Z01Chrysanthemum::init(int type, DIR facing) {
         log("Z01Chrysanthemum: no flower of type %d", type);
         return false;
     }
-    SpineCache* cache = SpineCache::getInstance();
-    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kSkeletons[type]) : nullptr;
-    skeleton = data ? SkeletonNode::createWithData(data) : nullptr;
+    skeleton = cachedSkeleton("Z01Chrysanthemum", kSkeletons[type]);
     if (!skeleton) {
-        log("Z01Chrysanthemum: no skeleton %s", kSkeletons[type]);
         return false;
     }
     dir = facing;
