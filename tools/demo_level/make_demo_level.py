@@ -702,7 +702,7 @@ BUTTON = (200, 120)
 MAIN_MENU_FRAMES = [
     ("u3047.png", (200, 200)), ("halo.png", (400, 400)), ("bookbtn.png", BUTTON), ("u3016.png", (100, 100)),
     ("u3015.png", (100, 100)), ("wxBtn.png", BUTTON), ("shopBtn.png", BUTTON), ("cardBtn.png", BUTTON),
-    ("startBtn.png", (400, 160)), ("freediamond.png", BUTTON), ("surebtn.png", BUTTON),
+    ("startBtn.png", (400, 160)), ("freediamond.png", BUTTON), ("surebtn.png", BUTTON), ("ranklistBtn.png", BUTTON),
     ("u3023_1660x108.png", (1660, 108)),
 ]
 SHOP_FRAMES = [
