@@ -12,6 +12,7 @@
 #include "WorldMapRun.h"
 #include "core/StartHook.h"
 #include "engine.h"
+#include "hud/ResultLayer.h"
 #include "menus/RunningOrRisk.h"
 #include "menus/StartScene.h"
 #include "network/HttpClient.h"
@@ -27,6 +28,10 @@ constexpr int kLogoFrames = 600;
 constexpr int kTapFrames = 60;
 // Frames for a popup to settle after it opens.
 constexpr int kSettleFrames = 30;
+// The result panel's buttons stand in the order replay, next, home.
+constexpr size_t kHomeButton = 2;
+// The menu's loading scene reads its sheets in the background before the menu comes.
+constexpr int kHomeFrames = 600;
 // Where the main menu and the shop put their start buttons, in their menus' coordinates.
 constexpr float kMenuStartY = 230;
 const engine::Vec2 kShopStartButton(999, 192.5f);
@@ -142,6 +147,28 @@ GameScene* reachLevel(SceneFrames& frames, const LevelRun::Script& script) {
     return WorldMapRun::openLevel(frames, worldMap, script.mapId, script.levelId);
 }
 
+// The result panel's home button leads through the menu's loading scene back to the main
+// menu; true once the menu runs again.
+bool returnHome(SceneFrames& frames, GameScene* level) {
+    auto* panel = dynamic_cast<ResultLayer*>(level->getChildByTag(GameScene::TAG_RESULT));
+    const engine::Menu* buttons = panel ? panel->getWinMenu() : nullptr;
+    if (!buttons || buttons->getChildrenCount() <= kHomeButton) {
+        std::fprintf(stderr, "the result panel has no home button\n");
+        return false;
+    }
+    std::printf("%5d  tap the result panel's home button\n", frames.frame());
+    frames.tap(worldPosition(buttons->getChildren().at(kHomeButton)));
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < kHomeFrames && !dynamic_cast<StartScene*>(director->getRunningScene()); ++i) {
+        frames.step();
+    }
+    const bool home = dynamic_cast<StartScene*>(director->getRunningScene()) != nullptr;
+    if (!home) {
+        std::fprintf(stderr, "the main menu was not reached again\n");
+    }
+    return home;
+}
+
 // The HTTP client holds the director's scheduler, so it goes first.
 void shutDown() {
     engine::HttpClient::destroyInstance();
@@ -174,10 +201,12 @@ int GameRun::run() {
     SceneFrames frames(&clock);
     LevelRun::Script script;
     GameScene* level = demoLevel(&script) ? reachLevel(frames, script) : nullptr;
+    bool home = false;
     if (level) {
         LevelRun::play(script, level, clock);
+        home = returnHome(frames, level);
     }
     shutDown();
     engine::Clock::install(nullptr);
-    return level ? 0 : 1;
+    return home ? 0 : 1;
 }
