@@ -19,11 +19,18 @@ fresh_player() {
   rm -rf "$XDG_DATA_HOME"
   mkdir -p "$XDG_DATA_HOME"
 }
-# With no arguments the host plays the demo level to its end point (walk right, jumping over
-# its gaps, one lightning bolt drawn on the way, a stop to uncover the cat head in the tree and
+# With no arguments the host plays the game from its logo as a new player: the main menu, a
+# nickname typed and accepted, the log-in, the shop and the play-mode chooser, the world map
+# and its first level played to its result, with the peer game server on loopback.
+if [ $# -eq 0 ]; then
+  fresh_player
+  exec "./$build_dir/app/lumivar"
+fi
+# "./run.sh demo" plays the demo level alone to its end point (walk right, jumping over its
+# gaps, one lightning bolt drawn on the way, a stop to uncover the cat head in the tree and
 # take its card into the book) and saves the result, with the peer game server on loopback
 # answering the uploads.
-if [ $# -eq 0 ]; then
+if [ "${1:-}" = "demo" ]; then
   fresh_player
   set -- level --peer-server 1 1 1650 306 941 1074 1326 bolt:211 cat:500
 fi

@@ -570,9 +570,11 @@ void traceBullet(int frame, const Cat* cat) {
                 bullet->getDamage());
 }
 
+}  // namespace
+
 // The uploads' answers arrive on the engine's thread, so frames of no game time deliver them;
 // the game prints each answer as it comes.
-void awaitAnswers(const char* what) {
+void LevelRun::awaitUploads(const char* what) {
     std::printf("%s answered by the server: ", what);
     std::fflush(stdout);
     engine::HttpClient* client = engine::HttpClient::getInstance();
@@ -586,6 +588,8 @@ void awaitAnswers(const char* what) {
     }
     std::fflush(stdout);
 }
+
+namespace {
 
 // What the board shows once it has slid in.
 void tracePanel(const ResultLayer* panel) {
@@ -638,7 +642,7 @@ void shutDown() {
 
 bool LevelRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
 
-bool LevelRun::parse(int argc, char** argv, Script* script) {
+bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
     int first = 2;
     if (argc > first && std::strcmp(argv[first], kPeerServerOption) == 0) {
         script->peerServer = true;
@@ -732,7 +736,7 @@ int LevelRun::run(const Script& script) {
     }
     logIn();
     if (server) {
-        awaitAnswers("log-in upload");
+        awaitUploads("log-in upload");
     }
     choosePlay(script);
     // The torch's flames are frames of the level's sheet.
@@ -746,8 +750,20 @@ int LevelRun::run(const Script& script) {
         engine::Clock::install(nullptr);
         return 1;
     }
+    engine::Director::getInstance()->replaceScene(scene);
+    play(script, scene, clock);
+    shutDown();
+    engine::Clock::install(nullptr);
+    return 0;
+}
+
+void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     engine::Director* director = engine::Director::getInstance();
-    director->replaceScene(scene);
+    auto* level = dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP));
+    if (!level || !level->getCat()) {
+        std::fprintf(stderr, "level %d-%d has no hero\n", script.mapId, script.levelId);
+        return;
+    }
     std::printf("level %d-%d (%s), %d frames at 60 fps, walking right on the HUD, jumps at", script.mapId,
                 script.levelId, GameScene::tileMapPath(script.mapId, script.levelId).c_str(), script.frames);
     for (int frame : script.jumpFrames) {
@@ -851,13 +867,8 @@ int LevelRun::run(const Script& script) {
             clock.advanceFrame(kFrameTime);
         }
         traceResult(script, dynamic_cast<ResultLayer*>(scene->getChildByTag(GameScene::TAG_RESULT)));
-        if (server) {
-            awaitAnswers("level-end upload");
+        if (script.peerServer) {
+            awaitUploads("level-end upload");
         }
     }
-    // The watched enemies go back to the scene before the engine goes.
-    enemies.reset();
-    shutDown();
-    engine::Clock::install(nullptr);
-    return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+class FrameClock;
+class GameScene;
+
 // The host's level mode: opens one level as the level-choice screen would, plays a scripted
 // input at 60 frames per second through the HUD's own controls (walk right whenever nothing
 // stops the level, jump at given frames, each tip read and tapped closed, the tutorial's finger
@@ -36,9 +39,14 @@ public:
     // argv[1] is "level".
     static bool isRequested(int argc, char** argv);
     // False, after a usage line, when the arguments do not make a script.
-    static bool parse(int argc, char** argv, Script* script);
+    static bool parse(int argc, const char* const* argv, Script* script);
     // The process's exit status.
     static int run(const Script& script);
+
+    // Plays the script on a level that already runs, then traces its result and what it saved.
+    static void play(const Script& script, GameScene* scene, FrameClock& clock);
+    // Delivers the answers to the uploads still under way, each printed as it comes.
+    static void awaitUploads(const char* what);
 
     // As the main menu logs the player in: a profile is made on the first start only.
     static void logIn();

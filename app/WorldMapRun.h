@@ -1,5 +1,9 @@
 #pragma once
 
+class ChooseMapScene;
+class GameScene;
+class SceneFrames;
+
 // The host's world-map mode: from the world map in play mode, touches choose a map, light its
 // level choice's lamp with a stroke and tap a level; the loading scene loads it and the level is
 // played walking right on the HUD, each tip read and tapped closed. The trace names each scene as
@@ -19,4 +23,11 @@ public:
     static bool parse(int argc, char** argv, Script* script);
     // The process's exit status.
     static int run(const Script& script);
+
+    // Of what the start-up scene puts in the caches, the part the screens on the way to a level use.
+    static void loadStartUpSheets();
+    // From the running world map, by touches: the map's paw, a stroke across its lamp, the
+    // level's button, then the loading; the level's scene once it runs, else null after a line
+    // saying why.
+    static GameScene* openLevel(SceneFrames& frames, ChooseMapScene* worldMap, int mapId, int levelId);
 };

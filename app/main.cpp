@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "GameRun.h"
 #include "LevelRun.h"
 #include "ShopRun.h"
 #include "WorldMapRun.h"
@@ -41,6 +42,9 @@ int framesFromArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     // The databases and word list are made at build time beside the build, not in assets/.
     engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
+    if (GameRun::isRequested(argc)) {
+        return GameRun::run();
+    }
     if (LevelRun::isRequested(argc, argv)) {
         LevelRun::Script script;
         return LevelRun::parse(argc, argv, &script) ? LevelRun::run(script) : 2;

@@ -8,6 +8,7 @@
 #         [-DEXPECT=<pattern>] -P DemoRunFindsEveryAsset.cmake
 #   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=level 4 1 ..." "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
 #   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=worldmap 1 1 200" -DWINS=OFF "-DEXPECTED=a;b" ...
+#   cmake -DLUMIVAR=<host> -DDEMO_ARGUMENTS= "-DEXPECTED=a;b" ...   (the host's main job)
 
 if(DEFINED DEMO_ARGUMENTS)
   separate_arguments(demo_arguments UNIX_COMMAND "${DEMO_ARGUMENTS}")

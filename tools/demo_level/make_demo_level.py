@@ -662,7 +662,7 @@ def animation_sheet(path, texture, colour, names):
 
 START_UP_MENU_SHEETS = [
     (name + ".plist", name + ".png", (200, 200, 220, 255), [(name + "_standin.png", (0, 0, 64, 64))])
-    for name in ["start01", "start02", "start03", "start04", "ui01", "ui03", "catCard01", "catCard02"]
+    for name in ["start01", "ui01", "ui03", "catCard01", "catCard02"]
 ] + [("player/cat_normalBullet.plist", "cat_normalBullet.png", (255, 255, 255, 255),
       [("cat_normalBullet_standin.png", (0, 0, 64, 64))])]
 START_UP_ANIMATION_SHEETS = [
@@ -758,6 +758,39 @@ def thorn_tmx():
     tile_sets = [(THORN_FLOOR_FIRST_GID, "floor3", "floor.png", 200, 100, 2),
                  (THORN_TILE_GID, "thorn3", "thorn.png", 100, 100, 1)]
     return map_xml(THORN_COLUMNS, tile_sets, layers, groups)
+
+
+# The main menu and the popups it opens on the way to the world map draw from the menu sheets:
+# start02 holds the menu's buttons and the nickname dialog, start03 the shop's cat page and
+# start04 the play-mode chooser. Buttons are large enough to be tapped at their centres.
+BUTTON = (200, 120)
+MAIN_MENU_FRAMES = [
+    ("u3047.png", (200, 200)), ("halo.png", (400, 400)), ("bookbtn.png", BUTTON), ("u3016.png", (100, 100)),
+    ("u3015.png", (100, 100)), ("wxBtn.png", BUTTON), ("shopBtn.png", BUTTON), ("cardBtn.png", BUTTON),
+    ("startBtn.png", (400, 160)), ("freediamond.png", BUTTON), ("surebtn.png", BUTTON), ("ranklistBtn.png", BUTTON),
+    ("u3023_1660x108.png", (1660, 108)),
+]
+SHOP_FRAMES = [
+    ("u3023_1660x108.png", (1660, 108)), ("u3024_1465x974.png", (1465, 974)), ("u3040.png", (300, 400)),
+    ("leftbtn.png", (100, 100)), ("rightbtn.png", (100, 100)), ("u3010.png", (100, 100)), ("u3009.png", (100, 100)),
+    ("u3026.png", (300, 400)), ("u3021.png", BUTTON), ("u3022.png", BUTTON), ("u3045.png", BUTTON),
+    ("u3046.png", BUTTON), ("u3008.png", (50, 50)), ("u3007.png", (50, 50)), ("u3005.png", (50, 50)),
+    ("u3006.png", (50, 50)), ("u3019.png", (300, 120)), ("u3020.png", (300, 120)), ("u3042.png", BUTTON),
+    ("u3043.png", BUTTON), ("choosecat01.png", BUTTON), ("choosecat02.png", BUTTON),
+    ("choosegold01.png", BUTTON), ("choosegold02.png", BUTTON), ("chooselight01.png", BUTTON),
+    ("chooselight02.png", BUTTON),
+] + [("u30%d.png" % picture, (250, 250)) for picture in range(27, 32)]
+MODE_CHOOSER_FRAMES = [
+    ("u0200.png", (200, 200)), ("u2002.png", (600, 300)), ("u2003.png", (80, 80)), ("u0052.png", (100, 100)),
+    ("u0053.png", (100, 100)), ("mode01.png", (400, 200)), ("mode02.png", (400, 200)),
+]
+SHEETS += [
+    ("start02.plist", "start02.png", (200, 200, 220, 255), shelf(MAIN_MENU_FRAMES, 2048)),
+    ("start03.plist", "start03.png", (210, 190, 230, 255), shelf(SHOP_FRAMES, 2048)),
+    ("start04.plist", "start04.png", (190, 220, 200, 255), shelf(MODE_CHOOSER_FRAMES, 2048)),
+]
+PICTURES += [("ui/u2000.png", 2048, 1536, (40, 60, 110, 255))]
+PARTICLES += [("Effect/024.plist", "particle_dot.png", -1, 30)]
 
 
 def plist_string(text):

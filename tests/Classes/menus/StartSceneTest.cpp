@@ -15,6 +15,8 @@
 #include "testing/EngineTest.h"
 #include "testing/RegisterResources.h"
 #include "ui/EditBox.h"
+#include "ui/Menu.h"
+#include "ui/MenuItem.h"
 
 using engine::Director;
 
@@ -128,4 +130,39 @@ TEST_F(StartSceneTest, AMenuBuiltOnTheNextDayStartsANewCount) {
     EXPECT_EQ(user()->lastWatchAdsTime, "2026-03-14 23:59:00");
     menu->watchAdsCallback(nullptr);
     EXPECT_TRUE(waiting());
+}
+
+// The main menu's shop button opens the shop with nothing to play; its start button opens it on
+// the way to a level.
+TEST_F(StartSceneTest, ShopAndStartButtonsSetTheGameModeBeforeTheShopOpens) {
+    for (const char* frame : {"shopBtn.png", "startBtn.png"}) {
+        engine::testing::registerSpriteFrame(frame, engine::Size(100, 60));
+    }
+    StartScene* menu = openMenuOfKnownPlayer();
+    auto itemAt = [menu](const engine::Vec2& position) -> engine::MenuItem* {
+        for (engine::Node* child : menu->getChildren()) {
+            auto* items = dynamic_cast<engine::Menu*>(child);
+            for (engine::Node* item : items ? items->getChildren() : engine::Vector<engine::Node*>()) {
+                if (item->getPosition().distance(position) < 1) {
+                    return dynamic_cast<engine::MenuItem*>(item);
+                }
+            }
+        }
+        return nullptr;
+    };
+    const struct {
+        engine::Vec2 position;
+        UserInfo::GAME_MODE mode;
+    } cases[] = {
+        {engine::Vec2(275, 810), UserInfo::MODE_NONE},
+        {engine::Vec2(1024, 230), UserInfo::MODE_SHOP_TO_PLAY},
+    };
+    for (const auto& c : cases) {
+        engine::MenuItem* button = itemAt(c.position);
+        ASSERT_NE(button, nullptr);
+        user()->setGameMode(UserInfo::MODE_RISK);
+        button->activate();
+        EXPECT_EQ(user()->getGameMode(), c.mode);
+        menu->removeChildByTag(2);
+    }
 }

@@ -1,0 +1,212 @@
+#include "GameRun.h"
+
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "FrameClock.h"
+#include "LevelRun.h"
+#include "LoopbackServer.h"
+#include "SceneFrames.h"
+#include "WorldMapRun.h"
+#include "core/StartHook.h"
+#include "engine.h"
+#include "hud/ResultLayer.h"
+#include "menus/RunningOrRisk.h"
+#include "menus/StartScene.h"
+#include "network/HttpClient.h"
+#include "shop/ShopLayer.h"
+#include "stage/GameScene.h"
+#include "worldmap/ChooseMapScene.h"
+
+namespace {
+
+const char* const kNickname = "Lumivar";
+// Bounds on the waits for the logo to give way and for a tap to change the scene.
+constexpr int kLogoFrames = 600;
+constexpr int kTapFrames = 60;
+// Frames for a popup to settle after it opens.
+constexpr int kSettleFrames = 30;
+// The result panel's buttons stand in the order replay, next, home.
+constexpr size_t kHomeButton = 2;
+// The menu's loading scene reads its sheets in the background before the menu comes.
+constexpr int kHomeFrames = 600;
+// Where the main menu and the shop put their start buttons, in their menus' coordinates.
+constexpr float kMenuStartY = 230;
+const engine::Vec2 kShopStartButton(999, 192.5f);
+
+// The demo level's walk, as "./run.sh demo" plays it: jumps over its gaps, one lightning bolt
+// on the way and a stop to uncover the cat head in the tree.
+const char* const kDemoLevel[] = {"lumivar", "level", "--peer-server", "1",    "1",        "1650",
+                                  "306",     "941",   "1074",          "1326", "bolt:211", "cat:500"};
+
+bool demoLevel(LevelRun::Script* script) {
+    return LevelRun::parse(static_cast<int>(std::size(kDemoLevel)), kDemoLevel, script);
+}
+
+template <typename T>
+T* childOf(engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+engine::Vec2 worldPosition(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
+
+StartScene* reachMenu(SceneFrames& frames) {
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < kLogoFrames && !dynamic_cast<StartScene*>(director->getRunningScene()); ++i) {
+        frames.step();
+    }
+    return dynamic_cast<StartScene*>(director->getRunningScene());
+}
+
+// Typed into the dialog's box through the keyboard's path, then its button is tapped.
+bool acceptNickname(SceneFrames& frames, StartScene* menu) {
+    engine::Node* dialog = menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG);
+    engine::EditBox* box = dialog ? childOf<engine::EditBox>(dialog) : nullptr;
+    engine::Menu* buttons = dialog ? childOf<engine::Menu>(dialog) : nullptr;
+    if (!box || !buttons || buttons->getChildren().empty()) {
+        std::fprintf(stderr, "the nickname dialog is not shown\n");
+        return false;
+    }
+    frames.step(kSettleFrames);
+    box->beginEditing();
+    box->typeText(kNickname);
+    box->endEditing();
+    std::printf("%5d  nickname \"%s\" typed\n", frames.frame(), box->getText().c_str());
+    frames.tap(worldPosition(buttons->getChildren().front()));
+    frames.step(kSettleFrames);
+    const bool accepted = !menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG) && menu->isMenuEnabled();
+    std::printf("%5d  nickname %s\n", frames.frame(), accepted ? "accepted, player logged in" : "refused");
+    return accepted;
+}
+
+ShopLayer* openShop(SceneFrames& frames, StartScene* menu) {
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    std::printf("%5d  tap the main menu's start button\n", frames.frame());
+    frames.tap(engine::Vec2(window.width / 2, kMenuStartY));
+    frames.step(kSettleFrames);
+    ShopLayer* shop = childOf<ShopLayer>(menu);
+    if (shop) {
+        std::printf("%5d  shop opened with cat %d chosen\n", frames.frame(), shop->getChosenCat());
+    }
+    return shop;
+}
+
+RunningOrRisk* openModeChooser(SceneFrames& frames, ShopLayer* shop) {
+    engine::Node* catMenu = shop->getChildByTag(ShopLayer::kCatMenuTag);
+    if (!catMenu) {
+        return nullptr;
+    }
+    std::printf("%5d  tap the shop's start button\n", frames.frame());
+    frames.tap(catMenu->convertToWorldSpace(kShopStartButton));
+    frames.step(kSettleFrames);
+    RunningOrRisk* chooser = childOf<RunningOrRisk>(shop);
+    if (chooser) {
+        std::printf("%5d  play-mode chooser opened\n", frames.frame());
+    }
+    return chooser;
+}
+
+ChooseMapScene* chooseRunningMode(SceneFrames& frames, StartScene* menu, RunningOrRisk* chooser) {
+    engine::Node* running = chooser->getChildByTag(RunningOrRisk::TAG_RUNNING);
+    if (!running) {
+        return nullptr;
+    }
+    std::printf("%5d  tap running mode\n", frames.frame());
+    frames.tap(worldPosition(running));
+    frames.stepUntilLeaving(menu, kTapFrames);
+    return dynamic_cast<ChooseMapScene*>(engine::Director::getInstance()->getRunningScene());
+}
+
+GameScene* reachLevel(SceneFrames& frames, const LevelRun::Script& script) {
+    StartScene* menu = reachMenu(frames);
+    if (!menu) {
+        std::fprintf(stderr, "the main menu was not reached\n");
+        return nullptr;
+    }
+    if (!acceptNickname(frames, menu)) {
+        return nullptr;
+    }
+    LevelRun::awaitUploads("log-in upload");
+    WorldMapRun::loadStartUpSheets();
+    ShopLayer* shop = openShop(frames, menu);
+    RunningOrRisk* chooser = shop ? openModeChooser(frames, shop) : nullptr;
+    ChooseMapScene* worldMap = chooser ? chooseRunningMode(frames, menu, chooser) : nullptr;
+    if (!worldMap) {
+        std::fprintf(stderr, "the world map was not reached from the main menu\n");
+        return nullptr;
+    }
+    return WorldMapRun::openLevel(frames, worldMap, script.mapId, script.levelId);
+}
+
+// The result panel's home button leads through the menu's loading scene back to the main
+// menu; true once the menu runs again.
+bool returnHome(SceneFrames& frames, GameScene* level) {
+    auto* panel = dynamic_cast<ResultLayer*>(level->getChildByTag(GameScene::TAG_RESULT));
+    const engine::Menu* buttons = panel ? panel->getWinMenu() : nullptr;
+    if (!buttons || buttons->getChildrenCount() <= kHomeButton) {
+        std::fprintf(stderr, "the result panel has no home button\n");
+        return false;
+    }
+    std::printf("%5d  tap the result panel's home button\n", frames.frame());
+    frames.tap(worldPosition(buttons->getChildren().at(kHomeButton)));
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < kHomeFrames && !dynamic_cast<StartScene*>(director->getRunningScene()); ++i) {
+        frames.step();
+    }
+    const bool home = dynamic_cast<StartScene*>(director->getRunningScene()) != nullptr;
+    if (!home) {
+        std::fprintf(stderr, "the main menu was not reached again\n");
+    }
+    return home;
+}
+
+// The HTTP client holds the director's scheduler, so it goes first.
+void shutDown() {
+    engine::HttpClient::destroyInstance();
+    delete engine::Application::getInstance();
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::destroyInstance();
+}
+
+}  // namespace
+
+bool GameRun::isRequested(int argc) { return argc == 1; }
+
+int GameRun::run() {
+    // The engine logs to stderr; whole lines keep the two in order when both go to one place.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    LoopbackServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "the peer game server could not start on %s\n", LoopbackServer::host());
+        return 1;
+    }
+    std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server.port());
+    FrameClock clock;
+    engine::Clock::install(&clock);
+    engine::AppHost host;
+    if (!host.start(onEngineStart)) {
+        std::fprintf(stderr, "the application did not launch\n");
+        engine::Clock::install(nullptr);
+        return 1;
+    }
+    SceneFrames frames(&clock);
+    LevelRun::Script script;
+    GameScene* level = demoLevel(&script) ? reachLevel(frames, script) : nullptr;
+    bool home = false;
+    if (level) {
+        LevelRun::play(script, level, clock);
+        home = returnHome(frames, level);
+    }
+    shutDown();
+    engine::Clock::install(nullptr);
+    return home ? 0 : 1;
+}
