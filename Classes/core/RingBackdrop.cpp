@@ -3,6 +3,7 @@
 #include "actions/RepeatForever.h"
 #include "actions/RotateBy.h"
 #include "nodes/Sprite.h"
+#include "resources/TextureCache.h"
 #include "scene/Director.h"
 
 using namespace engine;
@@ -37,5 +38,12 @@ void RingBackdrop::addTo(Node* parent) {
             sprite->runAction(RepeatForever::create(RotateBy::create(kTurnSeconds, ring.degrees)));
         }
         parent->addChild(sprite);
+    }
+}
+
+void RingBackdrop::removeTextures() {
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    for (const Ring& ring : kRings) {
+        textures->removeTextureForKey(ring.file);
     }
 }

@@ -11,4 +11,6 @@ public:
     RingBackdrop() = delete;
 
     static void addTo(engine::Node* parent);
+    // Drops the rings' pictures from the texture cache, for a scene that leaves them behind.
+    static void removeTextures();
 };

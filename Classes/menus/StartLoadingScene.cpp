@@ -2,9 +2,8 @@
 
 #include <new>
 
-#include "actions/RepeatForever.h"
-#include "actions/RotateBy.h"
 #include "base/Log.h"
+#include "core/RingBackdrop.h"
 #include "core/UserInfo.h"
 #include "menus/StartScene.h"
 #include "nodes/ProgressTimer.h"
@@ -19,18 +18,6 @@
 using namespace engine;
 
 namespace {
-
-struct RingPicture {
-    const char* file;
-    // Degrees every kRingTurnSeconds; 0 stands still.
-    float turn;
-};
-const RingPicture kRing[] = {
-    {"ui/u3000x2.png", 0},   {"ui/u3001x2.png", 360},  {"ui/u3002x2.png", -360},
-    {"ui/u3003x2.png", 360}, {"ui/u3004x2.png", -360},
-};
-constexpr float kRingScale = 2;
-constexpr float kRingTurnSeconds = 20;
 
 const char* const kBarFrame = "missionpg.png";
 constexpr float kBarY = 50;
@@ -78,28 +65,9 @@ bool StartLoadingScene::init(int loadingMode) {
     return true;
 }
 
-StartLoadingScene::~StartLoadingScene() {
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    for (const RingPicture& picture : kRing) {
-        textures->removeTextureForKey(picture.file);
-    }
-}
+StartLoadingScene::~StartLoadingScene() { RingBackdrop::removeTextures(); }
 
-void StartLoadingScene::addBackGround() {
-    const Size window = Director::getInstance()->getWinSize();
-    for (const RingPicture& picture : kRing) {
-        Sprite* ring = Sprite::create(picture.file);
-        if (!ring) {
-            continue;
-        }
-        ring->setPosition(window.width / 2, window.height / 2);
-        ring->setScale(kRingScale);
-        if (picture.turn != 0) {
-            ring->runAction(RepeatForever::create(RotateBy::create(kRingTurnSeconds, picture.turn)));
-        }
-        addChild(ring);
-    }
-}
+void StartLoadingScene::addBackGround() { RingBackdrop::addTo(this); }
 
 void StartLoadingScene::addProgress() {
     const Size window = Director::getInstance()->getWinSize();

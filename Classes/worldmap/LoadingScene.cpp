@@ -3,10 +3,9 @@
 #include <iterator>
 #include <new>
 
-#include "actions/RepeatForever.h"
-#include "actions/RotateBy.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "core/RingBackdrop.h"
 #include "core/SpineCache.h"
 #include "core/UserInfo.h"
 #include "nodes/ProgressTimer.h"
@@ -25,18 +24,6 @@
 using namespace engine;
 
 namespace {
-
-struct RingPicture {
-    const char* file;
-    // Degrees every kRingTurnSeconds; 0 stands still.
-    float turn;
-};
-const RingPicture kRing[] = {
-    {"ui/u3000x2.png", 0},   {"ui/u3001x2.png", 360},  {"ui/u3002x2.png", -360},
-    {"ui/u3003x2.png", 360}, {"ui/u3004x2.png", -360},
-};
-constexpr float kRingScale = 2;
-constexpr float kRingTurnSeconds = 20;
 
 const char* const kBarFrame = "missionpg.png";
 constexpr float kBarY = 50;
@@ -202,28 +189,9 @@ bool LoadingScene::init() {
     return true;
 }
 
-LoadingScene::~LoadingScene() {
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    for (const RingPicture& picture : kRing) {
-        textures->removeTextureForKey(picture.file);
-    }
-}
+LoadingScene::~LoadingScene() { RingBackdrop::removeTextures(); }
 
-void LoadingScene::addBackGround() {
-    const Size window = Director::getInstance()->getWinSize();
-    for (const RingPicture& picture : kRing) {
-        Sprite* ring = Sprite::create(picture.file);
-        if (!ring) {
-            continue;
-        }
-        ring->setPosition(window.width / 2, window.height / 2);
-        ring->setScale(kRingScale);
-        if (picture.turn != 0) {
-            ring->runAction(RepeatForever::create(RotateBy::create(kRingTurnSeconds, picture.turn)));
-        }
-        addChild(ring);
-    }
-}
+void LoadingScene::addBackGround() { RingBackdrop::addTo(this); }
 
 void LoadingScene::addProgress() {
     const Size window = Director::getInstance()->getWinSize();
