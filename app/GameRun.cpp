@@ -15,7 +15,6 @@
 #include "hud/ResultLayer.h"
 #include "menus/RunningOrRisk.h"
 #include "menus/StartScene.h"
-#include "network/HttpClient.h"
 #include "shop/ShopLayer.h"
 #include "stage/GameScene.h"
 #include "worldmap/ChooseMapScene.h"
@@ -169,14 +168,6 @@ bool returnHome(SceneFrames& frames, GameScene* level) {
     return home;
 }
 
-// The HTTP client holds the director's scheduler, so it goes first.
-void shutDown() {
-    engine::HttpClient::destroyInstance();
-    delete engine::Application::getInstance();
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
-}
-
 }  // namespace
 
 bool GameRun::isRequested(int argc) { return argc == 1; }
@@ -206,7 +197,7 @@ int GameRun::run() {
         LevelRun::play(script, level, clock);
         home = returnHome(frames, level);
     }
-    shutDown();
+    engine::AppHost::shutDown();
     engine::Clock::install(nullptr);
     return home ? 0 : 1;
 }

@@ -630,14 +630,6 @@ void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
                 user->getBall(), user->score);
 }
 
-// The HTTP client holds the director's scheduler, so it goes first.
-void shutDown() {
-    engine::HttpClient::destroyInstance();
-    delete engine::Application::getInstance();
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
-}
-
 }  // namespace
 
 bool LevelRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
@@ -746,13 +738,13 @@ int LevelRun::run(const Script& script) {
     auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     if (!level || !level->getCat()) {
         std::fprintf(stderr, "level %d-%d could not be built\n", script.mapId, script.levelId);
-        shutDown();
+        engine::AppHost::shutDown();
         engine::Clock::install(nullptr);
         return 1;
     }
     engine::Director::getInstance()->replaceScene(scene);
     play(script, scene, clock);
-    shutDown();
+    engine::AppHost::shutDown();
     engine::Clock::install(nullptr);
     return 0;
 }

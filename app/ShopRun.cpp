@@ -12,7 +12,6 @@
 #include "engine.h"
 #include "hud/NotEnough.h"
 #include "menus/StartScene.h"
-#include "network/HttpClient.h"
 #include "shop/ShopLayer.h"
 #include "worldmap/BookLayer.h"
 #include "worldmap/CardBookLayer.h"
@@ -137,13 +136,6 @@ void openBook(engine::Scene* menu, FrameClock& clock) {
     overlay->removeFromParent();
 }
 
-void shutDown() {
-    engine::HttpClient::destroyInstance();
-    delete engine::Application::getInstance();
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
-}
-
 }  // namespace
 
 bool ShopRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
@@ -183,7 +175,7 @@ int ShopRun::run(int purse) {
     ShopLayer* shop = ShopLayer::create();
     if (!shop) {
         std::fprintf(stderr, "the shop could not be built\n");
-        shutDown();
+        engine::AppHost::shutDown();
         engine::Clock::install(nullptr);
         return 1;
     }
@@ -197,7 +189,7 @@ int ShopRun::run(int purse) {
     traceSaved();
     shop->removeFromParent();
     openBook(menu, clock);
-    shutDown();
+    engine::AppHost::shutDown();
     engine::Clock::install(nullptr);
     return 0;
 }

@@ -125,13 +125,6 @@ int runScript(SceneFrames& frames, const WorldMapRun::Script& script) {
     return 0;
 }
 
-void shutDown() {
-    engine::HttpClient::destroyInstance();
-    delete engine::Application::getInstance();
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
-}
-
 }  // namespace
 
 bool WorldMapRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
@@ -197,7 +190,7 @@ int WorldMapRun::run(const Script& script) {
         script.mapId, script.levelId, script.frames);
     SceneFrames frames(&clock);
     const int status = runScript(frames, script);
-    shutDown();
+    engine::AppHost::shutDown();
     engine::Clock::install(nullptr);
     return status;
 }

@@ -72,8 +72,6 @@ int main(int argc, char** argv) {
     const int stepped = host.run(frames);
     std::printf("ran %d frames, running scene: %s\n", stepped, sceneName(director->getRunningScene()));
 
-    delete engine::Application::getInstance();
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
+    engine::AppHost::shutDown();
     return 0;
 }

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "network/HttpClient.h"
 #include "platform/app/Application.h"
 #include "scene/Director.h"
 
@@ -102,6 +104,13 @@ void AppHost::handleRequests() {
             app->enterForeground();
         }
     }
+}
+
+void AppHost::shutDown() {
+    HttpClient::destroyInstance();
+    delete Application::getInstance();
+    Director::destroyInstance();
+    AutoreleasePool::destroyInstance();
 }
 
 }  // namespace engine

@@ -37,6 +37,10 @@ public:
     void requestBackground();
     void requestForeground();
 
+    // The host's stop: the HTTP client first (it holds the director's scheduler), then the
+    // application, the director and the autorelease pool.
+    static void shutDown();
+
 private:
     enum class Request { BACKGROUND, FOREGROUND };
 
