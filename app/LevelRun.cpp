@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "BossWatch.h"
 #include "FrameClock.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
@@ -57,7 +58,8 @@ const char* const kPeerServerOption = "--peer-server";
 const char* const kRiskOption = "--risk";
 const char* const kUsage =
     "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
-    "seed:FRAME | shot:FRAME | cat:FRAME ...]\n";
+    "seed:FRAME | shot:FRAME | cat:FRAME ...]\n"
+    "  (a FRAME of FIRST-LAST/EVERY names every EVERY-th frame from FIRST to LAST)\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
 const char* const kSeedPrefix = "seed:";
@@ -101,9 +103,15 @@ const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301
                                     "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
-// pictures, and the bursts of the small dragon's bolt and of the flower's seed.
-const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
-                                      "player/lightning_boom.plist", "ui02.plist", "npc/enemy_boom.plist"};
+// pictures, the bursts of the small dragon's bolt and of the flower's seed, the phantom's
+// lantern, and the ice bird's ball bursting and the cage it locks the hero in.
+const char* const kStartUpSheets[] = {"ui_res.plist",
+                                      "player/cat01/lightningBullet1.plist",
+                                      "player/lightning_boom.plist",
+                                      "ui02.plist",
+                                      "npc/enemy_boom.plist",
+                                      "npc/n02/guilder.plist",
+                                      "npc/n16/n16_bullet.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter.
@@ -117,6 +125,8 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_LIGHTNING_BOOM, "x15%02d.png", 0, 11, 0.05f},
     {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
     {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
+    {ANIM_PHANTOM_GUILDER, "n02%02d.png", 2, 5, 0.1f},
+    {ANIM_N16_FLOOR, "x060%d.png", 0, 5, 0.1f},
     {"fire", "x02%02d.png", 0, 14, 0.12f},
 };
 
@@ -137,6 +147,32 @@ bool positiveNumber(const char* text, int* value) {
         return false;
     }
     *value = static_cast<int>(number);
+    return true;
+}
+
+// "F" is the one frame F; "F-L/E" is every E-th frame from F up to L, for a steady volley.
+bool appendFrames(const char* text, std::vector<int>* frames) {
+    const char* dash = std::strchr(text, '-');
+    if (!dash) {
+        int frame = 0;
+        if (!positiveNumber(text, &frame)) {
+            return false;
+        }
+        frames->push_back(frame);
+        return true;
+    }
+    const char* slash = std::strchr(dash, '/');
+    int first = 0;
+    int last = 0;
+    int every = 0;
+    if (!slash || !positiveNumber(std::string(text, dash).c_str(), &first) ||
+        !positiveNumber(std::string(dash + 1, slash).c_str(), &last) || !positiveNumber(slash + 1, &every) ||
+        last < first) {
+        return false;
+    }
+    for (int frame = first; frame <= last; frame += every) {
+        frames->push_back(frame);
+    }
     return true;
 }
 
@@ -647,7 +683,6 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
     bool valid = argc >= first + 3 && positiveNumber(argv[first], &script->mapId) &&
                  positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
     for (int i = first + 3; valid && i < argc; ++i) {
-        int frame = 0;
         if (std::strncmp(argv[i], kCatHeadPrefix, std::strlen(kCatHeadPrefix)) == 0) {
             valid = positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
             continue;
@@ -662,8 +697,7 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
                      {"", &script->jumpFrames}};
         for (const auto& kind : kinds) {
             if (std::strncmp(argv[i], kind.prefix, std::strlen(kind.prefix)) == 0) {
-                valid = positiveNumber(argv[i] + std::strlen(kind.prefix), &frame);
-                kind.frames->push_back(frame);
+                valid = appendFrames(argv[i] + std::strlen(kind.prefix), kind.frames);
                 break;
             }
         }
@@ -803,6 +837,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     std::unique_ptr<ScriptedStroke> stroke;
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
+    BossWatch bossWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
         if (frame == script.catHeadFrame) {
             player.setResting(true);
@@ -842,6 +877,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         enemies->report(frame);
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
+        bossWatch.step(frame);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;

@@ -10,6 +10,7 @@
 #include "actions/RepeatForever.h"
 #include "actions/Sequence.h"
 #include "base/Log.h"
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
@@ -54,7 +55,6 @@ const float kFlightSeconds = 0.5f;
 
 const char* const kLanternFrame = "n0202.png";
 const char* const kLanternGlow = "Effect/002.plist";
-const char* const kLanternAnimation = "phantom_guilder";
 const float kLanternDrop = 90;
 const float kLanternGlowShift = 7;
 // The lantern's box leaves out its frame: its corner moves in, its size shrinks.
@@ -191,8 +191,10 @@ void N02Phantom::addGuilder() {
         glow->setPosition(Vec2(size.width / 4 + kLanternGlowShift, size.height / 2));
         glow->setPositionType(ParticleSystem::PositionType::GROUPED);
     }
-    if (Animation* animation = AnimationCache::getInstance()->getAnimation(kLanternAnimation)) {
+    if (Animation* animation = AnimationCache::getInstance()->getAnimation(ANIM_PHANTOM_GUILDER)) {
         lantern->runAction(RepeatForever::create(Animate::create(animation)));
+    } else {
+        log("N02Phantom: no animation %s", ANIM_PHANTOM_GUILDER);
     }
     if (onGuideLevel()) {
         showStarGuide();

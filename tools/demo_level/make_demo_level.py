@@ -67,6 +67,21 @@ ENEMIES = [
     ("phantom", 6000, 700, [("id", 0), ("desTileX", 29), ("desTileY", 4)]),
     ("flyDragon", 4000, 700, [("id", 1)]),
 ]
+# Level 4 holds the big tree spirit as its boss, standing on the ground, and an ice bird that
+# patrols the 2000 px before it. The hero fights from a ledge two tiles high, reached by a step
+# of one, and stops at the parapet at its end: the spirit's waves and its summoned spirits'
+# straight shots pass below, and the ledge's side and the parapet stop their aimed shots, while
+# the hero's own shots fly through. A gap behind the spirit turns the summoned spirits back
+# towards the hero, who jumps the parapet once the boss is beaten; the end stands before the gap.
+BOSS_ENEMIES = [
+    ("bigTreeSpirit", 3400, 200, []),
+    ("bird", 3000, 900, [("id", 0)]),
+]
+BOSS_GAPS = [range(38, 39)]
+BOSS_STEP = range(14, 18)
+BOSS_LEDGE = range(18, 27)
+BOSS_PARAPET_ROW = 11
+BOSS_END_X = 3600
 
 
 def png(width, height, rgba):
@@ -214,6 +229,50 @@ def tmx(gaps, step_columns, tips, enemies, items):
                        % (step_right - step_left, step_right - step_left)))
     groups.group("physics", floors)
 
+    tile_sets = [
+        (FLOOR_FIRST_GID, "floor1", "floor1.png", 500, 200, 10),
+        (TRAP_FIRST_GID, "trap1", "trap1.png", 200, 100, 2),
+        (TREE_FIRST_GID, "tree11", "tree11.png", 400, 200, 8),
+    ]
+    return map_xml(COLUMNS, tile_sets, layers, groups)
+
+
+def boss_floor_rows():
+    rows = floor_rows(BOSS_GAPS, range(0))
+    for column in BOSS_STEP:
+        rows[STEP_ROWS[1]][column] = FLOOR_FIRST_GID + column % 5
+    for column in BOSS_LEDGE:
+        rows[STEP_ROWS[0]][column] = FLOOR_FIRST_GID + column % 5
+        rows[STEP_ROWS[1]][column] = FLOOR_FIRST_GID + 5 + column % 5
+    rows[BOSS_PARAPET_ROW][BOSS_LEDGE[-1]] = FLOOR_FIRST_GID + BOSS_LEDGE[-1] % 5
+    return rows
+
+
+def boss_tmx():
+    layers = [
+        ("bg4", backdrop_rows(2, 7, 3)),
+        ("bg3", backdrop_rows(2, 5, 1)),
+        ("bg2", backdrop_rows(2, 4, 0)),
+        ("trap", trap_rows(BOSS_GAPS)),
+        ("floor", boss_floor_rows()),
+    ]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", BIRTH_POINT[0]), ("y", file_y(BIRTH_POINT[1]))],
+                               '<point/>')] + [enemy_object(*enemy) for enemy in BOSS_ENEMIES])
+    groups.group("items", [point_object("end", "endPos", BOSS_END_X, 200)])
+    for name in ["tip", "bridge", "door"]:
+        groups.group(name, [])
+    floors = []
+    for start, end in ground_spans(BOSS_GAPS):
+        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
+                        ("height", 200)], None))
+    step = (BOSS_LEDGE[0] - BOSS_STEP[0]) * TILE
+    parapet = (BOSS_LEDGE[-1] - BOSS_STEP[0]) * TILE
+    width = parapet + TILE
+    floors.append(([("type", "polyline"), ("x", BOSS_STEP[0] * TILE), ("y", file_y(200))],
+                   '<polyline points="0,0 0,-100 %d,-100 %d,-200 %d,-200 %d,-300 %d,-300 %d,0"/>'
+                   % (step, step, parapet, parapet, width, width)))
+    groups.group("physics", floors)
     tile_sets = [
         (FLOOR_FIRST_GID, "floor1", "floor1.png", 500, 200, 10),
         (TRAP_FIRST_GID, "trap1", "trap1.png", 200, 100, 2),
@@ -521,8 +580,8 @@ LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
 LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
 # The enemies' hit spark and the hero's, the small dragon's bolt, the flower's seed, the small
-# tree spirit's shot, the bat's burst, the fly dragon's wind, the ice bird's ball, the phantom's
-# lantern and the big tree spirit's wave.
+# tree spirit's shot, the bat's burst, the fly dragon's wind, the ice bird's ball and the big tree
+# spirit's wave.
 ENEMY_SHOT_FRAMES = [
     ("m2004.png", (0, 0, 64, 64)),
     ("m2003.png", (280, 64, 64, 64)),
@@ -532,7 +591,6 @@ ENEMY_SHOT_FRAMES = [
     ("n1300.png", (0, 64, 100, 100)),
     ("x0300.png", (100, 64, 120, 80)),
     ("n1600.png", (220, 64, 60, 60)),
-    ("n0202.png", (0, 164, 200, 240)),
     ("n0501.png", (200, 164, 300, 200)),
 ]
 # The bursts of the small dragon's bolt and of the flower's seed, six frames each.
@@ -675,12 +733,15 @@ START_UP_ANIMATION_SHEETS = [
                     numbered("x12%02d.png", 0, 5)),
     animation_sheet("player/cat05/lightningBullet5.plist", "lightningBullet5.png", (120, 200, 255, 255),
                     numbered("x13%02d.png", 0, 5)),
-    animation_sheet("npc/n02/guilder.plist", "guilder.png", (160, 120, 200, 255), numbered("n02%02d.png", 2, 6)),
+    # The phantom's lantern is as large as its looks, whose box it hits with.
+    ("npc/n02/guilder.plist", "guilder.png", (160, 120, 200, 255), grid(numbered("n02%02d.png", 2, 6), (200, 240), 5)),
     animation_sheet("npc/n03/boom.plist", "boom.png", (240, 140, 60, 255), numbered("n03%02d.png", 1, 6)),
     animation_sheet("npc/n07/n07_wind.plist", "n07_wind.png", (200, 240, 240, 255), numbered("x03%02d.png", 0, 7)),
     animation_sheet("npc/n15/n15_magic.plist", "n15_magic.png", (180, 90, 220, 255),
                     numbered("x05%02d.png", 0, 7) + numbered("x07%02d.png", 0, 4)),
-    animation_sheet("npc/n16/n16_bullet.plist", "n16_bullet.png", (90, 180, 120, 255), numbered("x06%02d.png", 0, 4)),
+    # The ice ball's burst, and the cage a ball locks the hero in.
+    ("npc/n16/n16_bullet.plist", "n16_bullet.png", (90, 180, 120, 255),
+     grid(numbered("x06%02d.png", 0, 4), (64, 64), 5) + [("n1601.png", (0, 64, 200, 260))]),
     animation_sheet("npc/n00z1/n00z1boom.plist", "n00z1boom.png", (250, 200, 60, 255),
                     numbered("n00z1%02d.png", 1, 6)),
     animation_sheet("map/map02/floorDisappear.plist", "floorDisappear.png", (150, 110, 70, 255),
@@ -829,6 +890,7 @@ def outputs():
     files = {
         "map/map01/s101.tmx": tmx(GAPS, STEP_COLUMNS, TIPS, [], demo_items()),
         "map/map01/s102.tmx": tmx([], range(0), [], ENEMIES, []),
+        "map/map01/s104.tmx": boss_tmx(),
         "map/map04/s401.tmx": castle_tmx(),
         "map/map04/s404.tmx": vine_tmx(),
         "map/map03/s303.tmx": thorn_tmx(),
