@@ -42,10 +42,11 @@ if [ "${1:-}" = "enemies" ]; then
   fresh_player
   set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
-# "./run.sh boss1" plays map 1's boss level: the big tree spirit introduces itself, then slams
-# the ground and summons small spirits while the hero shoots it from behind a parapet with
-# bullets and bolts and an ice bird drops its balls; beaten, the spirit speaks and fades out,
-# the bolts clear its summoned spirits, and the hero jumps the parapet to the end.
+# "./run.sh boss1" plays map 1's boss level: a phantom hangs its lantern on the way, the big
+# tree spirit introduces itself, then slams the ground and summons small spirits while the hero
+# shoots it from behind a parapet with bullets and bolts and an ice bird drops its balls;
+# beaten, the spirit speaks and fades out, the bolts clear its summoned spirits, and the hero
+# jumps the parapet to the end.
 if [ "${1:-}" = "boss1" ]; then
   fresh_player
   set -- level 1 4 4800 250 310 4600 bolt:450-4500/210 shot:493-3800/210 shot:526-3800/210 shot:559-3800/210 shot:592-3800/210 shot:625-3800/210 shot:4640 shot:4680

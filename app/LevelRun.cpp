@@ -493,8 +493,8 @@ const char* enemyKind(const Enemy* enemy) {
 
 // The level's enemies from its start and those that join it later (split, hatched or summoned),
 // held until the run ends so that a beaten one can still be read; each frame reports the hits
-// they took, the bats that burst, those that left the level, the enemy shots fired and the gold
-// paid.
+// they took, the bats that burst, the phantoms' lanterns hung, those that left the level, the
+// enemy shots fired and the gold paid.
 class EnemyWatch {
 public:
     explicit EnemyWatch(MapLayer* level) : level(level), gold(level->getGoldCount()) {
@@ -536,6 +536,13 @@ public:
                 std::printf("%5d  enemy %zu (small tree spirit) stops to shoot\n", frame, i + 1);
             }
             entry.firing = firing;
+            const auto* phantom = dynamic_cast<const N02Phantom*>(entry.enemy);
+            const bool lanternHung = phantom && phantom->getLantern();
+            if (lanternHung && !entry.lanternHung) {
+                std::printf("%5d  enemy %zu (phantom) hangs its lantern at (%.0f, %.0f)\n", frame, i + 1,
+                            phantom->getPositionX(), phantom->getPositionY());
+            }
+            entry.lanternHung = lanternHung;
             if (entry.enemy->hp != entry.hp) {
                 std::printf("%5d  hit: enemy %zu (%s) hp %d -> %d\n", frame, i + 1, enemyKind(entry.enemy), entry.hp,
                             entry.enemy->hp);
@@ -559,11 +566,12 @@ private:
         bool listed;
         bool splitting;
         bool firing;
+        bool lanternHung;
     };
 
     void watch(Enemy* enemy) {
         enemy->retain();
-        watched.push_back({enemy, enemy->hp, true, false, false});
+        watched.push_back({enemy, enemy->hp, true, false, false, false});
     }
 
     bool isWatched(const Enemy* enemy) const {

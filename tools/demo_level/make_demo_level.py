@@ -73,9 +73,11 @@ ENEMIES = [
 # straight shots pass below, and the ledge's side and the parapet stop their aimed shots, while
 # the hero's own shots fly through. A gap behind the spirit turns the summoned spirits back
 # towards the hero, who jumps the parapet once the boss is beaten; the end stands before the gap.
+# On the way a phantom hangs its lantern high above the hero's path.
 BOSS_ENEMIES = [
     ("bigTreeSpirit", 3400, 200, []),
     ("bird", 3000, 900, [("id", 0)]),
+    ("phantom", 2000, 1200, [("id", 0), ("desTileX", 7), ("desTileY", 6)]),
 ]
 BOSS_GAPS = [range(38, 39)]
 BOSS_STEP = range(14, 18)

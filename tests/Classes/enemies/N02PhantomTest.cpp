@@ -1,5 +1,11 @@
+#include <string>
+#include <vector>
+
 #include "EnemyTest.h"
 #include "enemies/N02Phantom.h"
+#include "resources/Animation.h"
+#include "resources/AnimationCache.h"
+#include "resources/SpriteFrameCache.h"
 #include "skeleton/SkeletonNode.h"
 
 using engine::Vec2;
@@ -157,4 +163,32 @@ TEST_F(N02PhantomTest, OnTheFirstLevelItGuidesToTheStarAndItsHintShowsOnce) {
     stepSeconds(0.55f);
     EXPECT_EQ(tipsShown(12), 0);
     EXPECT_EQ(tipsShown(80), 0);
+}
+
+TEST_F(N02PhantomTest, ItsHungLanternPlaysTheLanternAnimationOverAndOver) {
+    const std::vector<std::string> looks = {"n0202.png", "n0203.png", "n0204.png", "n0205.png", "n0206.png"};
+    engine::Vector<engine::SpriteFrame*> frames;
+    for (const std::string& look : looks) {
+        engine::testing::registerSpriteFrame(look, engine::Size(200, 240));
+        frames.pushBack(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(look));
+    }
+    engine::AnimationCache::getInstance()->addAnimation(engine::Animation::createWithSpriteFrames(frames, 0.1f),
+                                                        "phantom_guilder");
+    startLevel();
+    N02Phantom* phantom = addHungPhantom();
+    ASSERT_NE(phantom->getLantern(), nullptr);
+    std::vector<std::string> shown = {phantom->getLantern()->getSpriteFrameName()};
+    for (int frame = 0; frame < 66; ++frame) {
+        stepFrames(1);
+        if (phantom->getLantern()->getSpriteFrameName() != shown.back()) {
+            shown.push_back(phantom->getLantern()->getSpriteFrameName());
+        }
+    }
+    // Two turns of its five looks, and the third begun.
+    std::vector<std::string> expected = looks;
+    expected.insert(expected.end(), looks.begin(), looks.end());
+    expected.push_back(looks.front());
+    ASSERT_GE(shown.size(), expected.size());
+    shown.resize(expected.size());
+    EXPECT_EQ(shown, expected);
 }
