@@ -101,9 +101,13 @@ const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301
                                     "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
-// pictures, and the bursts of the small dragon's bolt and of the flower's seed.
-const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
-                                      "player/lightning_boom.plist", "ui02.plist", "npc/enemy_boom.plist"};
+// pictures, the bursts of the small dragon's bolt and of the flower's seed, and the cards.
+const char* const kStartUpSheets[] = {"ui_res.plist",
+                                      "player/cat01/lightningBullet1.plist",
+                                      "player/lightning_boom.plist",
+                                      "ui02.plist",
+                                      "npc/enemy_boom.plist",
+                                      "catCard01.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter.
