@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "FrameClock.h"
+#include "LevelRun.h"
 #include "SceneFrames.h"
-#include "core/GameConstants.h"
 #include "core/StartHook.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
@@ -22,7 +22,6 @@
 namespace {
 
 const char* const kModeName = "shop";
-const char* const kNickname = "Lumivar";
 const char* const kUsage = "usage: %s shop [GOLD >= 0]\n";
 constexpr long kLargestPurse = 100000000;
 constexpr int kSettleFrames = 30;
@@ -33,17 +32,6 @@ constexpr int kLightPrice = 1999;
 constexpr int kShopTag = 2;
 constexpr int kBookTag = 1;
 constexpr int kSharePanelTag = 30;
-
-void logIn() {
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    if (db->isFirstLanding(TABLE_USER)) {
-        UserInfo::getInstance()->readUserData(kNickname);
-    } else {
-        UserInfo::getInstance()->readUserData();
-    }
-    db->closeSqlite();
-}
 
 void fillPurse(int gold) {
     UserInfo::getInstance()->setGold(gold);
@@ -177,7 +165,7 @@ int ShopRun::run(int purse) {
         engine::Clock::install(nullptr);
         return 1;
     }
-    logIn();
+    LevelRun::logIn();
     if (purse >= 0) {
         fillPurse(purse);
     }
