@@ -19,6 +19,7 @@ struct StatusLine {
     const char* line;
 };
 const StatusLine kStatusLines[] = {
+    {N05BigTreeSpirit::STATUS_INTRO, "waits for the hero to introduce itself"},
     {N05BigTreeSpirit::STATUS_BATTLE, "stands to fight"},
     {N05BigTreeSpirit::STATUS_HAND, "raises its hand to summon"},
     {N05BigTreeSpirit::STATUS_FIRE, "slams the ground"},

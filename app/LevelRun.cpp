@@ -718,6 +718,11 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
             }
         }
     }
+    // Volleys interleave; the trace names the frames in order.
+    for (std::vector<int>* frames :
+         {&script->jumpFrames, &script->boltFrames, &script->doorFrames, &script->seedFrames, &script->shotFrames}) {
+        std::sort(frames->begin(), frames->end());
+    }
     if (!valid) {
         std::fprintf(stderr, kUsage, argv[0]);
     }
