@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies) and of map 4
-(levels 1 and 4) and the small pictures, sheets and particles their runs look up, with those of
+"""Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies, level 4 with
+its boss), of map 3 (level 3) and of map 4 (levels 1 and 4) and the small pictures, sheets and particles their runs look up, with those of
 the world map, the level choice and the loading scene on the way to a level, into assets/ (the
 skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs are
 meant to be committed, and running the script again rewrites them byte for byte.
