@@ -165,7 +165,7 @@ bool N00Cat::init(int type, float left, const Vec2& at) {
     setDir(DIR_LEFT);
     for (const char* from : kAnimations) {
         for (const char* to : kAnimations) {
-            if (from != to && !isUnmixed(from, to)) {
+            if (!isUnmixed(from, to)) {
                 skeleton->setMix(from, to, kMixSeconds);
             }
         }

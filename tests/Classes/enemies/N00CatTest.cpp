@@ -354,6 +354,20 @@ TEST_F(N00CatTest, ACryGivesWayToWhatItWasDoingOrToTheStandAfterAShot) {
     }
 }
 
+TEST_F(N00CatTest, AStarVortexOnlyShakesItAndASecondOneDuringTheShakeAddsNothing) {
+    N00Cat* cat = catOnTheFloor();
+    ASSERT_NE(cat, nullptr);
+    addSpecial(MagicSpecialBullet::TYPE_STAR, cat->getPosition() + Vec2(-200, 100));
+    stepSeconds(0.5f);
+    addSpecial(MagicSpecialBullet::TYPE_STAR, cat->getPosition() + Vec2(-200, 100));
+    stepSeconds(1.05f);
+    EXPECT_EQ(cat->hp, 1050);
+    stepSeconds(0.1f);
+    EXPECT_EQ(cat->hp, 975);
+    EXPECT_TRUE(listed(cat));
+    EXPECT_EQ(cat->getScaleY(), 1);
+}
+
 TEST_F(N00CatTest, AShortCopyCallAtHomeKeepsItsNewCopyAndLeadsToTheJump) {
     N00Cat* cat = catOnTheFloor();
     ASSERT_NE(cat, nullptr);
