@@ -549,7 +549,6 @@ void N00Cat::die() {
         Sequence::create(FadeOut::create(kDeathFadeSeconds), CallFunc::create([this]() { cleanUpAfterDefeat(); })));
 }
 
-// Until the tip chain that owns tip 26 has been read, every defeat brings the line again.
 void N00Cat::addDialog() {
     MapLayer* layer = level();
     Cat* cat = layer ? layer->getCat() : nullptr;
@@ -558,6 +557,7 @@ void N00Cat::addDialog() {
     }
 }
 
+// Until the tip chain that owns tip 26 has been read, every defeat brings the line again.
 void N00Cat::cleanUpAfterDefeat() {
     if (!UserInfo::getInstance()->isTipOwn(kChainTip)) {
         addDialog();
