@@ -53,4 +53,12 @@ if [ "${1:-}" = "boss1" ]; then
   fresh_player
   set -- level 1 4 4800 250 310 4600 bolt:450-4500/210 shot:493-3800/210 shot:526-3800/210 shot:559-3800/210 shot:592-3800/210 shot:625-3800/210 shot:4640 shot:4680
 fi
+# "./run.sh darkcat" plays the dark cat's level: the boss wakes, leaves its copy at home, calls
+# down its three stones and fights from them while the player stops and draws line after line
+# aimed at it; beaten, it drops the hourglass card and fades away with its stones and its copy,
+# and the player walks on to win the level.
+if [ "${1:-}" = "darkcat" ]; then
+  fresh_player
+  set -- level 5 6 1700
+fi
 exec "./$build_dir/app/lumivar" "$@"

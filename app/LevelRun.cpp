@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BossWatch.h"
+#include "DarkCatWatch.h"
 #include "FrameClock.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
@@ -22,6 +23,7 @@
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/Enemy.h"
+#include "enemies/N00Cat.h"
 #include "enemies/N01Egg.h"
 #include "enemies/N02Phantom.h"
 #include "enemies/N03Dragon.h"
@@ -483,6 +485,7 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N07FlyDragon>, "fly dragon"},
         {is<N13Bat>, "bat"},
         {is<N16IceBird>, "ice bird"},
+        {is<N00Cat>, "dark cat"},
     };
     for (const Named& kind : kinds) {
         if (kind.test(enemy)) {
@@ -859,6 +862,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
     BossWatch bossWatch(level);
+    DarkCatWatch darkCatWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
         if (frame == script.catHeadFrame) {
             player.setResting(true);
@@ -876,6 +880,12 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         }
         if (std::find(script.shotFrames.begin(), script.shotFrames.end(), frame) != script.shotFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(shotStroke());
+        }
+        if (!stroke || stroke->isDone()) {
+            const FingerRecognizer::Path2D aimed = darkCatWatch.aimedLine();
+            if (!aimed.empty()) {
+                stroke = std::make_unique<ScriptedStroke>(aimed);
+            }
         }
         const size_t boltsBefore = boltCount(cat);
         const size_t bulletsBefore = cat->normalBullets.size();
@@ -899,6 +909,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
         bossWatch.step(frame);
+        darkCatWatch.step(frame, player);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;
