@@ -19,6 +19,7 @@
 #include "enemies/N15Sorcerer.h"
 #include "enemies/N16IceBird.h"
 #include "enemies/N17Frog.h"
+#include "enemies/N18BigDragon.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -55,6 +56,7 @@ const Maker kMakers[] = {
          return N17Frog::create(spawn.type, spawn.position, static_cast<int>(spawn.low), static_cast<int>(spawn.high),
                                 static_cast<int>(spawn.floorY));
      }},
+    {"bigDragon", [](const EnemySpawn& spawn) -> Enemy* { return N18BigDragon::create(spawn.type); }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));

@@ -176,3 +176,15 @@ TEST_F(N15SorcererTest, AStarThatWouldBeatItCapturesItAndAWeakerOneShakesIt) {
         }
     }
 }
+
+TEST_F(N15SorcererTest, TheTileMapMakesItWithTheTagOfItsKind) {
+    startLevel({enemyAt("sorcerer", 3000, 201, {{"id", "1"}})});
+    ASSERT_EQ(level->enemies.size(), 1u);
+    auto* sorcerer = dynamic_cast<N15Sorcerer*>(level->enemies.at(0));
+    ASSERT_NE(sorcerer, nullptr);
+    EXPECT_EQ(sorcerer->getTag(), 28);
+    EXPECT_EQ(sorcerer->hp, 125);
+    EXPECT_EQ(sorcerer->attack, 35);
+    EXPECT_EQ(sorcerer->gold, 16);
+    EXPECT_EQ(sorcerer->getBoundingBox(), engine::Rect(3000 - 95, 201, 190, 310));
+}
