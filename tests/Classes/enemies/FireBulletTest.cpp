@@ -216,9 +216,11 @@ TEST_F(FireBulletTest, TheFloorFlameRunsLeftBelowTheColumnByMap) {
         FireBullet* column = FireBullet::breathe(addBoss(Vec2(3000, 300)), bigDragonBreath());
         const float x = column->getPositionX();
         if (c.delay == 0) {
+            column->retain();
             stepSeconds(2.1f);
             EXPECT_EQ(floorFlames(), 0);
             EXPECT_EQ(column->getParent(), nullptr);
+            column->release();
             continue;
         }
         stepFrames(frames(c.delay) - 1);
