@@ -42,4 +42,12 @@ if [ "${1:-}" = "enemies" ]; then
   fresh_player
   set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
+# "./run.sh dragon" plays the big dragon's level of map 9: bullets drawn on the way beat the
+# sorcerer, a jump takes the hero onto the raised stand, where it stops short of the dragon, reads
+# its introduction and fires at it until it is beaten; the dragon pays its gold, says its last
+# line and flies away, and the hero walks on to the end and saves the result.
+if [ "${1:-}" = "dragon" ]; then
+  fresh_player
+  set -- level --peer-server 9 5 2400 shot:150 shot:190 shot:230 shot:270 485 fight:1
+fi
 exec "./$build_dir/app/lumivar" "$@"
