@@ -21,7 +21,9 @@ fresh_player() {
 }
 # With no arguments the host plays the game from its logo as a new player: the main menu, a
 # nickname typed and accepted, the log-in, the shop and the play-mode chooser, the world map
-# and its first level played to its result, with the peer game server on loopback.
+# and its first level played to its result, with the peer game server on loopback; back on the
+# main menu, two free-diamond videos buy a gold pack, its gold buys light 2 in the shop, and the
+# collection book is opened.
 if [ $# -eq 0 ]; then
   fresh_player
   exec "./$build_dir/app/lumivar"
@@ -49,5 +51,13 @@ fi
 if [ "${1:-}" = "dragon" ]; then
   fresh_player
   set -- level --peer-server 9 5 2400 shot:150 shot:190 shot:230 shot:270 485 fight:1
+fi
+# "./run.sh darkcat" plays the dark cat's level: the boss wakes, leaves its copy at home, calls
+# down its three stones and fights from them while the player stops and draws line after line
+# aimed at it; beaten, it drops the hourglass card and fades away with its stones and its copy,
+# and the player walks on to win the level.
+if [ "${1:-}" = "darkcat" ]; then
+  fresh_player
+  set -- level 5 6 1700
 fi
 exec "./$build_dir/app/lumivar" "$@"
