@@ -217,20 +217,23 @@ void FireBullet::burnStones(Cat* cat) {
 }
 
 // The burn outlives the column: it runs on the stone itself.
-void FireBullet::burnAway(Node* stone) {
+void FireBullet::burnAway(MagicSpecialBullet* stone) {
     stone->runAction(Sequence::create(ScaleTo::create(kStoneBurnSeconds, kStoneBurnScale),
-                                      FadeOut::create(kStoneFadeSeconds), CallFunc::create([stone] {
-                                          auto* burnt = static_cast<MagicSpecialBullet*>(stone);
-                                          Node* map = burnt->getParent();
-                                          auto* layer = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
-                                          burnt->retain();
-                                          if (layer) {
-                                              layer->getCat()->removeSpecialBulletFromVector(burnt);
-                                              layer->blocks.eraseObject(burnt);
-                                          }
-                                          burnt->removeFromParent();
-                                          burnt->release();
-                                      })));
+                                      FadeOut::create(kStoneFadeSeconds),
+                                      CallFunc::create([stone] { removeBurntStone(stone); })));
+}
+
+// Out of the hero's stones and the level's blocks, then off the map.
+void FireBullet::removeBurntStone(MagicSpecialBullet* stone) {
+    Node* map = stone->getParent();
+    auto* layer = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    stone->retain();
+    if (layer) {
+        layer->getCat()->removeSpecialBulletFromVector(stone);
+        layer->blocks.eraseObject(stone);
+    }
+    stone->removeFromParent();
+    stone->release();
 }
 
 void FireBullet::addAnimate(float) {

@@ -4,7 +4,7 @@
 #include "nodes/ProgressTimer.h"
 
 class Cat;
-class MapLayer;
+class MagicSpecialBullet;
 
 // The breath of fire of the dragon bosses: a slanted column of flame, a child of the tile map,
 // that unrolls from its top end while it swings, then shrinks toward its foot and goes. It is
@@ -51,7 +51,8 @@ private:
     void burnHero(Cat* cat);
     void breakGlider(Cat* cat, engine::Node* glider);
     void burnStones(Cat* cat);
-    static void burnAway(engine::Node* stone);
+    static void burnAway(MagicSpecialBullet* stone);
+    static void removeBurntStone(MagicSpecialBullet* stone);
     void scheduleFloorFlame();
     void endLife();
 
