@@ -44,6 +44,14 @@ if [ "${1:-}" = "enemies" ]; then
   fresh_player
   set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
+# "./run.sh dragon" plays the big dragon's level of map 9: bullets drawn on the way beat the
+# sorcerer, a jump takes the hero onto the raised stand, where it stops short of the dragon, reads
+# its introduction and fires at it until it is beaten; the dragon pays its gold, says its last
+# line and flies away, and the hero walks on to the end and saves the result.
+if [ "${1:-}" = "dragon" ]; then
+  fresh_player
+  set -- level --peer-server 9 5 2400 shot:150 shot:190 shot:230 shot:270 485 fight:1
+fi
 # "./run.sh darkcat" plays the dark cat's level: the boss wakes, leaves its copy at home, calls
 # down its three stones and fights from them while the player stops and draws line after line
 # aimed at it; beaten, it drops the hourglass card and fades away with its stones and its copy,

@@ -4,6 +4,7 @@ class DialogLabel;
 class UILayer;
 
 namespace engine {
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -32,6 +33,7 @@ private:
 
     UILayer* hud() const;
     DialogLabel* standingDialogue() const;
+    static DialogLabel* standingDialogueAmong(const engine::Node* parent);
     bool heroHurtPassed();
     int readAndClose(DialogLabel* dialogue);
     void holdWalk(UILayer* hud);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "BossFight.h"
 #include "DarkCatWatch.h"
 #include "FrameClock.h"
 #include "HudPlayer.h"
@@ -31,7 +32,9 @@
 #include "enemies/N07FlyDragon.h"
 #include "enemies/N09Rabbit.h"
 #include "enemies/N13Bat.h"
+#include "enemies/N15Sorcerer.h"
 #include "enemies/N16IceBird.h"
+#include "enemies/N18BigDragon.h"
 #include "enemies/Z01Chrysanthemum.h"
 #include "engine.h"
 #include "gesture/SampleGestures.h"
@@ -59,12 +62,13 @@ const char* const kPeerServerOption = "--peer-server";
 const char* const kRiskOption = "--risk";
 const char* const kUsage =
     "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
-    "seed:FRAME | shot:FRAME | cat:FRAME ...]\n";
+    "seed:FRAME | shot:FRAME | cat:FRAME | fight:FRAME ...]\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
 const char* const kSeedPrefix = "seed:";
 const char* const kShotPrefix = "shot:";
 const char* const kCatHeadPrefix = "cat:";
+const char* const kFightPrefix = "fight:";
 // The cat-head figure has some 450 points, drawn every fourth one, and begins on the ring
 // around the head, this far to its left on the screen.
 constexpr size_t kCatHeadFigureStride = 4;
@@ -103,13 +107,16 @@ const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301
                                     "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
-// pictures, the bursts of the small dragon's bolt and of the flower's seed, and the cards.
+// pictures, the bursts of the small dragon's bolt and of the flower's seed, the cards, and the
+// sorcerer's and the dragons' shots.
 const char* const kStartUpSheets[] = {"ui_res.plist",
                                       "player/cat01/lightningBullet1.plist",
                                       "player/lightning_boom.plist",
                                       "ui02.plist",
                                       "npc/enemy_boom.plist",
-                                      "catCard01.plist"};
+                                      "catCard01.plist",
+                                      "npc/n15/n15_magic.plist",
+                                      "npc/n18/n18_bullet.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter.
@@ -124,6 +131,13 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
     {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
     {"fire", "x02%02d.png", 0, 14, 0.12f},
+    // The sorcerer's bolt and its burst; the dragons' fire column, its floor flame, their wind
+    // and the big dragon's fireball's burst.
+    {ANIM_N15_MAGIC, "x05%02d.png", 0, 8, 0.1f},
+    {ANIM_N15_FLOOR, "x07%02d.png", 0, 5, 0.1f},
+    {ANIM_N18_FIRE_FLOOR, "x16%02d.png", 3, 2, 0.1f},
+    {ANIM_N18_WIND, "x18%02d.png", 0, 6, 0.12f},
+    {ANIM_N18_BALL_BOOM, "x17%02d.png", 0, 6, 0.1f},
 };
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
@@ -452,6 +466,8 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N07FlyDragon>, "fly dragon"},
         {is<N13Bat>, "bat"},
         {is<N16IceBird>, "ice bird"},
+        {is<N15Sorcerer>, "sorcerer"},
+        {is<N18BigDragon>, "big dragon"},
         {is<N00Cat>, "dark cat"},
     };
     for (const Named& kind : kinds) {
@@ -666,6 +682,10 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
             valid = positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
             continue;
         }
+        if (std::strncmp(argv[i], kFightPrefix, std::strlen(kFightPrefix)) == 0) {
+            valid = positiveNumber(argv[i] + std::strlen(kFightPrefix), &script->fightFrame);
+            continue;
+        }
         const struct {
             const char* prefix;
             std::vector<int>* frames;
@@ -805,6 +825,9 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     if (script.catHeadFrame > 0) {
         std::printf(", the cat-head figure drawn at %d", script.catHeadFrame);
     }
+    if (script.fightFrame > 0) {
+        std::printf(", the boss fought from %d", script.fightFrame);
+    }
     std::printf("; every tip is read and tapped closed\n");
     auto enemies = std::make_unique<EnemyWatch>(level);
     std::printf("frame  hero x      hero y     state      lives    hp     camera x      clock      gold  enemies\n");
@@ -817,6 +840,8 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     std::unique_ptr<ScriptedStroke> stroke;
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
+    std::unique_ptr<BossFight> bossFight =
+        script.fightFrame > 0 ? std::make_unique<BossFight>(level, script.fightFrame) : nullptr;
     DarkCatWatch darkCatWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
         if (frame == script.catHeadFrame) {
@@ -852,6 +877,9 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         }
         if (cat->normalBullets.size() > bulletsBefore) {
             traceBullet(frame, cat);
+        }
+        if (bossFight) {
+            bossFight->step(frame, player);
         }
         const bool jumps =
             std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end();

@@ -30,6 +30,9 @@ public:
         // The frame at which the player stops and starts the cat-head figure around the level's
         // first cat head, then taps its card large and into the book; 0 never.
         int catHeadFrame = 0;
+        // The frame from which the player stops before the level's boss and fires at it until it
+        // is beaten; 0 never.
+        int fightFrame = 0;
         // Starts the peer game server on loopback and points the game at it.
         bool peerServer = false;
         // Risk mode rather than running mode: the music puzzles and their boxes are placed.

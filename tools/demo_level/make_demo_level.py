@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies) and of map 4
-(levels 1 and 4) and the small pictures, sheets and particles their runs look up, with those of
-the world map, the level choice and the loading scene on the way to a level, into assets/ (the
+"""Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies), of map 4
+(levels 1 and 4) and of map 9 (level 5, the big dragon) and the small pictures, sheets and
+particles their runs look up, with those of the world map, the level choice and the loading
+scene on the way to a level, into assets/ (the
 skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs are
 meant to be committed, and running the script again rewrites them byte for byte.
 
@@ -856,6 +857,61 @@ PICTURES += [("magicBook/u%d.png" % number, *SPELL_PICTURE, (90, 110, 200, 255))
 PICTURES += [("magicBook/u%d.png" % number, *DIARY_PICTURE, (200, 160, 110, 255)) for number in DIARY_PICTURES]
 
 
+# The dragon level of map 9, level 5: a sorcerer on the ground on the way, then a raised stretch
+# whose right end is the hero's stand 1000 px before the big dragon, under a short roof. From
+# there the dragon's gust passes below the stand, its steeper fireballs burst on the stand's face
+# and the flatter ones on the roof or over the hero's head, and its fire column falls short.
+DRAGON_COLUMNS = 80
+DRAGON_BIRTH_POINT = (400, 260)
+DRAGON_END_X = 7400
+DRAGON_STAND_COLUMNS = range(30, 41)  # on STEP_ROWS, its top at y 400
+DRAGON_ROOF_COLUMNS = range(39, 44)
+DRAGON_ROOF_ROW = 8  # counted from the top: map y 700 to 800
+DRAGON_ENEMIES = [
+    ("sorcerer", 2400, 201, [("id", 0)]),
+    ("bigDragon", 5000, 201, [("id", 0)]),
+]
+# The big dragon's fireball, in the enemy shots' sheet.
+ENEMY_SHOT_FRAMES += [("n1800.png", (500, 0, 80, 80))]
+
+
+def dragon_floor_rows():
+    rows = [[0] * DRAGON_COLUMNS for _ in range(ROWS)]
+    for column in range(DRAGON_COLUMNS):
+        for row in GROUND_ROWS:
+            rows[row][column] = FLOOR_FIRST_GID + 5 * (row - GROUND_ROWS[0]) + column % 5
+    for column in DRAGON_STAND_COLUMNS:
+        for row in STEP_ROWS:
+            rows[row][column] = FLOOR_FIRST_GID + 5 * (row - STEP_ROWS[0]) + column % 5
+    for column in DRAGON_ROOF_COLUMNS:
+        rows[DRAGON_ROOF_ROW][column] = FLOOR_FIRST_GID + column % 5
+    return rows
+
+
+def dragon_tmx():
+    layers = [("bg2", backdrop_rows(2, 4, 0)), ("floor", dragon_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", DRAGON_BIRTH_POINT[0]),
+                               ("y", file_y(DRAGON_BIRTH_POINT[1]))], "<point/>")] +
+                 [enemy_object(*enemy) for enemy in DRAGON_ENEMIES])
+    groups.group("items", [point_object("end", "endPos", DRAGON_END_X, 200)])
+    stand_left, stand_right = DRAGON_STAND_COLUMNS[0] * TILE, (DRAGON_STAND_COLUMNS[-1] + 1) * TILE
+    roof_left, roof_right = DRAGON_ROOF_COLUMNS[0] * TILE, (DRAGON_ROOF_COLUMNS[-1] + 1) * TILE
+    roof_bottom = MAP_HEIGHT - (DRAGON_ROOF_ROW + 1) * TILE
+    groups.group("physics", [
+        ([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", DRAGON_COLUMNS * TILE), ("height", 200)], None),
+        ([("type", "polyline"), ("x", stand_left), ("y", file_y(200))],
+         '<polyline points="0,0 0,-200 %d,-200 %d,0"/>' % (stand_right - stand_left, stand_right - stand_left)),
+        ([("type", "box"), ("x", roof_left), ("y", file_y(roof_bottom, TILE)), ("width", roof_right - roof_left),
+          ("height", TILE)], None),
+    ])
+    tile_sets = [
+        (FLOOR_FIRST_GID, "floor1", "floor1.png", 500, 200, 10),
+        (TREE_FIRST_GID, "tree11", "tree11.png", 400, 200, 8),
+    ]
+    return map_xml(DRAGON_COLUMNS, tile_sets, layers, groups)
+
+
 def plist_string(text):
     return "<string>%s</string>" % text
 
@@ -895,6 +951,7 @@ def outputs():
         "map/map04/s401.tmx": castle_tmx(),
         "map/map04/s404.tmx": vine_tmx(),
         "map/map03/s303.tmx": thorn_tmx(),
+        "map/map01/s905.tmx": dragon_tmx(),
         "map/map01/s506.tmx": dark_cat_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
