@@ -183,12 +183,12 @@ TEST_F(EnemyFactoryTest, MadeEnemiesStandOnTheMapWithTagDepthAndHiddenBar) {
 TEST_F(EnemyFactoryTest, ATypeWithoutStatsOrAKindNotYetMadeIsSkippedWithALogLine) {
     logCapture().clear();
     startLevel({enemyAt("rabbit", 3000, 201, {{"id", "2"}}), enemyAt("dragon", 3000, 900, {{"id", "-1"}}),
-                enemyAt("witch", 3000, 900), enemyAt("rabbit", 3200, 201)});
+                enemyAt("sorcerer", 3000, 900), enemyAt("rabbit", 3200, 201)});
     ASSERT_EQ(level->enemies.size(), 1u);
     EXPECT_EQ(level->enemies.at(0)->getPositionX(), 3200);
     EXPECT_TRUE(logCapture().contains("no rabbit of type 2"));
     EXPECT_TRUE(logCapture().contains("no small dragon of type -1"));
-    EXPECT_TRUE(logCapture().contains("no enemy of kind \"witch\""));
+    EXPECT_TRUE(logCapture().contains("no enemy of kind \"sorcerer\""));
 }
 
 TEST_F(EnemyFactoryTest, PlayModesChooseWhichEnemiesTheLevelStartsWith) {
