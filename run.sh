@@ -42,4 +42,13 @@ if [ "${1:-}" = "enemies" ]; then
   fresh_player
   set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
+# "./run.sh golem" plays the stone golem's teaching level of map 2: held back by a low wall, the
+# hero wakes the sleeping golem with two shots; the golem stretches, slams the stone card down
+# and walks off the screen, the light gives its tip, and the hero jumps the wall and walks on
+# under the ledge from which a frog spits its ring of eight shots. The trace shows the golem's
+# states, the card, the frog's shots and the tip.
+if [ "${1:-}" = "golem" ]; then
+  fresh_player
+  set -- level 2 1 1900 shot:420 shot:540 960
+fi
 exec "./$build_dir/app/lumivar" "$@"

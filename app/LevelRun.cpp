@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "BossWatch.h"
 #include "FrameClock.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
@@ -27,9 +28,14 @@
 #include "enemies/N04SmallTreeSpirit.h"
 #include "enemies/N05BigTreeSpirit.h"
 #include "enemies/N07FlyDragon.h"
+#include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
+#include "enemies/N10Roller.h"
+#include "enemies/N12Witch.h"
 #include "enemies/N13Bat.h"
+#include "enemies/N14Dog.h"
 #include "enemies/N16IceBird.h"
+#include "enemies/N17Frog.h"
 #include "enemies/Z01Chrysanthemum.h"
 #include "engine.h"
 #include "gesture/SampleGestures.h"
@@ -101,9 +107,15 @@ const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301
                                     "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
-// pictures, and the bursts of the small dragon's bolt and of the flower's seed.
-const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
-                                      "player/lightning_boom.plist", "ui02.plist", "npc/enemy_boom.plist"};
+// pictures, the bursts of the small dragon's bolt and of the flower's seed, the golem's sand
+// and the burst of the witch's shots.
+const char* const kStartUpSheets[] = {"ui_res.plist",
+                                      "player/cat01/lightningBullet1.plist",
+                                      "player/lightning_boom.plist",
+                                      "ui02.plist",
+                                      "npc/enemy_boom.plist",
+                                      "map/map02/sand.plist",
+                                      "npc/n15/n15_magic.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter.
@@ -118,6 +130,8 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
     {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
     {"fire", "x02%02d.png", 0, 14, 0.12f},
+    {ANIM_SAND, "x040%d.png", 0, 10, 0.05f},
+    {ANIM_N15_FLOOR, "x070%d.png", 0, 5, 0.1f},
 };
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
@@ -446,6 +460,11 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N07FlyDragon>, "fly dragon"},
         {is<N13Bat>, "bat"},
         {is<N16IceBird>, "ice bird"},
+        {is<N08Stone>, "stone golem"},
+        {is<N10Roller>, "roller"},
+        {is<N17Frog>, "frog"},
+        {is<N12Witch>, "witch"},
+        {is<N14Dog>, "dog"},
     };
     for (const Named& kind : kinds) {
         if (kind.test(enemy)) {
@@ -803,6 +822,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     std::unique_ptr<ScriptedStroke> stroke;
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
+    BossWatch bossWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
         if (frame == script.catHeadFrame) {
             player.setResting(true);
@@ -842,6 +862,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         enemies->report(frame);
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
+        bossWatch.step(frame);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;

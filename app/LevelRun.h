@@ -12,8 +12,8 @@ class GameScene;
 // drawn at given frames, a stop to draw the cat-head figure and take the card it drops) and
 // prints a compact trace of the hero, the camera, the clock, the gold counter, the level's
 // moving floors, buttons, portals, vines and maze, every hit the enemies take and the gold they
-// pay, and the card; a won level ends the trace with its result, what it saved and, with the
-// peer game server, the server's answer to its upload.
+// pay, what the bosses and frogs do, and the cards; a won level ends the trace with its result,
+// what it saved and, with the peer game server, the server's answer to its upload.
 class LevelRun {
 public:
     struct Script {

@@ -522,7 +522,7 @@ LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
 # The enemies' hit spark and the hero's, the small dragon's bolt, the flower's seed, the small
 # tree spirit's shot, the bat's burst, the fly dragon's wind, the ice bird's ball, the phantom's
-# lantern and the big tree spirit's wave.
+# lantern, the big tree spirit's wave, the frog's shot and the witch's falling shot.
 ENEMY_SHOT_FRAMES = [
     ("m2004.png", (0, 0, 64, 64)),
     ("m2003.png", (280, 64, 64, 64)),
@@ -534,6 +534,8 @@ ENEMY_SHOT_FRAMES = [
     ("n1600.png", (220, 64, 60, 60)),
     ("n0202.png", (0, 164, 200, 240)),
     ("n0501.png", (200, 164, 300, 200)),
+    ("n1700.png", (500, 0, 60, 60)),
+    ("n1200.png", (500, 64, 100, 100)),
 ]
 # The bursts of the small dragon's bolt and of the flower's seed, six frames each.
 ENEMY_BOOM_FRAMES = grid(["n030%d.png" % i for i in range(1, 7)] + ["n00z10%d.png" % i for i in range(1, 7)],
@@ -566,6 +568,10 @@ WORLD_MAP_SHEET_FRAMES = [
 ]
 # The cemetery world's sky, behind the thorn level.
 CEMETERY_SHEET_FRAMES = [("m0200.png", (0, 0, 128, 96))]
+# The mountain world's sky and the rock in its corner, behind the golem's level.
+MOUNTAIN_SHEET_FRAMES = [("m0100.png", (0, 0, 128, 96)), ("m0126x4.png", (128, 0, 64, 64))]
+# The seven spell cards, seed, star, hourglass, door, stone, moon and lightning.
+MAGIC_CARD_FRAMES = grid(["m100%d.png" % i for i in range(7)], (100, 140), 4)
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES),
     ("jigsaw/jigsaw01.plist", "jigsaw01.png", (230, 170, 80, 255), grid(JIGSAW_PIECES, (JIGSAW_PIECE, JIGSAW_PIECE), 2)),
@@ -573,11 +579,11 @@ SHEETS = [
     ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
     ("npc/enemy_boom.plist", "enemy_boom.png", (255, 160, 80, 255), ENEMY_BOOM_FRAMES),
     ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
-    # The other shared sheets the loading scene loads before every level; the demo levels use
-    # none of their frames.
-    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), [("m201_stub.png", (0, 0, 16, 16))]),
+    # The other shared sheets the loading scene loads before every level: the skies of the
+    # mountain and the cemetery worlds, and the spell cards.
+    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), MOUNTAIN_SHEET_FRAMES),
     ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), CEMETERY_SHEET_FRAMES),
-    ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), [("magicCard_stub.png", (0, 0, 16, 16))]),
+    ("magicCard.plist", "magicCard.png", (200, 160, 230, 255), MAGIC_CARD_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
     ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
@@ -760,6 +766,70 @@ def thorn_tmx():
     return map_xml(THORN_COLUMNS, tile_sets, layers, groups)
 
 
+# The golem's level of map 2, level 1: the stone golem sleeps behind a low wall that holds the
+# hero back while it wakes under the hero's shots, stretches, slams the stone card down and walks
+# off; over the golem a frog spits its ring from a ledge, which the hero passes beneath once it
+# has jumped the wall.
+GOLEM_COLUMNS = 70
+GOLEM_BIRTH_POINT = (400, 260)
+GOLEM_END_X = 6500
+GOLEM_WALL_COLUMNS = range(24, 26)
+# One row high: the hero's shots fly over it.
+GOLEM_WALL_ROW = 13
+GOLEM_WALL_HEIGHT = 100
+GOLEM_STONE = (3300, 201)
+# The ledge's one row, its top at y 800, out of the hero's reach; the frog's home and the columns
+# of 200 px it lands between are on it.
+GOLEM_LEDGE_COLUMNS = range(30, 36)
+GOLEM_LEDGE_ROW = 8
+GOLEM_LEDGE_TOP = 800
+GOLEM_FROG = (3300, GOLEM_LEDGE_TOP + 1)
+GOLEM_FROG_LANDING = (16, 17)
+GOLEM_FLOOR_FIRST_GID = 1  # two solid kinds of the mountain world
+GOLEM_PICTURES = [
+    ("map/map02/floor.png", 200, 100, (120, 100, 80, 255)),
+    # The result panel's board of the mountain world.
+    ("ui/u1007.png", 1500, 1100, (150, 130, 110, 255)),
+]
+PICTURES += GOLEM_PICTURES
+
+
+def golem_floor_rows():
+    rows = [[0] * GOLEM_COLUMNS for _ in range(ROWS)]
+    for column in range(GOLEM_COLUMNS):
+        for row in GROUND_ROWS:
+            rows[row][column] = GOLEM_FLOOR_FIRST_GID + column % 2
+    for column in GOLEM_WALL_COLUMNS:
+        rows[GOLEM_WALL_ROW][column] = GOLEM_FLOOR_FIRST_GID + column % 2
+    for column in GOLEM_LEDGE_COLUMNS:
+        rows[GOLEM_LEDGE_ROW][column] = GOLEM_FLOOR_FIRST_GID + column % 2
+    return rows
+
+
+def golem_tmx():
+    layers = [("floor", golem_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    stone = enemy_object("stone", GOLEM_STONE[0], GOLEM_STONE[1],
+                         [("leftPosX", GOLEM_STONE[0] - 600), ("leftPosY", GOLEM_STONE[1])])
+    frog = enemy_object("frog", GOLEM_FROG[0], GOLEM_FROG[1],
+                        [("id", 0), ("startGidX", GOLEM_FROG_LANDING[0]), ("endGidX", GOLEM_FROG_LANDING[1]),
+                         ("gidY", GOLEM_LEDGE_TOP // TILE)])
+    groups.group("objects", [([("name", "birthPoint"), ("x", GOLEM_BIRTH_POINT[0]),
+                               ("y", file_y(GOLEM_BIRTH_POINT[1]))], "<point/>"), stone, frog])
+    groups.group("items", [point_object("end", "endPos", GOLEM_END_X, 200)])
+    wall_left, wall_right = GOLEM_WALL_COLUMNS[0] * TILE, (GOLEM_WALL_COLUMNS[-1] + 1) * TILE
+    groups.group("physics", [
+        ([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", GOLEM_COLUMNS * TILE), ("height", 200)], None),
+        ([("type", "polyline"), ("x", wall_left), ("y", file_y(200))],
+         '<polyline points="0,0 0,-%d %d,-%d %d,0"/>'
+         % (GOLEM_WALL_HEIGHT, wall_right - wall_left, GOLEM_WALL_HEIGHT, wall_right - wall_left)),
+        ([("type", "box"), ("x", GOLEM_LEDGE_COLUMNS[0] * TILE), ("y", file_y(GOLEM_LEDGE_TOP)),
+          ("width", len(GOLEM_LEDGE_COLUMNS) * TILE), ("height", TILE)], None),
+    ])
+    tile_sets = [(GOLEM_FLOOR_FIRST_GID, "floor2", "floor.png", 200, 100, 2)]
+    return map_xml(GOLEM_COLUMNS, tile_sets, layers, groups)
+
+
 # The main menu and the popups it opens on the way to the world map draw from the menu sheets:
 # start02 holds the menu's buttons and the nickname dialog, start03 the shop's cat page and
 # start04 the play-mode chooser. Buttons are large enough to be tapped at their centres.
@@ -832,6 +902,7 @@ def outputs():
         "map/map04/s401.tmx": castle_tmx(),
         "map/map04/s404.tmx": vine_tmx(),
         "map/map03/s303.tmx": thorn_tmx(),
+        "map/map02/s201.tmx": golem_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
     }
