@@ -132,7 +132,7 @@ void BossWatch::watchNewcomers() {
                 std::any_of(bosses.begin(), bosses.end(), [enemy](const Boss& boss) { return boss.enemy == enemy; });
             if (!seen) {
                 enemy->retain();
-                bosses.push_back({enemy, -1, nullptr});
+                bosses.push_back({enemy, -1, nullptr, true});
             }
         } else if (auto* frog = dynamic_cast<N17Frog*>(enemy)) {
             const bool seen =
@@ -160,6 +160,10 @@ void BossWatch::traceBoss(int frame, Boss& boss) {
         std::printf("%5d  %s says line %d\n", frame, name, bubble->getTextId());
     }
     boss.bubble = bubble;
+    if (boss.onMap && !boss.enemy->getParent()) {
+        std::printf("%5d  %s is gone from the map\n", frame, name);
+    }
+    boss.onMap = boss.enemy->getParent() != nullptr;
 }
 
 // The ring's counter starts again once its last shot is out.

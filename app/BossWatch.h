@@ -11,8 +11,9 @@ class MapLayer;
 class N17Frog;
 
 // Follows, in the trace, what the level's bosses and frogs do beyond their hit points: each
-// change of the stone golem's and the witch's state, each line a boss speaks, each shot of a
-// frog's ring and the ring's end, and each spell card that drops and where it comes to rest.
+// change of the stone golem's and the witch's state, each line a boss speaks, a boss leaving the
+// map, each shot of a frog's ring and the ring's end, and each spell card that drops and where
+// it comes to rest.
 class BossWatch {
 public:
     explicit BossWatch(MapLayer* level);
@@ -28,6 +29,7 @@ private:
         Enemy* enemy;
         int status;
         const DialogLabel* bubble;
+        bool onMap;
     };
     struct Frog {
         N17Frog* frog;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/UserInfo.h"
+#include "enemies/Enemy.h"
 #include "hero/Cat.h"
 #include "hud/DialogLabel.h"
 #include "hud/UILayer.h"
@@ -12,6 +13,7 @@
 #include "scene/Scene.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
+#include "tilemap/TileMap.h"
 
 namespace {
 
@@ -22,15 +24,33 @@ engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->
 
 engine::Vec2 onScreen(const engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 
+DialogLabel* standingDialogueOf(const engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren()) {
+        auto* dialogue = dynamic_cast<DialogLabel*>(child);
+        if (dialogue && dialogue->getChildByTag(DialogLabel::kPanelTag) && !dialogue->getIsClosing()) {
+            return dialogue;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 UILayer* HudPlayer::hud() const { return dynamic_cast<UILayer*>(_level->getChildByTag(GameScene::TAG_UI)); }
 
-// The dialogues of a level that take touches are those with a panel.
+// The dialogues of a level that take touches are those with a panel: on the level scene, or a
+// speaker's bubble over an enemy on the tile map.
 DialogLabel* HudPlayer::standingDialogue() const {
-    for (engine::Node* child : _level->getChildren()) {
-        auto* dialogue = dynamic_cast<DialogLabel*>(child);
-        if (dialogue && dialogue->getChildByTag(DialogLabel::kPanelTag) && !dialogue->getIsClosing()) {
+    if (DialogLabel* dialogue = standingDialogueOf(_level)) {
+        return dialogue;
+    }
+    auto* level = dynamic_cast<MapLayer*>(_level->getChildByTag(GameScene::TAG_MAP));
+    if (!level || !level->getMap()) {
+        return nullptr;
+    }
+    for (engine::Node* child : level->getMap()->getChildren()) {
+        DialogLabel* dialogue = dynamic_cast<Enemy*>(child) ? standingDialogueOf(child) : nullptr;
+        if (dialogue) {
             return dialogue;
         }
     }

@@ -9,7 +9,7 @@ class Scene;
 
 // A player's fingers on a level's HUD, through the same touch entry as real input: one finger
 // holds walk right whenever nothing stops the level, one taps jump, and a third taps a help
-// panel or speech bubble closed once it has been read. A new player follows the tutorial's
+// panel or speech bubble, a boss's own included, closed once it has been read. A new player follows the tutorial's
 // finger hints: walk right and jump are pressed while their hints stand, and then a touch on
 // a free spot of the screen shows that the controls are learnt. A hit stands the hero even with
 // walk held, so once the hurt has passed the finger is lifted and put back.

@@ -61,9 +61,14 @@ namespace {
 const char* const kModeName = "level";
 const char* const kPeerServerOption = "--peer-server";
 const char* const kRiskOption = "--risk";
+const char* const kCatOption = "--cat=";
+const char* const kLightOption = "--light=";
+const char* const kClockOption = "--clock=";
+constexpr int kCatTypes = 5;
+constexpr int kLightTypes = 6;
 const char* const kUsage =
-    "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
-    "seed:FRAME | shot:FRAME | cat:FRAME ...]\n";
+    "usage: %s level [--peer-server] [--risk] [--cat=TYPE] [--light=TYPE] [--clock=SECONDS] MAP LEVEL FRAMES "
+    "[JUMP_FRAME | bolt:FRAME | door:FRAME | seed:FRAME | shot:FRAME | cat:FRAME ...]\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
 const char* const kSeedPrefix = "seed:";
@@ -98,8 +103,6 @@ const char* const kPlayFloor = "floor";
 const char* const kMazeStartFloor = "floor1";
 const int kMazeLevels[][2] = {{4, 4}, {7, 3}, {10, 7}};
 const char* const kPlayDoor = "door";
-constexpr int kCatType = 1;
-constexpr int kLightType = 1;
 // The profile a first start of the host creates.
 const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
@@ -140,9 +143,25 @@ const char* const kResultBallFrame = "u0205.png";
 // The result panel's buttons, in the order of its menu.
 const char* const kResultButtons[] = {"replay", "next", "home"};
 
+// A clock's start in seconds after the epoch: from the year 2000 to the year 2100.
+constexpr long long kEarliestClock = 946684800;
+constexpr long long kLatestClock = 4102444800;
+
 // Real time allowed for the server's answers; no game time passes meanwhile.
 constexpr auto kAnswerBound = std::chrono::seconds(10);
 constexpr auto kAnswerPoll = std::chrono::milliseconds(1);
+
+bool epochSeconds(const char* text, double* value) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || seconds < kEarliestClock || seconds > kLatestClock) {
+        return false;
+    }
+    *value = static_cast<double>(seconds);
+    return true;
+}
+
+bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 bool positiveNumber(const char* text, int* value) {
     char* end = nullptr;
@@ -163,8 +182,8 @@ void choosePlay(const LevelRun::Script& script) {
     });
     user->setPlayFloor(maze ? kMazeStartFloor : kPlayFloor);
     user->setPlayDoor(kPlayDoor);
-    user->setPlayCatType(kCatType);
-    user->setPlayLightType(kLightType);
+    user->setPlayCatType(script.catType);
+    user->setPlayLightType(script.lightType);
     user->setGameMode(script.riskMode ? UserInfo::MODE_RISK : UserInfo::MODE_RUNNING);
 }
 
@@ -663,8 +682,22 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
         script->riskMode = true;
         ++first;
     }
-    bool valid = argc >= first + 3 && positiveNumber(argv[first], &script->mapId) &&
-                 positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
+    bool valid = true;
+    if (argc > first && startsWith(argv[first], kCatOption)) {
+        valid = positiveNumber(argv[first] + std::strlen(kCatOption), &script->catType) && script->catType <= kCatTypes;
+        ++first;
+    }
+    if (argc > first && startsWith(argv[first], kLightOption)) {
+        valid = valid && positiveNumber(argv[first] + std::strlen(kLightOption), &script->lightType) &&
+                script->lightType <= kLightTypes;
+        ++first;
+    }
+    if (argc > first && startsWith(argv[first], kClockOption)) {
+        valid = valid && epochSeconds(argv[first] + std::strlen(kClockOption), &script->clockStart);
+        ++first;
+    }
+    valid = valid && argc >= first + 3 && positiveNumber(argv[first], &script->mapId) &&
+            positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
     for (int i = first + 3; valid && i < argc; ++i) {
         int frame = 0;
         if (std::strncmp(argv[i], kCatHeadPrefix, std::strlen(kCatHeadPrefix)) == 0) {
@@ -737,7 +770,7 @@ int LevelRun::run(const Script& script) {
         }
         std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server->port());
     }
-    FrameClock clock;
+    FrameClock clock = script.clockStart > 0 ? FrameClock(script.clockStart) : FrameClock();
     engine::Clock::install(&clock);
     engine::AppHost host;
     if (!host.start(onEngineStart)) {

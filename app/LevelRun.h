@@ -34,6 +34,13 @@ public:
         bool peerServer = false;
         // Risk mode rather than running mode: the music puzzles and their boxes are placed.
         bool riskMode = false;
+        // The played cat, 1 to 5, and its companion light, 1 to 6.
+        int catType = 1;
+        int lightType = 1;
+        // Seconds after the epoch at which the frame clock starts, so that the random choices of
+        // a run, each seeded from the clock, come out the same every time; 0 starts it at the
+        // real time.
+        double clockStart = 0;
     };
 
     // argv[1] is "level".

@@ -476,8 +476,11 @@ LEVEL_SHEET_FRAMES = [
     ("u0062.png", (346, 0, 90, 90)),
     ("u0063.png", (346, 90, 90, 90)),
     ("u0064.png", (436, 0, 90, 90)),
-    # The first cat's bullet.
+    # The first and the fifth cat's bullets.
     ("cat0101.png", (256, 180, 60, 30)),
+    ("cat0501.png", (316, 180, 60, 30)),
+    # The companion light's homing bullet.
+    ("light00.png", (376, 180, 50, 50)),
 ]
 # What the demo level's items show: the tree head, the card's frame and picture, the puzzle stone
 # and the torch's fourteen flames.
@@ -830,6 +833,51 @@ def golem_tmx():
     return map_xml(GOLEM_COLUMNS, tile_sets, layers, groups)
 
 
+# The witch's level of map 3, level 6: on ground 400 px high a low wall holds the hero back, close
+# enough to the witch beyond it for her falling shots to pass over the hero, while the dogs she
+# summons run between the wall and another one behind her. The level ends just before the wall,
+# so it is won once she and her summons are beaten.
+WITCH_COLUMNS = 60
+WITCH_BIRTH_POINT = (400, 460)
+WITCH_END_X = 1800
+WITCH_GROUND_ROWS = range(12, 16)
+WITCH_GROUND_TOP = 400
+WITCH_WALL_ROW = 11
+WITCH_WALLS = [range(20, 22), range(40, 42)]
+# Her walk's two ends.
+WITCH_LEFT_X = 2400
+WITCH_RIGHT_X = 2500
+
+
+def witch_floor_rows():
+    rows = [[0] * WITCH_COLUMNS for _ in range(ROWS)]
+    for column in range(WITCH_COLUMNS):
+        for row in WITCH_GROUND_ROWS:
+            rows[row][column] = THORN_FLOOR_FIRST_GID + column % 2
+    for wall in WITCH_WALLS:
+        for column in wall:
+            rows[WITCH_WALL_ROW][column] = THORN_FLOOR_FIRST_GID + column % 2
+    return rows
+
+
+def witch_tmx():
+    layers = [("floor", witch_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    witch = enemy_object("witch", WITCH_RIGHT_X, WITCH_GROUND_TOP + 1,
+                         [("id", 0), ("leftPosX", WITCH_LEFT_X), ("leftPosY", WITCH_GROUND_TOP + 1)])
+    groups.group("objects", [([("name", "birthPoint"), ("x", WITCH_BIRTH_POINT[0]),
+                               ("y", file_y(WITCH_BIRTH_POINT[1]))], "<point/>"), witch])
+    groups.group("items", [point_object("end", "endPos", WITCH_END_X, WITCH_GROUND_TOP)])
+    floors = [([("type", "box"), ("x", 0), ("y", file_y(0, WITCH_GROUND_TOP)), ("width", WITCH_COLUMNS * TILE),
+                ("height", WITCH_GROUND_TOP)], None)]
+    for wall in WITCH_WALLS:
+        floors.append(([("type", "box"), ("x", wall[0] * TILE), ("y", file_y(WITCH_GROUND_TOP, TILE)),
+                        ("width", len(wall) * TILE), ("height", TILE)], None))
+    groups.group("physics", floors)
+    tile_sets = [(THORN_FLOOR_FIRST_GID, "floor3", "floor.png", 200, 100, 2)]
+    return map_xml(WITCH_COLUMNS, tile_sets, layers, groups)
+
+
 # The main menu and the popups it opens on the way to the world map draw from the menu sheets:
 # start02 holds the menu's buttons and the nickname dialog, start03 the shop's cat page and
 # start04 the play-mode chooser. Buttons are large enough to be tapped at their centres.
@@ -903,6 +951,7 @@ def outputs():
         "map/map04/s404.tmx": vine_tmx(),
         "map/map03/s303.tmx": thorn_tmx(),
         "map/map02/s201.tmx": golem_tmx(),
+        "map/map03/s306.tmx": witch_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
     }
