@@ -21,7 +21,9 @@ fresh_player() {
 }
 # With no arguments the host plays the game from its logo as a new player: the main menu, a
 # nickname typed and accepted, the log-in, the shop and the play-mode chooser, the world map
-# and its first level played to its result, with the peer game server on loopback.
+# and its first level played to its result, with the peer game server on loopback; back on the
+# main menu, two free-diamond videos buy a gold pack, its gold buys light 2 in the shop, and the
+# collection book is opened.
 if [ $# -eq 0 ]; then
   fresh_player
   exec "./$build_dir/app/lumivar"
@@ -60,5 +62,13 @@ fi
 if [ "${1:-}" = "witch" ]; then
   fresh_player
   set -- level --cat=5 --light=6 --clock=1798000000 3 6 2100 shot:330 shot:362 shot:394 shot:426 shot:458 shot:490 shot:522 shot:554 shot:586 shot:618 shot:650 shot:682 shot:714 shot:746 shot:778 shot:810 shot:842 shot:874 shot:906 shot:938 shot:970 shot:1002 shot:1034 shot:1066 shot:1098 shot:1130 shot:1162
+fi
+# "./run.sh darkcat" plays the dark cat's level: the boss wakes, leaves its copy at home, calls
+# down its three stones and fights from them while the player stops and draws line after line
+# aimed at it; beaten, it drops the hourglass card and fades away with its stones and its copy,
+# and the player walks on to win the level.
+if [ "${1:-}" = "darkcat" ]; then
+  fresh_player
+  set -- level 5 6 1700
 fi
 exec "./$build_dir/app/lumivar" "$@"

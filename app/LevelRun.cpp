@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BossWatch.h"
+#include "DarkCatWatch.h"
 #include "FrameClock.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
@@ -22,6 +23,7 @@
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/Enemy.h"
+#include "enemies/N00Cat.h"
 #include "enemies/N01Egg.h"
 #include "enemies/N02Phantom.h"
 #include "enemies/N03Dragon.h"
@@ -110,13 +112,14 @@ const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301
                                     "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
-// pictures, the bursts of the small dragon's bolt and of the flower's seed, the golem's sand
-// and the burst of the witch's shots.
+// pictures, the bursts of the small dragon's bolt and of the flower's seed, the cards, the
+// golem's sand and the burst of the witch's shots.
 const char* const kStartUpSheets[] = {"ui_res.plist",
                                       "player/cat01/lightningBullet1.plist",
                                       "player/lightning_boom.plist",
                                       "ui02.plist",
                                       "npc/enemy_boom.plist",
+                                      "catCard01.plist",
                                       "map/map02/sand.plist",
                                       "npc/n15/n15_magic.plist"};
 struct StartUpAnimation {
@@ -479,6 +482,7 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N07FlyDragon>, "fly dragon"},
         {is<N13Bat>, "bat"},
         {is<N16IceBird>, "ice bird"},
+        {is<N00Cat>, "dark cat"},
         {is<N08Stone>, "stone golem"},
         {is<N10Roller>, "roller"},
         {is<N17Frog>, "frog"},
@@ -615,16 +619,20 @@ void traceBullet(int frame, const Cat* cat) {
 void LevelRun::awaitUploads(const char* what) {
     std::printf("%s answered by the server: ", what);
     std::fflush(stdout);
+    if (!awaitReplies()) {
+        std::printf("(no answer)\n");
+    }
+    std::fflush(stdout);
+}
+
+bool LevelRun::awaitReplies() {
     engine::HttpClient* client = engine::HttpClient::getInstance();
     const auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
     while (client->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
         engine::Director::getInstance()->stepFrame(0);
         std::this_thread::sleep_for(kAnswerPoll);
     }
-    if (client->getPendingCount() > 0) {
-        std::printf("(no answer)\n");
-    }
-    std::fflush(stdout);
+    return client->getPendingCount() == 0;
 }
 
 namespace {
@@ -655,17 +663,20 @@ void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
                     panel->getBestTime());
         tracePanel(panel);
     }
+    // Read apart from the profile in memory, which a second load would append the owned items to.
     MySqlite* db = MySqlite::getInstance();
-    UserInfo* user = UserInfo::getInstance();
     db->openSqlite();
+    db->openStrategySqlite();
     const int bestTime = db->getLevelFastTime(script.mapId, script.levelId);
     const int score = db->getLevelScore(script.mapId, script.levelId);
     const int balls = db->getLevelBall(script.mapId, script.levelId);
-    db->initUserInfoFromDB();
+    MySqlite::UserData saved;
+    db->assembleUserData(saved);
     db->closeSqlite();
+    db->closeStrategySqlite();
     std::printf("saved: level %d-%d best time %d s, score %d, balls %d; player %s gold %d, balls %d, score %d\n",
-                script.mapId, script.levelId, bestTime, score, balls, user->name.c_str(), user->getGold(),
-                user->getBall(), user->score);
+                script.mapId, script.levelId, bestTime, score, balls, saved.name.c_str(), saved.goldNum, saved.ballNum,
+                saved.score);
 }
 
 }  // namespace
@@ -856,6 +867,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
     BossWatch bossWatch(level);
+    DarkCatWatch darkCatWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
         if (frame == script.catHeadFrame) {
             player.setResting(true);
@@ -873,6 +885,12 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         }
         if (std::find(script.shotFrames.begin(), script.shotFrames.end(), frame) != script.shotFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(shotStroke());
+        }
+        if (!stroke || stroke->isDone()) {
+            const FingerRecognizer::Path2D aimed = darkCatWatch.aimedLine();
+            if (!aimed.empty()) {
+                stroke = std::make_unique<ScriptedStroke>(aimed);
+            }
         }
         const size_t boltsBefore = boltCount(cat);
         const size_t bulletsBefore = cat->normalBullets.size();
@@ -896,6 +914,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
         bossWatch.step(frame);
+        darkCatWatch.step(frame, player);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;

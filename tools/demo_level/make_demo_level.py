@@ -72,12 +72,9 @@ ENEMIES = [
 def png(width, height, rgba):
     """A PNG of one colour with a one-pixel darker frame, so tiles can be told apart."""
     dark = tuple(max(0, c - 60) for c in rgba[:3]) + (rgba[3],)
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            edge = x in (0, width - 1) or y in (0, height - 1)
-            rows.extend(dark if edge else rgba)
+    edge_row = b"\0" + bytes(dark) * width
+    inner_row = b"\0" + bytes(dark) + bytes(rgba) * (width - 2) + bytes(dark) if width > 1 else edge_row
+    rows = edge_row + inner_row * (height - 2) + edge_row if height > 1 else edge_row
 
     def chunk(kind, data):
         body = kind + data
@@ -482,12 +479,10 @@ LEVEL_SHEET_FRAMES = [
     # The companion light's homing bullet.
     ("light00.png", (376, 180, 50, 50)),
 ]
-# What the demo level's items show: the tree head, the card's frame and picture, the puzzle stone
-# and the torch's fourteen flames.
+# What the demo level's items show: the tree head, the puzzle stone and the torch's fourteen
+# flames; the card the tree head drops is on the start-up scene's card sheets.
 ITEM_FRAMES = [
     ("m0042.png", (0, 200, 150, 150)),
-    ("c000.png", (150, 200, 100, 140)),
-    ("c%03d.png" % CAT_CARD, (250, 200, 100, 140)),
     ("m0012.png", (350, 200, 120, 80)),
 ] + [(name, (x, y + 350, w, h)) for name, (x, y, w, h) in grid(["x02%02d.png" % i for i in range(14)], (40, 60), 7)]
 # The castle's mechanisms: the pressure button's base and plate, and the portal's stencil, frame
@@ -573,10 +568,13 @@ WORLD_MAP_SHEET_FRAMES = [
 CEMETERY_SHEET_FRAMES = [("m0200.png", (0, 0, 128, 96))]
 # The mountain world's sky and the rock in its corner, behind the golem's level.
 MOUNTAIN_SHEET_FRAMES = [("m0100.png", (0, 0, 128, 96)), ("m0126x4.png", (128, 0, 64, 64))]
-# The seven spell cards, seed, star, hourglass, door, stone, moon and lightning.
+# The dark cat's stone block, beside the forest's items.
+DARK_CAT_STONE_FRAMES = [("m0922.png", (480, 200, 150, 150))]
+# The seven spell cards, seed, star, hourglass, door, stone, moon and lightning; the golem drops
+# the stone card and the dark cat the hourglass card.
 MAGIC_CARD_FRAMES = grid(["m100%d.png" % i for i in range(7)], (100, 140), 4)
 SHEETS = [
-    ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES),
+    ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES + DARK_CAT_STONE_FRAMES),
     ("jigsaw/jigsaw01.plist", "jigsaw01.png", (230, 170, 80, 255), grid(JIGSAW_PIECES, (JIGSAW_PIECE, JIGSAW_PIECE), 2)),
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
@@ -671,7 +669,7 @@ def animation_sheet(path, texture, colour, names):
 
 START_UP_MENU_SHEETS = [
     (name + ".plist", name + ".png", (200, 200, 220, 255), [(name + "_standin.png", (0, 0, 64, 64))])
-    for name in ["start01", "ui01", "ui03", "catCard01", "catCard02"]
+    for name in ["start01", "ui03"]
 ] + [("player/cat_normalBullet.plist", "cat_normalBullet.png", (255, 255, 255, 255),
       [("cat_normalBullet_standin.png", (0, 0, 64, 64))])]
 START_UP_ANIMATION_SHEETS = [
@@ -878,6 +876,40 @@ def witch_tmx():
     return map_xml(WITCH_COLUMNS, tile_sets, layers, groups)
 
 
+# The dark cat's level of map 5, level 6: flat forest ground, its top at y 400 where the dark cat
+# lands when it jumps down from its stones, with the boss standing at home well ahead of the hero
+# and its walks bounded on the left well short of where the hero stops to fight it.
+DARK_CAT_COLUMNS = 60
+DARK_CAT_GROUND_ROWS = range(12, 16)
+DARK_CAT_BIRTH_POINT = (400, 460)
+DARK_CAT_HOME = (3400, 400)
+DARK_CAT_LEFT_GID_X = 13
+DARK_CAT_END_X = 5600
+
+
+def dark_cat_floor_rows():
+    rows = [[0] * DARK_CAT_COLUMNS for _ in range(ROWS)]
+    for column in range(DARK_CAT_COLUMNS):
+        for row in DARK_CAT_GROUND_ROWS:
+            rows[row][column] = FLOOR_FIRST_GID + column % 5 + (5 if row > DARK_CAT_GROUND_ROWS[0] else 0)
+    return rows
+
+
+def dark_cat_tmx():
+    layers = [("floor", dark_cat_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    ground_top = len(DARK_CAT_GROUND_ROWS) * TILE
+    groups.group("objects", [
+        ([("name", "birthPoint"), ("x", DARK_CAT_BIRTH_POINT[0]), ("y", file_y(DARK_CAT_BIRTH_POINT[1]))], "<point/>"),
+        enemy_object("cat", DARK_CAT_HOME[0], DARK_CAT_HOME[1], [("leftGidX", DARK_CAT_LEFT_GID_X)]),
+    ])
+    groups.group("items", [point_object("end", "endPos", DARK_CAT_END_X, ground_top)])
+    groups.group("physics", [([("type", "box"), ("x", 0), ("y", file_y(0, ground_top)),
+                               ("width", DARK_CAT_COLUMNS * TILE), ("height", ground_top)], None)])
+    tile_sets = [(FLOOR_FIRST_GID, "floor1", "floor1.png", 500, 200, 10)]
+    return map_xml(DARK_CAT_COLUMNS, tile_sets, layers, groups)
+
+
 # The main menu and the popups it opens on the way to the world map draw from the menu sheets:
 # start02 holds the menu's buttons and the nickname dialog, start03 the shop's cat page and
 # start04 the play-mode chooser. Buttons are large enough to be tapped at their centres.
@@ -902,13 +934,44 @@ MODE_CHOOSER_FRAMES = [
     ("u0200.png", (200, 200)), ("u2002.png", (600, 300)), ("u2003.png", (80, 80)), ("u0052.png", (100, 100)),
     ("u0053.png", (100, 100)), ("mode01.png", (400, 200)), ("mode02.png", (400, 200)),
 ]
+# The share panel: the friend, moments and favourites icons, the highlight under a pressed icon
+# and the halo that turns over each; its board is the menu's dialog frame.
+SHARE_PANEL_FRAMES = [("u3049.png", (200, 200)), ("u3048.png", (200, 200)), ("u3050.png", (200, 200)),
+                      ("u3051.png", (240, 240)), ("u3052.png", (260, 260))]
 SHEETS += [
-    ("start02.plist", "start02.png", (200, 200, 220, 255), shelf(MAIN_MENU_FRAMES, 2048)),
+    ("start02.plist", "start02.png", (200, 200, 220, 255), shelf(MAIN_MENU_FRAMES + SHARE_PANEL_FRAMES, 2048)),
     ("start03.plist", "start03.png", (210, 190, 230, 255), shelf(SHOP_FRAMES, 2048)),
     ("start04.plist", "start04.png", (190, 220, 200, 255), shelf(MODE_CHOOSER_FRAMES, 2048)),
 ]
 PICTURES += [("ui/u2000.png", 2048, 1536, (40, 60, 110, 255))]
 PARTICLES += [("Effect/024.plist", "particle_dot.png", -1, 30)]
+
+# The collection book. Its three tabs and their highlight are on a start-up menu sheet. Every card
+# is a picture on the card's base, all on the two cat-card sheets the start-up scene loads, so a
+# book opened from the menu after a level, whose sheets are gone by then, still finds them. The
+# open book is a board and a blank page, each drawn twice; a spell's picture and a diary page's
+# are each cut over the two pages of a spread at the widths the book cuts them.
+BOOK_TAB_FRAMES = [("u1020.png", (240, 150)), ("u1021.png", (220, 130)), ("u1022.png", (220, 130)),
+                   ("u1023.png", (220, 130))]
+CARD = (100, 140)
+CARD_COUNT = 42
+CARD_SHEET_SPLIT = 21
+CARD_NAMES = ["c%03d.png" % card for card in range(CARD_COUNT + 1)]
+SHEETS += [
+    ("ui01.plist", "ui01.png", (220, 200, 170, 255), shelf(BOOK_TAB_FRAMES, 1024)),
+    ("catCard01.plist", "catCard01.png", (240, 230, 200, 255), grid(CARD_NAMES[:CARD_SHEET_SPLIT + 1], CARD, 11)),
+    ("catCard02.plist", "catCard02.png", (230, 220, 240, 255), grid(CARD_NAMES[CARD_SHEET_SPLIT + 1:], CARD, 11)),
+]
+BOOK_BOARD = (800, 1100)
+BOOK_PAGE = (720, 1000)
+SPELL_PICTURE = (645 + 719, 882)
+DIARY_PICTURE = (699 + 699, 901)
+SPELL_PICTURES = range(1012, 1019)
+DIARY_PICTURES = range(1031, 1041)
+PICTURES += [("magicBook/u1000.png", *BOOK_BOARD, (120, 70, 40, 255)),
+             ("magicBook/u1001.png", *BOOK_PAGE, (245, 235, 205, 255))]
+PICTURES += [("magicBook/u%d.png" % number, *SPELL_PICTURE, (90, 110, 200, 255)) for number in SPELL_PICTURES]
+PICTURES += [("magicBook/u%d.png" % number, *DIARY_PICTURE, (200, 160, 110, 255)) for number in DIARY_PICTURES]
 
 
 def plist_string(text):
@@ -952,6 +1015,7 @@ def outputs():
         "map/map03/s303.tmx": thorn_tmx(),
         "map/map02/s201.tmx": golem_tmx(),
         "map/map03/s306.tmx": witch_tmx(),
+        "map/map01/s506.tmx": dark_cat_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
     }
