@@ -1,6 +1,5 @@
 #include "enemies/N12Witch.h"
 
-#include <cmath>
 #include <iterator>
 #include <new>
 
@@ -77,6 +76,8 @@ const char* const kVolleyEvent = "s065";
 const char* const kSummonSound = "sound/s066.mp3";
 const char* const kVolleySound = "sound/s065.mp3";
 
+const int kSummonedDogs = 2;
+const int kSummonedBats = 2;
 const int kSummonTag = 23;
 const int kSummonZOrder = 12;
 const float kSummonFadeSeconds = 0.7f;
@@ -99,7 +100,7 @@ const float kShotLead = 250;
 const float kShotGap = 90;
 const float kShotFallSeconds = 0.6f;
 const float kShotLandY = 450;
-// The shots fall slanting 25 degrees to the left.
+// The shots fall slanting 25 degrees to the left: tan 25 degrees.
 const float kShotSlant = 0.4663077f;
 
 }  // namespace
@@ -319,10 +320,10 @@ void N12Witch::fire1() {
         return;
     }
     Global::setSrand();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kSummonedDogs; ++i) {
         addDog();
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kSummonedBats; ++i) {
         addBat();
     }
 }
