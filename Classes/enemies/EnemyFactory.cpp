@@ -15,6 +15,7 @@
 #include "enemies/N09Rabbit.h"
 #include "enemies/N10Roller.h"
 #include "enemies/N11ThreeEye.h"
+#include "enemies/N12Witch.h"
 #include "enemies/N13Bat.h"
 #include "enemies/N14Dog.h"
 #include "enemies/N15Sorcerer.h"
@@ -51,6 +52,8 @@ const Maker kMakers[] = {
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
     {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
     {"threeEye", [](const EnemySpawn& spawn) -> Enemy* { return N11ThreeEye::create(spawn.type); }},
+    {"witch",
+     [](const EnemySpawn& spawn) -> Enemy* { return N12Witch::create(spawn.type, spawn.point, spawn.secondPoint); }},
     {"dog", [](const EnemySpawn& spawn) -> Enemy* { return N14Dog::create(spawn.type); }},
     {"sorcerer", [](const EnemySpawn& spawn) -> Enemy* { return N15Sorcerer::create(spawn.type); }},
     {"frog",

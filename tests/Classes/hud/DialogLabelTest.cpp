@@ -394,6 +394,21 @@ protected:
         return N18BigDragon::create(0);
     }
 
+    // The witch needs her skeleton too; this one was met before in her own world, so she fights as soon as
+    // she is told to rather than wait for her introduction.
+    static N12Witch* makeWitch() {
+        engine::testing::SkeletonBuilder skeleton;
+        skeleton.bone("root").slot("body", "root", "body").region("body", "body", 255, 425, 0, 212);
+        skeleton.animation("stand").translate("root", 0, 0, 0).translate("root", 1, 0, 0);
+        skeleton.writeToMemory("npc/n12/n12.json");
+        skeleton.atlas().writeToMemory("npc/n12/n12.atlas");
+        user()->setPlayMapId(3);
+        user()->ownedTips.push_back(43);
+        N12Witch* witch = N12Witch::create(0, engine::Vec2(300, 201), engine::Vec2(900, 201));
+        user()->ownedTips.pop_back();
+        return witch;
+    }
+
     template <class Boss>
     Boss* placeBoss() {
         return placeBoss(Boss::create());
@@ -438,7 +453,7 @@ private:
 };
 
 TEST_F(BossLinesTest, AnEnemysLineIsABubbleOverItsHeadThatStopsTheLevel) {
-    auto* witch = placeBoss<N12Witch>();
+    auto* witch = placeBoss(makeWitch());
     cat->setStatus(Cat::STATUS_WALK);
     for (int kind : {0, 4, 5, 9}) {
         witch->speak(kind, 43);
@@ -469,7 +484,7 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
         }
     };
     check(placeBoss(makeStone()), stones);
-    check(placeBoss<N12Witch>(), witches);
+    check(placeBoss(makeWitch()), witches);
     check(placeBoss(makeDragon()), dragons);
     check(placeBoss<N19Boss>(), finals);
 
@@ -488,7 +503,7 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
 }
 
 TEST_F(BossLinesTest, DefeatLinesRecordBothLinesAndTheBossLeaves) {
-    auto* witch = placeBoss<N12Witch>();
+    auto* witch = placeBoss(makeWitch());
     witch->retain();
     sayAndClose(witch, 44);
     EXPECT_EQ(tipItems(), (std::vector<int>{193, 194}));
