@@ -53,6 +53,33 @@ if [ "${1:-}" = "boss1" ]; then
   fresh_player
   set -- level 1 4 4800 250 310 4600 bolt:450-4500/210 shot:493-3800/210 shot:526-3800/210 shot:559-3800/210 shot:592-3800/210 shot:625-3800/210 shot:4640 shot:4680
 fi
+# "./run.sh dragon" plays the big dragon's level of map 9: bullets drawn on the way beat the
+# sorcerer, a jump takes the hero onto the raised stand, where it stops short of the dragon, reads
+# its introduction and fires at it until it is beaten; the dragon pays its gold, says its last
+# line and flies away, and the hero walks on to the end and saves the result.
+if [ "${1:-}" = "dragon" ]; then
+  fresh_player
+  set -- level --peer-server 9 5 2400 shot:150 shot:190 shot:230 shot:270 485 fight:1
+fi
+# "./run.sh golem" plays the stone golem's teaching level of map 2: held back by a low wall, the
+# hero wakes the sleeping golem with two shots; the golem stretches, slams the stone card down
+# and walks off the screen, the light gives its tip, and the hero jumps the wall and walks on
+# under the ledge from which a frog spits its ring of eight shots. The trace shows the golem's
+# states, the card, the frog's shots and the tip.
+if [ "${1:-}" = "golem" ]; then
+  fresh_player
+  set -- level 2 1 1900 shot:420 shot:540 960
+fi
+# "./run.sh witch" plays the witch's level of map 3 with the fifth cat and the sixth light, on a
+# fixed clock so that the witch's random choices come out the same each time: held back by a low
+# wall near her, the hero hears her introduction and keeps shooting while she drops a volley over
+# it and summons two dogs, which the shots beat, and two bats, which the light's homing shots
+# beat; beaten, she speaks her defeat line and fades out, and the level is won. The trace shows
+# her states, her lines, her summons and shots.
+if [ "${1:-}" = "witch" ]; then
+  fresh_player
+  set -- level --cat=5 --light=6 --clock=1798000000 3 6 2100 shot:330 shot:362 shot:394 shot:426 shot:458 shot:490 shot:522 shot:554 shot:586 shot:618 shot:650 shot:682 shot:714 shot:746 shot:778 shot:810 shot:842 shot:874 shot:906 shot:938 shot:970 shot:1002 shot:1034 shot:1066 shot:1098 shot:1130 shot:1162
+fi
 # "./run.sh darkcat" plays the dark cat's level: the boss wakes, leaves its copy at home, calls
 # down its three stones and fights from them while the player stops and draws line after line
 # aimed at it; beaten, it drops the hourglass card and fades away with its stones and its copy,

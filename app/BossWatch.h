@@ -3,16 +3,23 @@
 #include <cstddef>
 #include <vector>
 
+struct BossKind;
+class DialogLabel;
+class Enemy;
+class MagicCard;
 class MapLayer;
-class N05BigTreeSpirit;
+class N17Frog;
 
 namespace engine {
 class Node;
 }  // namespace engine
 
-// Follows the level's big tree spirit in the trace: each line it speaks, each attack it starts
-// and each wave it raises, its defeat and its fade-out; and what its fight does to the hero:
-// each enemy shot that bursts, each cage and each change of the hero's hit points.
+// Follows, in the trace, what the level's bosses and frogs do beyond their hit points: each
+// change of the stone golem's, the witch's and the big tree spirit's state, each line a boss
+// speaks, each wave the spirit raises, a boss leaving the map, each shot of a frog's ring and
+// the ring's end, and each spell card that drops and where it comes to rest; and, while a boss
+// is followed, what its fight does to the hero: each enemy shot that bursts, each cage and each
+// change of the hero's hit points.
 class BossWatch {
 public:
     explicit BossWatch(MapLayer* level);
@@ -20,21 +27,43 @@ public:
     BossWatch(const BossWatch&) = delete;
     BossWatch& operator=(const BossWatch&) = delete;
 
+    // After the frame's step.
     void step(int frame);
 
 private:
-    void stepSpirit(int frame);
-    void stepSpeech(int frame);
-    void stepBursts(int frame);
-    void stepHero(int frame);
+    struct Boss {
+        Enemy* enemy;
+        const BossKind* kind;
+        int status;
+        const DialogLabel* bubble;
+        int textId;
+        std::size_t waves;
+        bool onMap;
+    };
+    struct Frog {
+        N17Frog* frog;
+        int shotCount;
+        float shotAngle;
+    };
+    struct Card {
+        MagicCard* card;
+        bool resting;
+    };
+
+    void watchNewcomers();
+    void traceBoss(int frame, Boss& boss);
+    static void traceSpeech(int frame, Boss& boss);
+    static void traceWaves(int frame, Boss& boss);
+    void traceFrog(int frame, Frog& frog);
+    void watchNewCards(int frame);
+    void traceCard(int frame, Card& card);
+    void traceBursts(int frame);
+    void traceHero(int frame);
 
     MapLayer* level;
-    // Held, so that it can still be read once it has left the map.
-    N05BigTreeSpirit* spirit = nullptr;
-    int status = 0;
-    int spokenText = 0;
-    std::size_t waves = 0;
-    bool gone = false;
+    std::vector<Boss> bosses;
+    std::vector<Frog> frogs;
+    std::vector<Card> cards;
     // Held once seen, so that a later burst never takes the place of one in memory.
     std::vector<engine::Node*> bursts;
     bool caged = false;

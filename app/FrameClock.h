@@ -6,7 +6,9 @@
 // same way however fast the machine steps it: a press held for six frames lasts 100 ms.
 class FrameClock : public engine::SystemClock {
 public:
+    // From the real time.
     FrameClock();
+    explicit FrameClock(double startSeconds);
 
     void advanceFrame(double seconds);
 

@@ -27,25 +27,25 @@ engine::Vec2 onScreen(const engine::Node* node) { return node->getParent()->conv
 
 UILayer* HudPlayer::hud() const { return dynamic_cast<UILayer*>(_level->getChildByTag(GameScene::TAG_UI)); }
 
-// The dialogues of a level that take touches are those with a panel: the guide's on the scene,
-// and the bubbles the enemies speak in over their heads on the map.
+// The dialogues of a level that take touches are those with a panel: on the scene, and the
+// speech bubbles over the speakers on the tile map.
 DialogLabel* HudPlayer::standingDialogue() const {
-    if (DialogLabel* dialogue = standingAmong(_level)) {
+    if (DialogLabel* dialogue = standingDialogueAmong(_level)) {
         return dialogue;
     }
     auto* level = dynamic_cast<MapLayer*>(_level->getChildByTag(GameScene::TAG_MAP));
     if (!level || !level->getMap()) {
         return nullptr;
     }
-    for (engine::Node* child : level->getMap()->getChildren()) {
-        if (DialogLabel* bubble = standingAmong(child)) {
-            return bubble;
+    for (engine::Node* speaker : level->getMap()->getChildren()) {
+        if (DialogLabel* dialogue = standingDialogueAmong(speaker)) {
+            return dialogue;
         }
     }
     return nullptr;
 }
 
-DialogLabel* HudPlayer::standingAmong(engine::Node* parent) {
+DialogLabel* HudPlayer::standingDialogueAmong(const engine::Node* parent) {
     for (engine::Node* child : parent->getChildren()) {
         auto* dialogue = dynamic_cast<DialogLabel*>(child);
         if (dialogue && dialogue->getChildByTag(DialogLabel::kPanelTag) && !dialogue->getIsClosing()) {

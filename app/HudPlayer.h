@@ -33,7 +33,7 @@ private:
 
     UILayer* hud() const;
     DialogLabel* standingDialogue() const;
-    static DialogLabel* standingAmong(engine::Node* parent);
+    static DialogLabel* standingDialogueAmong(const engine::Node* parent);
     bool heroHurtPassed();
     int readAndClose(DialogLabel* dialogue);
     void holdWalk(UILayer* hud);

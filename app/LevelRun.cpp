@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "BossFight.h"
 #include "BossWatch.h"
 #include "DarkCatWatch.h"
 #include "FrameClock.h"
@@ -30,9 +31,16 @@
 #include "enemies/N04SmallTreeSpirit.h"
 #include "enemies/N05BigTreeSpirit.h"
 #include "enemies/N07FlyDragon.h"
+#include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
+#include "enemies/N10Roller.h"
+#include "enemies/N12Witch.h"
 #include "enemies/N13Bat.h"
+#include "enemies/N14Dog.h"
+#include "enemies/N15Sorcerer.h"
 #include "enemies/N16IceBird.h"
+#include "enemies/N17Frog.h"
+#include "enemies/N18BigDragon.h"
 #include "enemies/Z01Chrysanthemum.h"
 #include "engine.h"
 #include "gesture/SampleGestures.h"
@@ -58,15 +66,21 @@ namespace {
 const char* const kModeName = "level";
 const char* const kPeerServerOption = "--peer-server";
 const char* const kRiskOption = "--risk";
+const char* const kCatOption = "--cat=";
+const char* const kLightOption = "--light=";
+const char* const kClockOption = "--clock=";
+constexpr int kCatTypes = 5;
+constexpr int kLightTypes = 6;
 const char* const kUsage =
-    "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
-    "seed:FRAME | shot:FRAME | cat:FRAME ...]\n"
+    "usage: %s level [--peer-server] [--risk] [--cat=TYPE] [--light=TYPE] [--clock=SECONDS] MAP LEVEL FRAMES "
+    "[JUMP_FRAME | bolt:FRAME | door:FRAME | seed:FRAME | shot:FRAME | cat:FRAME | fight:FRAME ...]\n"
     "  (a FRAME of FIRST-LAST/EVERY names every EVERY-th frame from FIRST to LAST)\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
 const char* const kSeedPrefix = "seed:";
 const char* const kShotPrefix = "shot:";
 const char* const kCatHeadPrefix = "cat:";
+const char* const kFightPrefix = "fight:";
 // The cat-head figure has some 450 points, drawn every fourth one, and begins on the ring
 // around the head, this far to its left on the screen.
 constexpr size_t kCatHeadFigureStride = 4;
@@ -96,8 +110,6 @@ const char* const kPlayFloor = "floor";
 const char* const kMazeStartFloor = "floor1";
 const int kMazeLevels[][2] = {{4, 4}, {7, 3}, {10, 7}};
 const char* const kPlayDoor = "door";
-constexpr int kCatType = 1;
-constexpr int kLightType = 1;
 // The profile a first start of the host creates.
 const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
@@ -106,7 +118,8 @@ const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
 // pictures, the bursts of the small dragon's bolt and of the flower's seed, the cards, the
-// phantom's lantern, and the ice bird's ball bursting and the cage it locks the hero in.
+// phantom's lantern, the ice bird's ball bursting and the cage it locks the hero in, the golem's
+// sand, the sorcerer's and the witch's shots and the dragons' shots.
 const char* const kStartUpSheets[] = {"ui_res.plist",
                                       "player/cat01/lightningBullet1.plist",
                                       "player/lightning_boom.plist",
@@ -114,7 +127,10 @@ const char* const kStartUpSheets[] = {"ui_res.plist",
                                       "npc/enemy_boom.plist",
                                       "catCard01.plist",
                                       "npc/n02/guilder.plist",
-                                      "npc/n16/n16_bullet.plist"};
+                                      "npc/n16/n16_bullet.plist",
+                                      "map/map02/sand.plist",
+                                      "npc/n15/n15_magic.plist",
+                                      "npc/n18/n18_bullet.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter.
@@ -131,6 +147,14 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_PHANTOM_GUILDER, "n02%02d.png", 2, 5, 0.1f},
     {ANIM_N16_FLOOR, "x060%d.png", 0, 5, 0.1f},
     {"fire", "x02%02d.png", 0, 14, 0.12f},
+    {ANIM_SAND, "x040%d.png", 0, 10, 0.05f},
+    // The sorcerer's bolt and its burst, which the witch's shots share; the dragons' fire
+    // column, its floor flame, their wind and the big dragon's fireball's burst.
+    {ANIM_N15_MAGIC, "x05%02d.png", 0, 8, 0.1f},
+    {ANIM_N15_FLOOR, "x07%02d.png", 0, 5, 0.1f},
+    {ANIM_N18_FIRE_FLOOR, "x16%02d.png", 3, 2, 0.1f},
+    {ANIM_N18_WIND, "x18%02d.png", 0, 6, 0.12f},
+    {ANIM_N18_BALL_BOOM, "x17%02d.png", 0, 6, 0.1f},
 };
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
@@ -139,9 +163,25 @@ const char* const kResultBallFrame = "u0205.png";
 // The result panel's buttons, in the order of its menu.
 const char* const kResultButtons[] = {"replay", "next", "home"};
 
+// A clock's start in seconds after the epoch: from the year 2000 to the year 2100.
+constexpr long long kEarliestClock = 946684800;
+constexpr long long kLatestClock = 4102444800;
+
 // Real time allowed for the server's answers; no game time passes meanwhile.
 constexpr auto kAnswerBound = std::chrono::seconds(10);
 constexpr auto kAnswerPoll = std::chrono::milliseconds(1);
+
+bool epochSeconds(const char* text, double* value) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || seconds < kEarliestClock || seconds > kLatestClock) {
+        return false;
+    }
+    *value = static_cast<double>(seconds);
+    return true;
+}
+
+bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 bool positiveNumber(const char* text, int* value) {
     char* end = nullptr;
@@ -188,8 +228,8 @@ void choosePlay(const LevelRun::Script& script) {
     });
     user->setPlayFloor(maze ? kMazeStartFloor : kPlayFloor);
     user->setPlayDoor(kPlayDoor);
-    user->setPlayCatType(kCatType);
-    user->setPlayLightType(kLightType);
+    user->setPlayCatType(script.catType);
+    user->setPlayLightType(script.lightType);
     user->setGameMode(script.riskMode ? UserInfo::MODE_RISK : UserInfo::MODE_RUNNING);
 }
 
@@ -485,7 +525,14 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N07FlyDragon>, "fly dragon"},
         {is<N13Bat>, "bat"},
         {is<N16IceBird>, "ice bird"},
+        {is<N15Sorcerer>, "sorcerer"},
+        {is<N18BigDragon>, "big dragon"},
         {is<N00Cat>, "dark cat"},
+        {is<N08Stone>, "stone golem"},
+        {is<N10Roller>, "roller"},
+        {is<N17Frog>, "frog"},
+        {is<N12Witch>, "witch"},
+        {is<N14Dog>, "dog"},
     };
     for (const Named& kind : kinds) {
         if (kind.test(enemy)) {
@@ -699,11 +746,29 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
         script->riskMode = true;
         ++first;
     }
-    bool valid = argc >= first + 3 && positiveNumber(argv[first], &script->mapId) &&
-                 positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
+    bool valid = true;
+    if (argc > first && startsWith(argv[first], kCatOption)) {
+        valid = positiveNumber(argv[first] + std::strlen(kCatOption), &script->catType) && script->catType <= kCatTypes;
+        ++first;
+    }
+    if (argc > first && startsWith(argv[first], kLightOption)) {
+        valid = valid && positiveNumber(argv[first] + std::strlen(kLightOption), &script->lightType) &&
+                script->lightType <= kLightTypes;
+        ++first;
+    }
+    if (argc > first && startsWith(argv[first], kClockOption)) {
+        valid = valid && epochSeconds(argv[first] + std::strlen(kClockOption), &script->clockStart);
+        ++first;
+    }
+    valid = valid && argc >= first + 3 && positiveNumber(argv[first], &script->mapId) &&
+            positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
     for (int i = first + 3; valid && i < argc; ++i) {
         if (std::strncmp(argv[i], kCatHeadPrefix, std::strlen(kCatHeadPrefix)) == 0) {
             valid = positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
+            continue;
+        }
+        if (std::strncmp(argv[i], kFightPrefix, std::strlen(kFightPrefix)) == 0) {
+            valid = positiveNumber(argv[i] + std::strlen(kFightPrefix), &script->fightFrame);
             continue;
         }
         const struct {
@@ -776,7 +841,7 @@ int LevelRun::run(const Script& script) {
         }
         std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server->port());
     }
-    FrameClock clock;
+    FrameClock clock = script.clockStart > 0 ? FrameClock(script.clockStart) : FrameClock();
     engine::Clock::install(&clock);
     engine::AppHost host;
     if (!host.start(onEngineStart)) {
@@ -849,6 +914,9 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     if (script.catHeadFrame > 0) {
         std::printf(", the cat-head figure drawn at %d", script.catHeadFrame);
     }
+    if (script.fightFrame > 0) {
+        std::printf(", the boss fought from %d", script.fightFrame);
+    }
     std::printf("; every tip is read and tapped closed\n");
     auto enemies = std::make_unique<EnemyWatch>(level);
     std::printf("frame  hero x      hero y     state      lives    hp     camera x      clock      gold  enemies\n");
@@ -861,6 +929,8 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     std::unique_ptr<ScriptedStroke> stroke;
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
+    std::unique_ptr<BossFight> bossFight =
+        script.fightFrame > 0 ? std::make_unique<BossFight>(level, script.fightFrame) : nullptr;
     BossWatch bossWatch(level);
     DarkCatWatch darkCatWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
@@ -897,6 +967,9 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         }
         if (cat->normalBullets.size() > bulletsBefore) {
             traceBullet(frame, cat);
+        }
+        if (bossFight) {
+            bossFight->step(frame, player);
         }
         const bool jumps =
             std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end();

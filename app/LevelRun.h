@@ -12,8 +12,8 @@ class GameScene;
 // drawn at given frames, a stop to draw the cat-head figure and take the card it drops) and
 // prints a compact trace of the hero, the camera, the clock, the gold counter, the level's
 // moving floors, buttons, portals, vines and maze, every hit the enemies take and the gold they
-// pay, and the card; a won level ends the trace with its result, what it saved and, with the
-// peer game server, the server's answer to its upload.
+// pay, what the bosses and frogs do, and the cards; a won level ends the trace with its result,
+// what it saved and, with the peer game server, the server's answer to its upload.
 class LevelRun {
 public:
     struct Script {
@@ -30,10 +30,20 @@ public:
         // The frame at which the player stops and starts the cat-head figure around the level's
         // first cat head, then taps its card large and into the book; 0 never.
         int catHeadFrame = 0;
+        // The frame from which the player stops before the level's boss and fires at it until it
+        // is beaten; 0 never.
+        int fightFrame = 0;
         // Starts the peer game server on loopback and points the game at it.
         bool peerServer = false;
         // Risk mode rather than running mode: the music puzzles and their boxes are placed.
         bool riskMode = false;
+        // The played cat, 1 to 5, and its companion light, 1 to 6.
+        int catType = 1;
+        int lightType = 1;
+        // Seconds after the epoch at which the frame clock starts, so that the random choices of
+        // a run, each seeded from the clock, come out the same every time; 0 starts it at the
+        // real time.
+        double clockStart = 0;
     };
 
     // argv[1] is "level".

@@ -15,10 +15,13 @@
 #include "enemies/N09Rabbit.h"
 #include "enemies/N10Roller.h"
 #include "enemies/N11ThreeEye.h"
+#include "enemies/N12Witch.h"
 #include "enemies/N13Bat.h"
 #include "enemies/N14Dog.h"
+#include "enemies/N15Sorcerer.h"
 #include "enemies/N16IceBird.h"
 #include "enemies/N17Frog.h"
+#include "enemies/N18BigDragon.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -49,12 +52,16 @@ const Maker kMakers[] = {
     {"rabbit", [](const EnemySpawn& spawn) -> Enemy* { return N09Rabbit::create(spawn.type); }},
     {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
     {"threeEye", [](const EnemySpawn& spawn) -> Enemy* { return N11ThreeEye::create(spawn.type); }},
+    {"witch",
+     [](const EnemySpawn& spawn) -> Enemy* { return N12Witch::create(spawn.type, spawn.point, spawn.secondPoint); }},
     {"dog", [](const EnemySpawn& spawn) -> Enemy* { return N14Dog::create(spawn.type); }},
+    {"sorcerer", [](const EnemySpawn& spawn) -> Enemy* { return N15Sorcerer::create(spawn.type); }},
     {"frog",
      [](const EnemySpawn& spawn) -> Enemy* {
          return N17Frog::create(spawn.type, spawn.position, static_cast<int>(spawn.low), static_cast<int>(spawn.high),
                                 static_cast<int>(spawn.floorY));
      }},
+    {"bigDragon", [](const EnemySpawn& spawn) -> Enemy* { return N18BigDragon::create(spawn.type); }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));

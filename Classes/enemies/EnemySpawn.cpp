@@ -1,5 +1,7 @@
 #include "enemies/EnemySpawn.h"
 
+#include "base/Log.h"
+
 using namespace engine;
 
 namespace {
@@ -172,6 +174,7 @@ bool EnemySpawn::read(const ValueMap& object, const Context& context, EnemySpawn
     const std::string name = textOf(object, "name");
     const KindRow* kind = kindOf(name);
     if (!kind) {
+        log("Enemy: no enemy of kind \"%s\" can be made", name.c_str());
         return false;
     }
     if (name == "stone" && context.stoneSpellMastered && context.levelId == 1) {

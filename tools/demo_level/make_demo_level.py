@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies, level 4 with
-its boss), of map 3 (level 3) and of map 4 (levels 1 and 4) and the small pictures, sheets and particles their runs look up, with those of
-the world map, the level choice and the loading scene on the way to a level, into assets/ (the
+its boss), of map 2 (level 1, the golem), of map 3 (level 3, and level 6 with the witch), of
+map 4 (levels 1 and 4), of map 5 (level 6, the dark cat) and of map 9 (level 5, the big dragon)
+and the small pictures, sheets and particles their runs look up, with those of the world map, the
+level choice and the loading scene on the way to a level, into assets/ (the
 skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs are
 meant to be committed, and running the script again rewrites them byte for byte.
 
@@ -534,8 +536,11 @@ LEVEL_SHEET_FRAMES = [
     ("u0062.png", (346, 0, 90, 90)),
     ("u0063.png", (346, 90, 90, 90)),
     ("u0064.png", (436, 0, 90, 90)),
-    # The first cat's bullet.
+    # The first and the fifth cat's bullets.
     ("cat0101.png", (256, 180, 60, 30)),
+    ("cat0501.png", (316, 180, 60, 30)),
+    # The companion light's homing bullet.
+    ("light00.png", (376, 180, 50, 50)),
 ]
 # What the demo level's items show: the tree head, the puzzle stone and the torch's fourteen
 # flames; the card the tree head drops is on the start-up scene's card sheets.
@@ -577,8 +582,8 @@ LIGHTNING_BOLT_FRAMES = grid(["x090%d.png" % i for i in range(6)], (210, 80), 2)
 # The burst of a bolt, eleven frames from x1500 to x1510.
 LIGHTNING_BOOM_FRAMES = grid(["x15%02d.png" % i for i in range(11)], (64, 64), 4)
 # The enemies' hit spark and the hero's, the small dragon's bolt, the flower's seed, the small
-# tree spirit's shot, the bat's burst, the fly dragon's wind, the ice bird's ball and the big tree
-# spirit's wave.
+# tree spirit's shot, the bat's burst, the fly dragon's wind, the ice bird's ball, the big tree
+# spirit's wave, the frog's shot and the witch's falling shot.
 ENEMY_SHOT_FRAMES = [
     ("m2004.png", (0, 0, 64, 64)),
     ("m2003.png", (280, 64, 64, 64)),
@@ -589,6 +594,8 @@ ENEMY_SHOT_FRAMES = [
     ("x0300.png", (100, 64, 120, 80)),
     ("n1600.png", (220, 64, 60, 60)),
     ("n0501.png", (200, 164, 300, 200)),
+    ("n1700.png", (500, 0, 60, 60)),
+    ("n1200.png", (500, 64, 100, 100)),
 ]
 # The bursts of the small dragon's bolt and of the flower's seed, six frames each.
 ENEMY_BOOM_FRAMES = grid(["n030%d.png" % i for i in range(1, 7)] + ["n00z10%d.png" % i for i in range(1, 7)],
@@ -621,9 +628,13 @@ WORLD_MAP_SHEET_FRAMES = [
 ]
 # The cemetery world's sky, behind the thorn level.
 CEMETERY_SHEET_FRAMES = [("m0200.png", (0, 0, 128, 96))]
-# The dark cat's stone block, beside the forest's items, and the hourglass card it drops.
+# The mountain world's sky and the rock in its corner, behind the golem's level.
+MOUNTAIN_SHEET_FRAMES = [("m0100.png", (0, 0, 128, 96)), ("m0126x4.png", (128, 0, 64, 64))]
+# The dark cat's stone block, beside the forest's items.
 DARK_CAT_STONE_FRAMES = [("m0922.png", (480, 200, 150, 150))]
-MAGIC_CARD_FRAMES = [("m1002.png", (0, 0, 100, 140))]
+# The seven spell cards, seed, star, hourglass, door, stone, moon and lightning; the golem drops
+# the stone card and the dark cat the hourglass card.
+MAGIC_CARD_FRAMES = grid(["m100%d.png" % i for i in range(7)], (100, 140), 4)
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES + DARK_CAT_STONE_FRAMES),
     ("jigsaw/jigsaw01.plist", "jigsaw01.png", (230, 170, 80, 255), grid(JIGSAW_PIECES, (JIGSAW_PIECE, JIGSAW_PIECE), 2)),
@@ -631,11 +642,11 @@ SHEETS = [
     ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
     ("npc/enemy_boom.plist", "enemy_boom.png", (255, 160, 80, 255), ENEMY_BOOM_FRAMES),
     ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
-    # The other shared sheets the loading scene loads before every level; the demo levels use
-    # none of their frames.
-    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), [("m201_stub.png", (0, 0, 16, 16))]),
+    # The other shared sheets the loading scene loads before every level: the skies of the
+    # mountain and the cemetery worlds, and the spell cards.
+    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), MOUNTAIN_SHEET_FRAMES),
     ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), CEMETERY_SHEET_FRAMES),
-    ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), MAGIC_CARD_FRAMES),
+    ("magicCard.plist", "magicCard.png", (200, 160, 230, 255), MAGIC_CARD_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
     ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
@@ -821,6 +832,115 @@ def thorn_tmx():
     return map_xml(THORN_COLUMNS, tile_sets, layers, groups)
 
 
+# The golem's level of map 2, level 1: the stone golem sleeps behind a low wall that holds the
+# hero back while it wakes under the hero's shots, stretches, slams the stone card down and walks
+# off; over the golem a frog spits its ring from a ledge, which the hero passes beneath once it
+# has jumped the wall.
+GOLEM_COLUMNS = 70
+GOLEM_BIRTH_POINT = (400, 260)
+GOLEM_END_X = 6500
+GOLEM_WALL_COLUMNS = range(24, 26)
+# One row high: the hero's shots fly over it.
+GOLEM_WALL_ROW = 13
+GOLEM_WALL_HEIGHT = 100
+GOLEM_STONE = (3300, 201)
+# The ledge's one row, its top at y 800, out of the hero's reach; the frog's home and the columns
+# of 200 px it lands between are on it.
+GOLEM_LEDGE_COLUMNS = range(30, 36)
+GOLEM_LEDGE_ROW = 8
+GOLEM_LEDGE_TOP = 800
+GOLEM_FROG = (3300, GOLEM_LEDGE_TOP + 1)
+GOLEM_FROG_LANDING = (16, 17)
+GOLEM_FLOOR_FIRST_GID = 1  # two solid kinds of the mountain world
+GOLEM_PICTURES = [
+    ("map/map02/floor.png", 200, 100, (120, 100, 80, 255)),
+    # The result panel's board of the mountain world.
+    ("ui/u1007.png", 1500, 1100, (150, 130, 110, 255)),
+]
+PICTURES += GOLEM_PICTURES
+
+
+def golem_floor_rows():
+    rows = [[0] * GOLEM_COLUMNS for _ in range(ROWS)]
+    for column in range(GOLEM_COLUMNS):
+        for row in GROUND_ROWS:
+            rows[row][column] = GOLEM_FLOOR_FIRST_GID + column % 2
+    for column in GOLEM_WALL_COLUMNS:
+        rows[GOLEM_WALL_ROW][column] = GOLEM_FLOOR_FIRST_GID + column % 2
+    for column in GOLEM_LEDGE_COLUMNS:
+        rows[GOLEM_LEDGE_ROW][column] = GOLEM_FLOOR_FIRST_GID + column % 2
+    return rows
+
+
+def golem_tmx():
+    layers = [("floor", golem_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    stone = enemy_object("stone", GOLEM_STONE[0], GOLEM_STONE[1],
+                         [("leftPosX", GOLEM_STONE[0] - 600), ("leftPosY", GOLEM_STONE[1])])
+    frog = enemy_object("frog", GOLEM_FROG[0], GOLEM_FROG[1],
+                        [("id", 0), ("startGidX", GOLEM_FROG_LANDING[0]), ("endGidX", GOLEM_FROG_LANDING[1]),
+                         ("gidY", GOLEM_LEDGE_TOP // TILE)])
+    groups.group("objects", [([("name", "birthPoint"), ("x", GOLEM_BIRTH_POINT[0]),
+                               ("y", file_y(GOLEM_BIRTH_POINT[1]))], "<point/>"), stone, frog])
+    groups.group("items", [point_object("end", "endPos", GOLEM_END_X, 200)])
+    wall_left, wall_right = GOLEM_WALL_COLUMNS[0] * TILE, (GOLEM_WALL_COLUMNS[-1] + 1) * TILE
+    groups.group("physics", [
+        ([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", GOLEM_COLUMNS * TILE), ("height", 200)], None),
+        ([("type", "polyline"), ("x", wall_left), ("y", file_y(200))],
+         '<polyline points="0,0 0,-%d %d,-%d %d,0"/>'
+         % (GOLEM_WALL_HEIGHT, wall_right - wall_left, GOLEM_WALL_HEIGHT, wall_right - wall_left)),
+        ([("type", "box"), ("x", GOLEM_LEDGE_COLUMNS[0] * TILE), ("y", file_y(GOLEM_LEDGE_TOP)),
+          ("width", len(GOLEM_LEDGE_COLUMNS) * TILE), ("height", TILE)], None),
+    ])
+    tile_sets = [(GOLEM_FLOOR_FIRST_GID, "floor2", "floor.png", 200, 100, 2)]
+    return map_xml(GOLEM_COLUMNS, tile_sets, layers, groups)
+
+
+# The witch's level of map 3, level 6: on ground 400 px high a low wall holds the hero back, close
+# enough to the witch beyond it for her falling shots to pass over the hero, while the dogs she
+# summons run between the wall and another one behind her. The level ends just before the wall,
+# so it is won once she and her summons are beaten.
+WITCH_COLUMNS = 60
+WITCH_BIRTH_POINT = (400, 460)
+WITCH_END_X = 1800
+WITCH_GROUND_ROWS = range(12, 16)
+WITCH_GROUND_TOP = 400
+WITCH_WALL_ROW = 11
+WITCH_WALLS = [range(20, 22), range(40, 42)]
+# Her walk's two ends.
+WITCH_LEFT_X = 2400
+WITCH_RIGHT_X = 2500
+
+
+def witch_floor_rows():
+    rows = [[0] * WITCH_COLUMNS for _ in range(ROWS)]
+    for column in range(WITCH_COLUMNS):
+        for row in WITCH_GROUND_ROWS:
+            rows[row][column] = THORN_FLOOR_FIRST_GID + column % 2
+    for wall in WITCH_WALLS:
+        for column in wall:
+            rows[WITCH_WALL_ROW][column] = THORN_FLOOR_FIRST_GID + column % 2
+    return rows
+
+
+def witch_tmx():
+    layers = [("floor", witch_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    witch = enemy_object("witch", WITCH_RIGHT_X, WITCH_GROUND_TOP + 1,
+                         [("id", 0), ("leftPosX", WITCH_LEFT_X), ("leftPosY", WITCH_GROUND_TOP + 1)])
+    groups.group("objects", [([("name", "birthPoint"), ("x", WITCH_BIRTH_POINT[0]),
+                               ("y", file_y(WITCH_BIRTH_POINT[1]))], "<point/>"), witch])
+    groups.group("items", [point_object("end", "endPos", WITCH_END_X, WITCH_GROUND_TOP)])
+    floors = [([("type", "box"), ("x", 0), ("y", file_y(0, WITCH_GROUND_TOP)), ("width", WITCH_COLUMNS * TILE),
+                ("height", WITCH_GROUND_TOP)], None)]
+    for wall in WITCH_WALLS:
+        floors.append(([("type", "box"), ("x", wall[0] * TILE), ("y", file_y(WITCH_GROUND_TOP, TILE)),
+                        ("width", len(wall) * TILE), ("height", TILE)], None))
+    groups.group("physics", floors)
+    tile_sets = [(THORN_FLOOR_FIRST_GID, "floor3", "floor.png", 200, 100, 2)]
+    return map_xml(WITCH_COLUMNS, tile_sets, layers, groups)
+
+
 # The dark cat's level of map 5, level 6: flat forest ground, its top at y 400 where the dark cat
 # lands when it jumps down from its stones, with the boss standing at home well ahead of the hero
 # and its walks bounded on the left well short of where the hero stops to fight it.
@@ -919,6 +1039,61 @@ PICTURES += [("magicBook/u%d.png" % number, *SPELL_PICTURE, (90, 110, 200, 255))
 PICTURES += [("magicBook/u%d.png" % number, *DIARY_PICTURE, (200, 160, 110, 255)) for number in DIARY_PICTURES]
 
 
+# The dragon level of map 9, level 5: a sorcerer on the ground on the way, then a raised stretch
+# whose right end is the hero's stand 1000 px before the big dragon, under a short roof. From
+# there the dragon's gust passes below the stand, its steeper fireballs burst on the stand's face
+# and the flatter ones on the roof or over the hero's head, and its fire column falls short.
+DRAGON_COLUMNS = 80
+DRAGON_BIRTH_POINT = (400, 260)
+DRAGON_END_X = 7400
+DRAGON_STAND_COLUMNS = range(30, 41)  # on STEP_ROWS, its top at y 400
+DRAGON_ROOF_COLUMNS = range(39, 44)
+DRAGON_ROOF_ROW = 8  # counted from the top: map y 700 to 800
+DRAGON_ENEMIES = [
+    ("sorcerer", 2400, 201, [("id", 0)]),
+    ("bigDragon", 5000, 201, [("id", 0)]),
+]
+# The big dragon's fireball, in the enemy shots' sheet.
+ENEMY_SHOT_FRAMES += [("n1800.png", (600, 0, 80, 80))]
+
+
+def dragon_floor_rows():
+    rows = [[0] * DRAGON_COLUMNS for _ in range(ROWS)]
+    for column in range(DRAGON_COLUMNS):
+        for row in GROUND_ROWS:
+            rows[row][column] = FLOOR_FIRST_GID + 5 * (row - GROUND_ROWS[0]) + column % 5
+    for column in DRAGON_STAND_COLUMNS:
+        for row in STEP_ROWS:
+            rows[row][column] = FLOOR_FIRST_GID + 5 * (row - STEP_ROWS[0]) + column % 5
+    for column in DRAGON_ROOF_COLUMNS:
+        rows[DRAGON_ROOF_ROW][column] = FLOOR_FIRST_GID + column % 5
+    return rows
+
+
+def dragon_tmx():
+    layers = [("bg2", backdrop_rows(2, 4, 0)), ("floor", dragon_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", DRAGON_BIRTH_POINT[0]),
+                               ("y", file_y(DRAGON_BIRTH_POINT[1]))], "<point/>")] +
+                 [enemy_object(*enemy) for enemy in DRAGON_ENEMIES])
+    groups.group("items", [point_object("end", "endPos", DRAGON_END_X, 200)])
+    stand_left, stand_right = DRAGON_STAND_COLUMNS[0] * TILE, (DRAGON_STAND_COLUMNS[-1] + 1) * TILE
+    roof_left, roof_right = DRAGON_ROOF_COLUMNS[0] * TILE, (DRAGON_ROOF_COLUMNS[-1] + 1) * TILE
+    roof_bottom = MAP_HEIGHT - (DRAGON_ROOF_ROW + 1) * TILE
+    groups.group("physics", [
+        ([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", DRAGON_COLUMNS * TILE), ("height", 200)], None),
+        ([("type", "polyline"), ("x", stand_left), ("y", file_y(200))],
+         '<polyline points="0,0 0,-200 %d,-200 %d,0"/>' % (stand_right - stand_left, stand_right - stand_left)),
+        ([("type", "box"), ("x", roof_left), ("y", file_y(roof_bottom, TILE)), ("width", roof_right - roof_left),
+          ("height", TILE)], None),
+    ])
+    tile_sets = [
+        (FLOOR_FIRST_GID, "floor1", "floor1.png", 500, 200, 10),
+        (TREE_FIRST_GID, "tree11", "tree11.png", 400, 200, 8),
+    ]
+    return map_xml(DRAGON_COLUMNS, tile_sets, layers, groups)
+
+
 def plist_string(text):
     return "<string>%s</string>" % text
 
@@ -959,6 +1134,9 @@ def outputs():
         "map/map04/s401.tmx": castle_tmx(),
         "map/map04/s404.tmx": vine_tmx(),
         "map/map03/s303.tmx": thorn_tmx(),
+        "map/map01/s905.tmx": dragon_tmx(),
+        "map/map02/s201.tmx": golem_tmx(),
+        "map/map03/s306.tmx": witch_tmx(),
         "map/map01/s506.tmx": dark_cat_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),

@@ -180,15 +180,15 @@ TEST_F(EnemyFactoryTest, MadeEnemiesStandOnTheMapWithTagDepthAndHiddenBar) {
     EXPECT_EQ(flower->getDir(), Z01Chrysanthemum::DIR_DOWN);
 }
 
-TEST_F(EnemyFactoryTest, ATypeWithoutStatsOrAKindNotYetMadeIsSkippedWithALogLine) {
+TEST_F(EnemyFactoryTest, ATypeWithoutStatsOrAnUnknownKindIsSkippedWithALogLine) {
     logCapture().clear();
     startLevel({enemyAt("rabbit", 3000, 201, {{"id", "2"}}), enemyAt("dragon", 3000, 900, {{"id", "-1"}}),
-                enemyAt("witch", 3000, 900), enemyAt("rabbit", 3200, 201)});
+                enemyAt("unicorn", 3000, 900), enemyAt("rabbit", 3200, 201)});
     ASSERT_EQ(level->enemies.size(), 1u);
     EXPECT_EQ(level->enemies.at(0)->getPositionX(), 3200);
     EXPECT_TRUE(logCapture().contains("no rabbit of type 2"));
     EXPECT_TRUE(logCapture().contains("no small dragon of type -1"));
-    EXPECT_TRUE(logCapture().contains("no enemy of kind \"witch\""));
+    EXPECT_TRUE(logCapture().contains("no enemy of kind \"unicorn\""));
 }
 
 TEST_F(EnemyFactoryTest, PlayModesChooseWhichEnemiesTheLevelStartsWith) {

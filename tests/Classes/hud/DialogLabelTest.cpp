@@ -380,6 +380,35 @@ protected:
         return N08Stone::create(engine::Vec2(300, 201), engine::Vec2(900, 201));
     }
 
+    // The dragon's flight away lasts kFlyGo.
+    static constexpr float kFlyGo = 0.5f;
+
+    static N18BigDragon* makeDragon() {
+        engine::testing::SkeletonBuilder skeleton;
+        skeleton.bone("root").slot("body", "root", "body").region("body", "body", 700, 600, 0, 300);
+        for (const char* name : {"stand", "speak", "jump", "flygo"}) {
+            skeleton.animation(name).translate("root", 0, 0, 0).translate("root", kFlyGo, 0, 0);
+        }
+        skeleton.writeToMemory("npc/n18/n18.json");
+        skeleton.atlas().writeToMemory("npc/n18/n18.atlas");
+        return N18BigDragon::create(0);
+    }
+
+    // The witch needs her skeleton too; this one was met before in her own world, so she fights as soon as
+    // she is told to rather than wait for her introduction.
+    static N12Witch* makeWitch() {
+        engine::testing::SkeletonBuilder skeleton;
+        skeleton.bone("root").slot("body", "root", "body").region("body", "body", 255, 425, 0, 212);
+        skeleton.animation("stand").translate("root", 0, 0, 0).translate("root", 1, 0, 0);
+        skeleton.writeToMemory("npc/n12/n12.json");
+        skeleton.atlas().writeToMemory("npc/n12/n12.atlas");
+        user()->setPlayMapId(3);
+        user()->ownedTips.push_back(43);
+        N12Witch* witch = N12Witch::create(0, engine::Vec2(300, 201), engine::Vec2(900, 201));
+        user()->ownedTips.pop_back();
+        return witch;
+    }
+
     template <class Boss>
     Boss* placeBoss() {
         return placeBoss(Boss::create());
@@ -424,7 +453,7 @@ private:
 };
 
 TEST_F(BossLinesTest, AnEnemysLineIsABubbleOverItsHeadThatStopsTheLevel) {
-    auto* witch = placeBoss<N12Witch>();
+    auto* witch = placeBoss(makeWitch());
     cat->setStatus(Cat::STATUS_WALK);
     for (int kind : {0, 4, 5, 9}) {
         witch->speak(kind, 43);
@@ -455,8 +484,8 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
         }
     };
     check(placeBoss(makeStone()), stones);
-    check(placeBoss<N12Witch>(), witches);
-    check(placeBoss<N18BigDragon>(), dragons);
+    check(placeBoss(makeWitch()), witches);
+    check(placeBoss(makeDragon()), dragons);
     check(placeBoss<N19Boss>(), finals);
 
     // The tree says its introduction by itself once it is on the screen and near the hero.
@@ -474,7 +503,7 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
 }
 
 TEST_F(BossLinesTest, DefeatLinesRecordBothLinesAndTheBossLeaves) {
-    auto* witch = placeBoss<N12Witch>();
+    auto* witch = placeBoss(makeWitch());
     witch->retain();
     sayAndClose(witch, 44);
     EXPECT_EQ(tipItems(), (std::vector<int>{193, 194}));
@@ -484,10 +513,13 @@ TEST_F(BossLinesTest, DefeatLinesRecordBothLinesAndTheBossLeaves) {
     EXPECT_FALSE(level->enemies.contains(witch));
     witch->release();
 
-    auto* dragon = placeBoss<N18BigDragon>();
+    auto* dragon = placeBoss(makeDragon());
     dragon->retain();
     sayAndClose(dragon, 54);
+    EXPECT_EQ(dragon->getParent(), level->getMap());
+    stepSeconds(kFlyGo + 0.35f);
     EXPECT_EQ(dragon->getParent(), nullptr);
+    EXPECT_FALSE(level->enemies.contains(dragon));
     EXPECT_EQ(tipItems(), (std::vector<int>{193, 194, 203, 204}));
     dragon->release();
 

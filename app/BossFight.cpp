@@ -1,0 +1,110 @@
+#include "BossFight.h"
+
+#include <cstdio>
+
+#include "HudPlayer.h"
+#include "ScriptedStroke.h"
+#include "enemies/Enemy.h"
+#include "enemies/FireBullet.h"
+#include "gesture/SampleGestures.h"
+#include "hero/Cat.h"
+#include "stage/MapLayer.h"
+#include "tilemap/TileMap.h"
+
+namespace {
+
+constexpr int kBossTag = 23;
+// Bosses speak to a hero this near, and only then can be fought.
+constexpr float kReach = 1000;
+// A quick finger: every third point of the line template, stretched into the middle of the view.
+constexpr size_t kLineStride = 3;
+constexpr double kLineStretch = 8;
+constexpr double kLineLeft = 400;
+constexpr double kLineY = 700;
+
+FingerRecognizer::Path2D quickLine() {
+    const FingerRecognizer::Path2D points = FingerRecognizer::SampleGestures().getGestureLeftToRightLine();
+    FingerRecognizer::Path2D line;
+    for (size_t i = 0; i < points.size(); i += kLineStride) {
+        line.push_back(FingerRecognizer::Point2D(kLineLeft + (points[i].x - points.front().x) * kLineStretch,
+                                                 kLineY + points[i].y));
+    }
+    return line;
+}
+
+}  // namespace
+
+BossFight::BossFight(MapLayer* level, int fromFrame) : _level(level), _fromFrame(fromFrame) {}
+
+BossFight::~BossFight() {
+    if (_boss) {
+        _boss->release();
+    }
+}
+
+Enemy* BossFight::findBoss() const {
+    for (Enemy* enemy : _level->enemies) {
+        if (enemy->getTag() == kBossTag) {
+            return enemy;
+        }
+    }
+    return nullptr;
+}
+
+void BossFight::step(int frame, HudPlayer& player) {
+    if (frame < _fromFrame) {
+        return;
+    }
+    if (!_boss) {
+        _boss = findBoss();
+        if (!_boss) {
+            return;
+        }
+        _boss->retain();
+    }
+    const bool listed = _level->enemies.contains(_boss);
+    const float ahead = _boss->getPositionX() - _level->getCat()->getPositionX();
+    if (!_fighting && !_beaten && listed && ahead <= kReach) {
+        _fighting = true;
+        player.setResting(true);
+        std::printf("%5d  the player stops %.0f px before the boss and fires at it\n", frame, ahead);
+    }
+    if (_fighting && !listed) {
+        _fighting = false;
+        _beaten = true;
+        player.setResting(false);
+        std::printf("%5d  the boss is beaten; the player walks on\n", frame);
+    }
+    if (_beaten && !_gone && !_boss->getParent()) {
+        _gone = true;
+        std::printf("%5d  the boss has left the map\n", frame);
+    }
+    traceFireColumns(frame);
+    if (_fighting && !_level->isDialogShowing) {
+        fire();
+    }
+}
+
+// A column lives 2 s, so one that is new this frame raises the count.
+void BossFight::traceFireColumns(int frame) {
+    size_t columns = 0;
+    const FireBullet* newest = nullptr;
+    for (engine::Node* child : _level->getMap()->getChildren()) {
+        if (const auto* column = dynamic_cast<const FireBullet*>(child)) {
+            ++columns;
+            newest = column;
+        }
+    }
+    if (columns > _fireColumns) {
+        std::printf("%5d  fire column from (%.0f, %.0f), damage %d\n", frame, newest->getPositionX(),
+                    newest->getPositionY(), newest->getEnemyBulletDamage());
+    }
+    _fireColumns = columns;
+}
+
+void BossFight::fire() {
+    if (!_stroke || _stroke->isDone()) {
+        _stroke = std::make_unique<ScriptedStroke>(quickLine());
+    }
+    _stroke->step();
+}
