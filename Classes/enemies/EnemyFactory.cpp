@@ -18,6 +18,7 @@
 #include "enemies/N14Dog.h"
 #include "enemies/N16IceBird.h"
 #include "enemies/N17Frog.h"
+#include "enemies/N19Boss.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -53,6 +54,7 @@ const Maker kMakers[] = {
          return N17Frog::create(spawn.type, spawn.position, static_cast<int>(spawn.low), static_cast<int>(spawn.high),
                                 static_cast<int>(spawn.floorY));
      }},
+    {"boss", [](const EnemySpawn& spawn) -> Enemy* { return N19Boss::create(spawn.type); }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));
