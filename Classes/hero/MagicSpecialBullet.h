@@ -36,6 +36,9 @@ public:
     int getDamage() const { return damage; }
     void setRadian(float value) { radian = value; }
     float getRadian() const { return radian; }
+    // A stone that a fire column has set burning away; it burns only once.
+    bool isBurnt() const { return burnt; }
+    void setBurnt(bool value) { burnt = value; }
 
     // The vortex keeps the enemy until its end, when the enemy dies for its gold.
     void absorbEnemy(Enemy* enemy);
@@ -64,4 +67,5 @@ private:
     float radian = 0;
     engine::PhysicsBody* stoneBody = nullptr;
     float remainingLife = 0;
+    bool burnt = false;
 };
