@@ -17,6 +17,7 @@
 #include "core/Global.h"
 #include "core/UserInfo.h"
 #include "enemies/EnemyBullet.h"
+#include "enemies/FireBullet.h"
 #include "enemies/N07FlyDragon.h"
 #include "enemies/N13Bat.h"
 #include "enemies/N16IceBird.h"
@@ -49,6 +50,11 @@ const BossKind kKinds[] = {
     {10000, 200, 100, "npc/n19/n19", 110},
     {4250, 200, 90, "npc/n1966/n1966", 85},
 };
+
+const Vec2 kFireOffset(-550, 390);
+const float kFireRotation = 20;
+// Of the column left when it has shrunk.
+const float kFireEndPercentage = 50;
 
 const char* const kStand = "stand";
 const char* const kFire1 = "fire1";
@@ -418,7 +424,10 @@ void N19Boss::onEvent(const std::string& name) {
     }
 }
 
-void N19Boss::addFire() { Global::playEffect(kFireSound); }
+void N19Boss::addFire() {
+    FireBullet::breathe(
+        this, FireBullet::Breath{kFireSound, kFireOffset, kFireRotation, kFireEndPercentage, kKinds[id].shotDamage});
+}
 
 void N19Boss::fanning() {
     Global::playEffect(kWindSound);

@@ -5,6 +5,7 @@
 #include "EnemyTest.h"
 #include "core/Global.h"
 #include "data/MySqlite.h"
+#include "enemies/FireBullet.h"
 #include "enemies/N13Bat.h"
 #include "enemies/N19Boss.h"
 #include "hud/ResultLayer.h"
@@ -36,6 +37,9 @@ protected:
     void SetUp() override {
         EnemyTest::SetUp();
         engine::testing::registerSpriteFrame("x1800.png", engine::Size(100, 100));
+        for (const char* frame : {"x1600.png", "x1601.png", "x1602.png"}) {
+            engine::testing::registerSpriteFrame(frame, engine::Size(200, 940));
+        }
         for (const char* key : {"npc/n19/n19", "npc/n1966/n1966"}) {
             writeSkeleton(key, kWidth, 500,
                           {{"stand", 1.5f, {}},
@@ -256,6 +260,30 @@ TEST_F(N19BossTest, ItChoosesAnAttackEveryTwoSecondsAndItsGustFliesLeft) {
     EXPECT_FLOAT_EQ(gust->getScale(), 2.5f);
     EXPECT_EQ(gust->getPosition(), boss->getPosition() + Vec2(-200, 250 - 200));
     EXPECT_EQ(playCount("sound/s016.mp3"), 1);
+}
+
+TEST_F(N19BossTest, HalfwayThroughItsFirstAttackItBreathesAFireColumnOfItsType) {
+    const struct {
+        int type;
+        int damage;
+    } cases[] = {{0, 110}, {1, 85}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        startFinalLevel();
+        user()->ownedTips.push_back(55);
+        N19Boss* boss = addEnemy(N19Boss::create(c.type), Vec2(1300, 200));
+        boss->setStatus(N19Boss::STATUS_FIRE1);
+        stepSeconds(kFireSeconds / 2 + 0.02f);
+        auto* column = dynamic_cast<FireBullet*>(level->getMap()->getChildByTag(15));
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->getLocalZOrder(), 7);
+        EXPECT_EQ(column->getPosition(), boss->getPosition() + Vec2(-550, 390));
+        EXPECT_NEAR(column->getRotation(), 20, 1);
+        EXPECT_EQ(column->getEnemyBulletDamage(), c.damage);
+        EXPECT_EQ(playCount("sound/s009.mp3"), 1);
+        stepSeconds(kFireSeconds / 2);
+        EXPECT_EQ(boss->getStatus(), N19Boss::STATUS_BATTLE);
+    }
 }
 
 TEST_F(N19BossTest, AStarOnlyShakesItAndHurtsWhenTheShakeEnds) {
