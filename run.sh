@@ -42,4 +42,14 @@ if [ "${1:-}" = "enemies" ]; then
   fresh_player
   set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
+# "./run.sh boss" plays the final boss's level of map 10 with the strongest cat: the player walks
+# up to the boss, reads its intro and stands to fight, each line drawn toward where the nearest
+# enemy will be and every gust jumped; the trace shows the boss's moves, the wave its door
+# summons, its teleport once the wave is beaten, its defeat and last lines, the companion
+# light's closing tip, the result, the save and the upload. The clock starts at a fixed time,
+# so the boss's random choices are the same in every run.
+if [ "${1:-}" = "boss" ]; then
+  fresh_player
+  set -- level --peer-server 10 8 3000 aim:370 hero:5 clock:1798761600
+fi
 exec "./$build_dir/app/lumivar" "$@"

@@ -9,6 +9,9 @@ public:
     FrameClock();
 
     void advanceFrame(double seconds);
+    // Sets the clock to a given time in seconds since the epoch: a run that starts there draws
+    // the same random numbers every time, for the game seeds them from the clock.
+    void startAt(double seconds) { _seconds = seconds; }
 
     int64_t nowMillis() const override;
     double nowSeconds() const override;

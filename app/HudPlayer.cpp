@@ -12,6 +12,7 @@
 #include "scene/Scene.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
+#include "tilemap/TileMap.h"
 
 namespace {
 
@@ -26,11 +27,33 @@ engine::Vec2 onScreen(const engine::Node* node) { return node->getParent()->conv
 
 UILayer* HudPlayer::hud() const { return dynamic_cast<UILayer*>(_level->getChildByTag(GameScene::TAG_UI)); }
 
-// The dialogues of a level that take touches are those with a panel.
-DialogLabel* HudPlayer::standingDialogue() const {
-    for (engine::Node* child : _level->getChildren()) {
+namespace {
+
+DialogLabel* standingDialogueOf(const engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren()) {
         auto* dialogue = dynamic_cast<DialogLabel*>(child);
         if (dialogue && dialogue->getChildByTag(DialogLabel::kPanelTag) && !dialogue->getIsClosing()) {
+            return dialogue;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The dialogues of a level that take touches are those with a panel: the level's own, and the
+// lines its enemies speak over their heads, a beaten boss's too.
+DialogLabel* HudPlayer::standingDialogue() const {
+    if (DialogLabel* dialogue = standingDialogueOf(_level)) {
+        return dialogue;
+    }
+    auto* level = dynamic_cast<MapLayer*>(_level->getChildByTag(GameScene::TAG_MAP));
+    if (!level) {
+        return nullptr;
+    }
+    for (const engine::Node* child : level->getMap()->getChildren()) {
+        DialogLabel* dialogue = dynamic_cast<const Enemy*>(child) ? standingDialogueOf(child) : nullptr;
+        if (dialogue) {
             return dialogue;
         }
     }

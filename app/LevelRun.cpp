@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "AimedShots.h"
 #include "FrameClock.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
@@ -30,6 +31,7 @@
 #include "enemies/N09Rabbit.h"
 #include "enemies/N13Bat.h"
 #include "enemies/N16IceBird.h"
+#include "enemies/N19Boss.h"
 #include "enemies/Z01Chrysanthemum.h"
 #include "engine.h"
 #include "gesture/SampleGestures.h"
@@ -57,12 +59,18 @@ const char* const kPeerServerOption = "--peer-server";
 const char* const kRiskOption = "--risk";
 const char* const kUsage =
     "usage: %s level [--peer-server] [--risk] MAP LEVEL FRAMES [JUMP_FRAME | bolt:FRAME | door:FRAME | "
-    "seed:FRAME | shot:FRAME | cat:FRAME ...]\n";
+    "seed:FRAME | shot:FRAME | cat:FRAME | aim:FRAME | hero:CAT_TYPE | clock:EPOCH_SECONDS ...]\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
 const char* const kSeedPrefix = "seed:";
 const char* const kShotPrefix = "shot:";
 const char* const kCatHeadPrefix = "cat:";
+const char* const kAimPrefix = "aim:";
+const char* const kHeroPrefix = "hero:";
+const char* const kClockPrefix = "clock:";
+// Up to the end of the year 2099.
+constexpr long long kLatestClockStart = 4102444800LL;
+constexpr int kCatTypes = 5;
 // The cat-head figure has some 450 points, drawn every fourth one, and begins on the ring
 // around the head, this far to its left on the screen.
 constexpr size_t kCatHeadFigureStride = 4;
@@ -92,18 +100,21 @@ const char* const kPlayFloor = "floor";
 const char* const kMazeStartFloor = "floor1";
 const int kMazeLevels[][2] = {{4, 4}, {7, 3}, {10, 7}};
 const char* const kPlayDoor = "door";
-constexpr int kCatType = 1;
 constexpr int kLightType = 1;
 // The profile a first start of the host creates.
 const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
-const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301_res.plist",
-                                    "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
+const char* const kLevelSheets[] = {"m101_res.plist",    "m201_res.plist",  "m301_res.plist",         "m401_res.plist",
+                                    "enemyBullet.plist", "magicCard.plist", "npc/n19/n19_fight.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
 // pictures, and the bursts of the small dragon's bolt and of the flower's seed.
-const char* const kStartUpSheets[] = {"ui_res.plist", "player/cat01/lightningBullet1.plist",
-                                      "player/lightning_boom.plist", "ui02.plist", "npc/enemy_boom.plist"};
+const char* const kStartUpSheets[] = {"ui_res.plist",
+                                      "player/cat01/lightningBullet1.plist",
+                                      "player/lightning_boom.plist",
+                                      "ui02.plist",
+                                      "npc/enemy_boom.plist",
+                                      "npc/n18/n18_bullet.plist"};
 struct StartUpAnimation {
     const char* key;
     // Filled with the frame's counter.
@@ -118,6 +129,8 @@ const StartUpAnimation kStartUpAnimations[] = {
     {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
     {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
     {"fire", "x02%02d.png", 0, 14, 0.12f},
+    {ANIM_N18_WIND, "x18%02d.png", 0, 6, 0.12f},
+    {ANIM_N18_FIRE_FLOOR, "x16%02d.png", 3, 2, 0.1f},
 };
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
@@ -129,6 +142,16 @@ const char* const kResultButtons[] = {"replay", "next", "home"};
 // Real time allowed for the server's answers; no game time passes meanwhile.
 constexpr auto kAnswerBound = std::chrono::seconds(10);
 constexpr auto kAnswerPoll = std::chrono::milliseconds(1);
+
+bool clockStart(const char* text, long long* seconds) {
+    char* end = nullptr;
+    const long long number = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || number <= 0 || number > kLatestClockStart) {
+        return false;
+    }
+    *seconds = number;
+    return true;
+}
 
 bool positiveNumber(const char* text, int* value) {
     char* end = nullptr;
@@ -149,7 +172,7 @@ void choosePlay(const LevelRun::Script& script) {
     });
     user->setPlayFloor(maze ? kMazeStartFloor : kPlayFloor);
     user->setPlayDoor(kPlayDoor);
-    user->setPlayCatType(kCatType);
+    user->setPlayCatType(script.catType);
     user->setPlayLightType(kLightType);
     user->setGameMode(script.riskMode ? UserInfo::MODE_RISK : UserInfo::MODE_RUNNING);
 }
@@ -446,6 +469,7 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N07FlyDragon>, "fly dragon"},
         {is<N13Bat>, "bat"},
         {is<N16IceBird>, "ice bird"},
+        {is<N19Boss>, "final boss"},
     };
     for (const Named& kind : kinds) {
         if (kind.test(enemy)) {
@@ -500,6 +524,7 @@ public:
                 std::printf("%5d  enemy %zu (small tree spirit) stops to shoot\n", frame, i + 1);
             }
             entry.firing = firing;
+            reportBossMove(frame, i + 1, entry);
             if (entry.enemy->hp != entry.hp) {
                 std::printf("%5d  hit: enemy %zu (%s) hp %d -> %d\n", frame, i + 1, enemyKind(entry.enemy), entry.hp,
                             entry.enemy->hp);
@@ -523,11 +548,33 @@ private:
         bool listed;
         bool splitting;
         bool firing;
+        int bossStatus;
     };
 
     void watch(Enemy* enemy) {
         enemy->retain();
-        watched.push_back({enemy, enemy->hp, true, false, false});
+        watched.push_back({enemy, enemy->hp, true, false, false, -1});
+    }
+
+    // The final boss's moves, by its state.
+    static void reportBossMove(int frame, size_t number, Watched& entry) {
+        const char* const moves[] = {"waits",
+                                     "speaks its intro",
+                                     "fights",
+                                     "jumps back",
+                                     "opens its door and summons",
+                                     "teleports beside the hero",
+                                     "breathes fire",
+                                     "fans a gust",
+                                     "is beaten"};
+        const auto* boss = dynamic_cast<const N19Boss*>(entry.enemy);
+        if (!boss || boss->getStatus() == entry.bossStatus) {
+            return;
+        }
+        entry.bossStatus = boss->getStatus();
+        if (entry.bossStatus >= 0 && entry.bossStatus < static_cast<int>(std::size(moves))) {
+            std::printf("%5d  enemy %zu (final boss) %s\n", frame, number, moves[entry.bossStatus]);
+        }
     }
 
     bool isWatched(const Enemy* enemy) const {
@@ -652,6 +699,19 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
             valid = positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
             continue;
         }
+        if (std::strncmp(argv[i], kAimPrefix, std::strlen(kAimPrefix)) == 0) {
+            valid = positiveNumber(argv[i] + std::strlen(kAimPrefix), &script->aimFrame);
+            continue;
+        }
+        if (std::strncmp(argv[i], kClockPrefix, std::strlen(kClockPrefix)) == 0) {
+            valid = clockStart(argv[i] + std::strlen(kClockPrefix), &script->clockStart);
+            continue;
+        }
+        if (std::strncmp(argv[i], kHeroPrefix, std::strlen(kHeroPrefix)) == 0) {
+            valid =
+                positiveNumber(argv[i] + std::strlen(kHeroPrefix), &script->catType) && script->catType <= kCatTypes;
+            continue;
+        }
         const struct {
             const char* prefix;
             std::vector<int>* frames;
@@ -719,6 +779,9 @@ int LevelRun::run(const Script& script) {
         std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server->port());
     }
     FrameClock clock;
+    if (script.clockStart > 0) {
+        clock.startAt(static_cast<double>(script.clockStart));
+    }
     engine::Clock::install(&clock);
     engine::AppHost host;
     if (!host.start(onEngineStart)) {
@@ -791,6 +854,9 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     if (script.catHeadFrame > 0) {
         std::printf(", the cat-head figure drawn at %d", script.catHeadFrame);
     }
+    if (script.aimFrame > 0) {
+        std::printf(", standing and shooting at the nearest enemy from %d", script.aimFrame);
+    }
     std::printf("; every tip is read and tapped closed\n");
     auto enemies = std::make_unique<EnemyWatch>(level);
     std::printf("frame  hero x      hero y     state      lives    hp     camera x      clock      gold  enemies\n");
@@ -803,7 +869,19 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     std::unique_ptr<ScriptedStroke> stroke;
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
+    AimedShots aimer(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
+        const bool aims = script.aimFrame > 0 && frame >= script.aimFrame;
+        if (frame == script.aimFrame) {
+            player.setResting(true);
+            std::printf("%5d  the player stops to fight\n", frame);
+        }
+        if (aims && (!stroke || stroke->isDone())) {
+            const FingerRecognizer::Path2D line = aimer.nextStroke();
+            if (!line.empty()) {
+                stroke = std::make_unique<ScriptedStroke>(line);
+            }
+        }
         if (frame == script.catHeadFrame) {
             player.setResting(true);
             std::printf("%5d  the player stops; the cat-head figure begins\n", frame);
@@ -833,13 +911,15 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
             traceBullet(frame, cat);
         }
         const bool jumps =
-            std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end();
+            std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end() ||
+            (aims && aimer.shouldJump());
         if (const int closed = player.step(jumps)) {
             std::printf("%5d  tip %d read and tapped closed\n", frame, closed);
         }
         director->stepFrame(kFrameTime);
         clock.advanceFrame(kFrameTime);
         enemies->report(frame);
+        aimer.observe();
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
         const MechanismState state = stateOf(mechanisms, level);

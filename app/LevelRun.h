@@ -30,6 +30,13 @@ public:
         // The frame at which the player stops and starts the cat-head figure around the level's
         // first cat head, then taps its card large and into the book; 0 never.
         int catHeadFrame = 0;
+        // The frame from which the player stands its ground and shoots at the nearest enemy,
+        // jumping the gusts that come at it; 0 never.
+        int aimFrame = 0;
+        // The cat played, 1 to 5.
+        int catType = 1;
+        // The wall clock's start in seconds since the epoch; 0 starts it at the real time.
+        long long clockStart = 0;
         // Starts the peer game server on loopback and points the game at it.
         bool peerServer = false;
         // Risk mode rather than running mode: the music puzzles and their boxes are placed.

@@ -267,8 +267,10 @@ TEST_F(DialogLabelTest, TheLastLineRecordsTheFinalTipsAndEndsTheLevelTwoSecondsL
     EXPECT_FALSE(level->isDialogShowing);
     stepSeconds(1.9f);
     EXPECT_EQ(dynamic_cast<ResultLayer*>(scene()->getChildByTag(8)), nullptr);
+    EXPECT_FALSE(level->levelEnded);
     stepSeconds(0.15f);
     EXPECT_NE(dynamic_cast<ResultLayer*>(scene()->getChildByTag(8)), nullptr);
+    EXPECT_TRUE(level->levelEnded);
 }
 
 TEST_F(DialogLabelTest, TheJigsawTipOpensTheFirstStonesPuzzle) {
