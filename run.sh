@@ -50,6 +50,6 @@ fi
 # so the boss's random choices are the same in every run.
 if [ "${1:-}" = "boss" ]; then
   fresh_player
-  set -- level --peer-server 10 8 3000 aim:370 hero:5 clock:1798761600
+  set -- level --peer-server 10 8 3300 aim:370 hero:5 clock:1798772400
 fi
 exec "./$build_dir/app/lumivar" "$@"

@@ -30,6 +30,7 @@
 #include "enemies/N07FlyDragon.h"
 #include "enemies/N09Rabbit.h"
 #include "enemies/N13Bat.h"
+#include "enemies/N15Sorcerer.h"
 #include "enemies/N16IceBird.h"
 #include "enemies/N19Boss.h"
 #include "enemies/Z01Chrysanthemum.h"
@@ -469,6 +470,7 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N07FlyDragon>, "fly dragon"},
         {is<N13Bat>, "bat"},
         {is<N16IceBird>, "ice bird"},
+        {is<N15Sorcerer>, "sorcerer"},
         {is<N19Boss>, "final boss"},
     };
     for (const Named& kind : kinds) {

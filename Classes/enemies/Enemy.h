@@ -102,6 +102,8 @@ protected:
 
     // The bar's place in the enemy's own space.
     virtual engine::Vec2 hpBarPosition() const;
+    // The point from which a star vortex's reach is measured.
+    virtual engine::Vec2 starReachCentre() const { return getPosition(); }
     // Kinds that mirror themselves turn the bar with them.
     virtual float hpBarScaleX() const;
     // A kind's absorbed state; entering it stops its own behaviour.

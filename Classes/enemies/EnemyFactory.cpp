@@ -16,8 +16,10 @@
 #include "enemies/N11ThreeEye.h"
 #include "enemies/N13Bat.h"
 #include "enemies/N14Dog.h"
+#include "enemies/N15Sorcerer.h"
 #include "enemies/N16IceBird.h"
 #include "enemies/N17Frog.h"
+#include "enemies/N18BigDragon.h"
 #include "enemies/N19Boss.h"
 #include "enemies/Z01Chrysanthemum.h"
 
@@ -49,11 +51,13 @@ const Maker kMakers[] = {
     {"roller", [](const EnemySpawn& spawn) -> Enemy* { return N10Roller::create(spawn.type); }},
     {"threeEye", [](const EnemySpawn& spawn) -> Enemy* { return N11ThreeEye::create(spawn.type); }},
     {"dog", [](const EnemySpawn& spawn) -> Enemy* { return N14Dog::create(spawn.type); }},
+    {"sorcerer", [](const EnemySpawn& spawn) -> Enemy* { return N15Sorcerer::create(spawn.type); }},
     {"frog",
      [](const EnemySpawn& spawn) -> Enemy* {
          return N17Frog::create(spawn.type, spawn.position, static_cast<int>(spawn.low), static_cast<int>(spawn.high),
                                 static_cast<int>(spawn.floorY));
      }},
+    {"bigDragon", [](const EnemySpawn& spawn) -> Enemy* { return N18BigDragon::create(spawn.type); }},
     {"boss", [](const EnemySpawn& spawn) -> Enemy* { return N19Boss::create(spawn.type); }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {

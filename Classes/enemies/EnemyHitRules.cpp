@@ -105,7 +105,7 @@ bool Enemy::takeSpecialBullets(Cat* cat, const HitRules& rules) {
         }
         MagicSpecialBullet* bullet = cat->specialBullets.at(i);
         if (bullet->getMagicBulletType() == MagicSpecialBullet::TYPE_STAR) {
-            if (getPosition().distanceSquared(bullet->getPosition()) < kStarReachSquared) {
+            if (starReachCentre().distanceSquared(bullet->getPosition()) < kStarReachSquared) {
                 answerStar(bullet, rules.star);
             }
         } else if (bullet->getMagicBulletType() == MagicSpecialBullet::TYPE_LIGHTNING && takeBolt(cat, bullet)) {

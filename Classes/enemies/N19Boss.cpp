@@ -20,6 +20,7 @@
 #include "enemies/FireBullet.h"
 #include "enemies/N07FlyDragon.h"
 #include "enemies/N13Bat.h"
+#include "enemies/N15Sorcerer.h"
 #include "enemies/N16IceBird.h"
 #include "enemies/Retained.h"
 #include "hero/Cat.h"
@@ -506,6 +507,8 @@ Enemy* summoned(int kind, const Vec2& point) {
                                         truncated(point.x + kFlyDragonPatrol));
         case 1:
             return N13Bat::create(Global::randInt(0, kBatTypes), point);
+        case 2:
+            return N15Sorcerer::create(Global::randInt(0, kSorcererTypes));
         case 3:
             return N16IceBird::create(0, point.x - kIceBirdReach, point.x);
         default:

@@ -121,7 +121,6 @@ const BossMove kBossMoves[] = {
     {57, BossMove::BOSS_DEAD},
 };
 constexpr int kWitchIdle = 2;
-constexpr int kDragonOnGround = 1;
 constexpr int kCommonSpeaker = 6;
 constexpr int kFinalBossLine = 57;
 
@@ -294,7 +293,7 @@ void DialogLabel::moveBossOn(int closedId) {
             break;
         case BossMove::DRAGON_LANDS:
             if (auto* dragon = parentAs<N18BigDragon>()) {
-                dragon->setStatus(kDragonOnGround);
+                dragon->setStatus(N18BigDragon::STATUS_GROUND);
             }
             break;
         case BossMove::DRAGON_DEAD:

@@ -12,6 +12,8 @@
 #include "hero/MagicSpecialBullet.h"
 #include "hud/DialogLabel.h"
 #include "hud/UILayer.h"
+#include "resources/Animation.h"
+#include "resources/AnimationCache.h"
 #include "scene/Director.h"
 #include "testing/ParticlePlistBuilder.h"
 
@@ -127,6 +129,17 @@ protected:
         }
         skeleton.writeToMemory(key + ".json");
         skeleton.atlas().writeToMemory(key + ".atlas");
+    }
+
+    // An animation of the cache over frames of one size, registered with it.
+    static void registerAnimation(const char* name, const std::vector<std::string>& frameNames,
+                                  const engine::Size& size, float frameSeconds) {
+        engine::Vector<engine::SpriteFrame*> frames;
+        for (const std::string& frame : frameNames) {
+            frames.pushBack(engine::testing::registerSpriteFrame(frame, size));
+        }
+        engine::AnimationCache::getInstance()->addAnimation(
+            engine::Animation::createWithSpriteFrames(frames, frameSeconds), name);
     }
 
     // A tile-map enemy object: its place, and the properties its kind reads.

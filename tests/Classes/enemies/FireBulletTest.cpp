@@ -2,8 +2,6 @@
 #include "core/GameConstants.h"
 #include "enemies/FireBullet.h"
 #include "physics/PhysicsBody.h"
-#include "resources/Animation.h"
-#include "resources/AnimationCache.h"
 #include "resources/SpriteFrameCache.h"
 
 using engine::Size;
@@ -22,12 +20,7 @@ protected:
         for (const char* frame : {"x1600.png", "x1601.png", "x1602.png"}) {
             engine::testing::registerSpriteFrame(frame, Size(200, 940));
         }
-        engine::Vector<engine::SpriteFrame*> floorFrames;
-        for (const char* frame : {"x1603.png", "x1604.png"}) {
-            floorFrames.pushBack(engine::testing::registerSpriteFrame(frame, Size(300, kFlameHeight)));
-        }
-        engine::AnimationCache::getInstance()->addAnimation(
-            engine::Animation::createWithSpriteFrames(floorFrames, 0.1f), ANIM_N18_FIRE_FLOOR);
+        registerAnimation(ANIM_N18_FIRE_FLOOR, {"x1603.png", "x1604.png"}, Size(300, kFlameHeight), 0.1f);
         engine::testing::registerSpriteFrame("m0039.png", Size(100, 100));
         startLevel();
     }
@@ -223,9 +216,11 @@ TEST_F(FireBulletTest, TheFloorFlameRunsLeftBelowTheColumnByMap) {
         FireBullet* column = FireBullet::breathe(addBoss(Vec2(3000, 300)), bigDragonBreath());
         const float x = column->getPositionX();
         if (c.delay == 0) {
+            column->retain();
             stepSeconds(2.1f);
             EXPECT_EQ(floorFlames(), 0);
             EXPECT_EQ(column->getParent(), nullptr);
+            column->release();
             continue;
         }
         stepFrames(frames(c.delay) - 1);

@@ -382,6 +382,20 @@ protected:
         return N08Stone::create(engine::Vec2(300, 201), engine::Vec2(900, 201));
     }
 
+    // The dragon's flight away lasts kFlyGo.
+    static constexpr float kFlyGo = 0.5f;
+
+    static N18BigDragon* makeDragon() {
+        engine::testing::SkeletonBuilder skeleton;
+        skeleton.bone("root").slot("body", "root", "body").region("body", "body", 700, 600, 0, 300);
+        for (const char* name : {"stand", "speak", "jump", "flygo"}) {
+            skeleton.animation(name).translate("root", 0, 0, 0).translate("root", kFlyGo, 0, 0);
+        }
+        skeleton.writeToMemory("npc/n18/n18.json");
+        skeleton.atlas().writeToMemory("npc/n18/n18.atlas");
+        return N18BigDragon::create(0);
+    }
+
     template <class Boss>
     Boss* placeBoss() {
         return placeBoss(Boss::create());
@@ -458,7 +472,7 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
     };
     check(placeBoss(makeStone()), stones);
     check(placeBoss<N12Witch>(), witches);
-    check(placeBoss<N18BigDragon>(), dragons);
+    check(placeBoss(makeDragon()), dragons);
     // A final boss owed its intro would go back to it at once.
     user()->ownedTips.push_back(55);
     check(placeBoss<N19Boss>(), finals);
@@ -488,10 +502,13 @@ TEST_F(BossLinesTest, DefeatLinesRecordBothLinesAndTheBossLeaves) {
     EXPECT_FALSE(level->enemies.contains(witch));
     witch->release();
 
-    auto* dragon = placeBoss<N18BigDragon>();
+    auto* dragon = placeBoss(makeDragon());
     dragon->retain();
     sayAndClose(dragon, 54);
+    EXPECT_EQ(dragon->getParent(), level->getMap());
+    stepSeconds(kFlyGo + 0.35f);
     EXPECT_EQ(dragon->getParent(), nullptr);
+    EXPECT_FALSE(level->enemies.contains(dragon));
     EXPECT_EQ(tipItems(), (std::vector<int>{193, 194, 203, 204}));
     dragon->release();
 
