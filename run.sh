@@ -21,7 +21,9 @@ fresh_player() {
 }
 # With no arguments the host plays the game from its logo as a new player: the main menu, a
 # nickname typed and accepted, the log-in, the shop and the play-mode chooser, the world map
-# and its first level played to its result, with the peer game server on loopback.
+# and its first level played to its result, with the peer game server on loopback; back on the
+# main menu, two free-diamond videos buy a gold pack, its gold buys light 2 in the shop, and the
+# collection book is opened.
 if [ $# -eq 0 ]; then
   fresh_player
   exec "./$build_dir/app/lumivar"

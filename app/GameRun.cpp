@@ -8,6 +8,7 @@
 #include "FrameClock.h"
 #include "LevelRun.h"
 #include "LoopbackServer.h"
+#include "MenuVisit.h"
 #include "SceneFrames.h"
 #include "WorldMapRun.h"
 #include "core/StartHook.h"
@@ -147,13 +148,13 @@ GameScene* reachLevel(SceneFrames& frames, const LevelRun::Script& script) {
 }
 
 // The result panel's home button leads through the menu's loading scene back to the main
-// menu; true once the menu runs again.
-bool returnHome(SceneFrames& frames, GameScene* level) {
+// menu; the menu once it runs again.
+StartScene* returnHome(SceneFrames& frames, GameScene* level) {
     auto* panel = dynamic_cast<ResultLayer*>(level->getChildByTag(GameScene::TAG_RESULT));
     const engine::Menu* buttons = panel ? panel->getWinMenu() : nullptr;
     if (!buttons || buttons->getChildrenCount() <= kHomeButton) {
         std::fprintf(stderr, "the result panel has no home button\n");
-        return false;
+        return nullptr;
     }
     std::printf("%5d  tap the result panel's home button\n", frames.frame());
     frames.tap(worldPosition(buttons->getChildren().at(kHomeButton)));
@@ -161,7 +162,7 @@ bool returnHome(SceneFrames& frames, GameScene* level) {
     for (int i = 0; i < kHomeFrames && !dynamic_cast<StartScene*>(director->getRunningScene()); ++i) {
         frames.step();
     }
-    const bool home = dynamic_cast<StartScene*>(director->getRunningScene()) != nullptr;
+    auto* home = dynamic_cast<StartScene*>(director->getRunningScene());
     if (!home) {
         std::fprintf(stderr, "the main menu was not reached again\n");
     }
@@ -192,12 +193,13 @@ int GameRun::run() {
     SceneFrames frames(&clock);
     LevelRun::Script script;
     GameScene* level = demoLevel(&script) ? reachLevel(frames, script) : nullptr;
-    bool home = false;
+    bool visited = false;
     if (level) {
         LevelRun::play(script, level, clock);
-        home = returnHome(frames, level);
+        StartScene* home = returnHome(frames, level);
+        visited = home && MenuVisit::run(frames, home);
     }
     engine::AppHost::shutDown();
     engine::Clock::install(nullptr);
-    return home ? 0 : 1;
+    return visited ? 0 : 1;
 }

@@ -109,12 +109,14 @@ const char* const kLevelSheets[] = {"m101_res.plist",    "m201_res.plist",  "m30
                                     "enemyBullet.plist", "magicCard.plist", "npc/n19/n19_fight.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
-// pictures, and the bursts of the small dragon's bolt and of the flower's seed.
+// pictures, the bursts of the small dragon's bolt and of the flower's seed, the cards, and the
+// fire and wind of the dragon bosses and the final boss.
 const char* const kStartUpSheets[] = {"ui_res.plist",
                                       "player/cat01/lightningBullet1.plist",
                                       "player/lightning_boom.plist",
                                       "ui02.plist",
                                       "npc/enemy_boom.plist",
+                                      "catCard01.plist",
                                       "npc/n18/n18_bullet.plist"};
 struct StartUpAnimation {
     const char* key;
@@ -626,16 +628,20 @@ void traceBullet(int frame, const Cat* cat) {
 void LevelRun::awaitUploads(const char* what) {
     std::printf("%s answered by the server: ", what);
     std::fflush(stdout);
+    if (!awaitReplies()) {
+        std::printf("(no answer)\n");
+    }
+    std::fflush(stdout);
+}
+
+bool LevelRun::awaitReplies() {
     engine::HttpClient* client = engine::HttpClient::getInstance();
     const auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
     while (client->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
         engine::Director::getInstance()->stepFrame(0);
         std::this_thread::sleep_for(kAnswerPoll);
     }
-    if (client->getPendingCount() > 0) {
-        std::printf("(no answer)\n");
-    }
-    std::fflush(stdout);
+    return client->getPendingCount() == 0;
 }
 
 namespace {
@@ -666,17 +672,20 @@ void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
                     panel->getBestTime());
         tracePanel(panel);
     }
+    // Read apart from the profile in memory, which a second load would append the owned items to.
     MySqlite* db = MySqlite::getInstance();
-    UserInfo* user = UserInfo::getInstance();
     db->openSqlite();
+    db->openStrategySqlite();
     const int bestTime = db->getLevelFastTime(script.mapId, script.levelId);
     const int score = db->getLevelScore(script.mapId, script.levelId);
     const int balls = db->getLevelBall(script.mapId, script.levelId);
-    db->initUserInfoFromDB();
+    MySqlite::UserData saved;
+    db->assembleUserData(saved);
     db->closeSqlite();
+    db->closeStrategySqlite();
     std::printf("saved: level %d-%d best time %d s, score %d, balls %d; player %s gold %d, balls %d, score %d\n",
-                script.mapId, script.levelId, bestTime, score, balls, user->name.c_str(), user->getGold(),
-                user->getBall(), user->score);
+                script.mapId, script.levelId, bestTime, score, balls, saved.name.c_str(), saved.goldNum, saved.ballNum,
+                saved.score);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ public:
     static void play(const Script& script, GameScene* scene, FrameClock& clock);
     // Delivers the answers to the uploads still under way, each printed as it comes.
     static void awaitUploads(const char* what);
+    // Steps frames of no time until every request has its reply; false when one never comes.
+    static bool awaitReplies();
 
     // As the main menu logs the player in: a profile is made on the first start only.
     static void logIn();

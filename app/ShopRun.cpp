@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "FrameClock.h"
-#include "core/GameConstants.h"
+#include "LevelRun.h"
+#include "SceneFrames.h"
 #include "core/StartHook.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
@@ -13,6 +14,7 @@
 #include "hud/NotEnough.h"
 #include "menus/StartScene.h"
 #include "shop/ShopLayer.h"
+#include "shop/WeiXinLayer.h"
 #include "worldmap/BookLayer.h"
 #include "worldmap/CardBookLayer.h"
 #include "worldmap/CardLayer.h"
@@ -20,10 +22,8 @@
 namespace {
 
 const char* const kModeName = "shop";
-const char* const kNickname = "Lumivar";
 const char* const kUsage = "usage: %s shop [GOLD >= 0]\n";
 constexpr long kLargestPurse = 100000000;
-constexpr float kFrameTime = 1.0f / 60;
 constexpr int kSettleFrames = 30;
 // Light 2 is the cheapest item sold for gold.
 constexpr int kLightIndex = 1;
@@ -31,17 +31,7 @@ constexpr int kLightId = kLightIndex + 1;
 constexpr int kLightPrice = 1999;
 constexpr int kShopTag = 2;
 constexpr int kBookTag = 1;
-
-void logIn() {
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    if (db->isFirstLanding(TABLE_USER)) {
-        UserInfo::getInstance()->readUserData(kNickname);
-    } else {
-        UserInfo::getInstance()->readUserData();
-    }
-    db->closeSqlite();
-}
+constexpr int kSharePanelTag = 30;
 
 void fillPurse(int gold) {
     UserInfo::getInstance()->setGold(gold);
@@ -53,13 +43,6 @@ void fillPurse(int gold) {
     db->closeSqlite();
     db->closeStrategySqlite();
     std::printf("demo purse: gold set to %d and saved\n", gold);
-}
-
-void stepFrames(FrameClock& clock, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        engine::Director::getInstance()->stepFrame(kFrameTime);
-        clock.advanceFrame(kFrameTime);
-    }
 }
 
 void traceCounters(const char* when) {
@@ -108,14 +91,14 @@ void buyLight(ShopLayer* shop) {
     std::printf("bought: buy event (\"%s\", %d, %.0f)\n", bought.key.c_str(), bought.amount, bought.price);
 }
 
-void openBook(engine::Scene* menu, FrameClock& clock) {
+void openBook(engine::Scene* menu, SceneFrames& frames) {
     CardBookLayer* overlay = CardBookLayer::create();
     if (!overlay) {
         std::printf("the book could not be opened\n");
         return;
     }
     menu->addChild(overlay, 0, kBookTag);
-    stepFrames(clock, kSettleFrames);
+    frames.step(kSettleFrames);
     CardLayer* book = nullptr;
     for (engine::Node* child : overlay->getChildren()) {
         book = book ? book : dynamic_cast<CardLayer*>(child);
@@ -134,6 +117,23 @@ void openBook(engine::Scene* menu, FrameClock& clock) {
     }
     std::printf("\n");
     overlay->removeFromParent();
+}
+
+// Pressed and released on the moments icon, as a finger shares.
+void share(StartScene* menu, SceneFrames& frames) {
+    WeiXinLayer* panel = WeiXinLayer::create();
+    if (!panel) {
+        std::printf("the share panel could not be opened\n");
+        return;
+    }
+    menu->addChild(panel, 0, kSharePanelTag);
+    frames.step(kSettleFrames);
+    const engine::Sprite* icon = panel->getIcon(WeiXinLayer::SHARE_MOMENTS);
+    std::printf("share panel opened; main menu %s\n", menu->isMenuEnabled() ? "enabled" : "disabled");
+    frames.tap(icon->getParent()->convertToWorldSpace(icon->getPosition()));
+    std::printf("moments icon tapped: share target %d recorded and asked of the Android side\n",
+                UserInfo::getInstance()->shareType);
+    panel->removeFromParent();
 }
 
 }  // namespace
@@ -165,13 +165,14 @@ int ShopRun::run(int purse) {
         engine::Clock::install(nullptr);
         return 1;
     }
-    logIn();
+    LevelRun::logIn();
     if (purse >= 0) {
         fillPurse(purse);
     }
+    SceneFrames frames(&clock);
     StartScene* menu = StartScene::create();
     engine::Director::getInstance()->replaceScene(menu);
-    stepFrames(clock, 1);
+    frames.step();
     ShopLayer* shop = ShopLayer::create();
     if (!shop) {
         std::fprintf(stderr, "the shop could not be built\n");
@@ -180,7 +181,7 @@ int ShopRun::run(int purse) {
         return 1;
     }
     menu->addChild(shop, 0, kShopTag);
-    stepFrames(clock, kSettleFrames);
+    frames.step(kSettleFrames);
     std::printf("shop opened on page %d with cat %d chosen; main menu %s\n", shop->getCurrentPage(),
                 shop->getChosenCat(), menu->isMenuEnabled() ? "enabled" : "disabled");
     traceCounters("before");
@@ -188,7 +189,8 @@ int ShopRun::run(int purse) {
     traceCounters("after");
     traceSaved();
     shop->removeFromParent();
-    openBook(menu, clock);
+    openBook(menu, frames);
+    share(menu, frames);
     engine::AppHost::shutDown();
     engine::Clock::install(nullptr);
     return 0;

@@ -2,9 +2,10 @@
 
 // The host's shop mode: logs the saved player in as the main menu would, optionally fills the
 // demo player's purse with a given gold amount (saved like any change of the profile), opens the
-// shop over the main menu and buys the cheapest light sold for gold with that gold, then opens
-// the collection book. The trace shows the counters before and after, what the purchase saved
-// and the books' spreads.
+// shop over the main menu and buys the cheapest light sold for gold with that gold (or, short of
+// it, shows the not-enough popup), then opens the collection book and the share panel, where the
+// moments icon is tapped. The trace shows the counters before and after, what the purchase
+// saved, the books' spreads and the share target handed on.
 class ShopRun {
 public:
     // argv[1] is "shop".

@@ -72,12 +72,9 @@ ENEMIES = [
 def png(width, height, rgba):
     """A PNG of one colour with a one-pixel darker frame, so tiles can be told apart."""
     dark = tuple(max(0, c - 60) for c in rgba[:3]) + (rgba[3],)
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            edge = x in (0, width - 1) or y in (0, height - 1)
-            rows.extend(dark if edge else rgba)
+    edge_row = b"\0" + bytes(dark) * width
+    inner_row = b"\0" + bytes(dark) + bytes(rgba) * (width - 2) + bytes(dark) if width > 1 else edge_row
+    rows = edge_row + inner_row * (height - 2) + edge_row if height > 1 else edge_row
 
     def chunk(kind, data):
         body = kind + data
@@ -479,12 +476,10 @@ LEVEL_SHEET_FRAMES = [
     # The first cat's bullet.
     ("cat0101.png", (256, 180, 60, 30)),
 ]
-# What the demo level's items show: the tree head, the card's frame and picture, the puzzle stone
-# and the torch's fourteen flames.
+# What the demo level's items show: the tree head, the puzzle stone and the torch's fourteen
+# flames; the card the tree head drops is on the start-up scene's card sheets.
 ITEM_FRAMES = [
     ("m0042.png", (0, 200, 150, 150)),
-    ("c000.png", (150, 200, 100, 140)),
-    ("c%03d.png" % CAT_CARD, (250, 200, 100, 140)),
     ("m0012.png", (350, 200, 120, 80)),
 ] + [(name, (x, y + 350, w, h)) for name, (x, y, w, h) in grid(["x02%02d.png" % i for i in range(14)], (40, 60), 7)]
 # The castle's mechanisms: the pressure button's base and plate, and the portal's stencil, frame
@@ -662,7 +657,7 @@ def animation_sheet(path, texture, colour, names):
 
 START_UP_MENU_SHEETS = [
     (name + ".plist", name + ".png", (200, 200, 220, 255), [(name + "_standin.png", (0, 0, 64, 64))])
-    for name in ["start01", "ui01", "ui03", "catCard01", "catCard02"]
+    for name in ["start01", "ui03"]
 ] + [("player/cat_normalBullet.plist", "cat_normalBullet.png", (255, 255, 255, 255),
       [("cat_normalBullet_standin.png", (0, 0, 64, 64))])]
 START_UP_ANIMATION_SHEETS = [
@@ -817,13 +812,44 @@ MODE_CHOOSER_FRAMES = [
     ("u0200.png", (200, 200)), ("u2002.png", (600, 300)), ("u2003.png", (80, 80)), ("u0052.png", (100, 100)),
     ("u0053.png", (100, 100)), ("mode01.png", (400, 200)), ("mode02.png", (400, 200)),
 ]
+# The share panel: the friend, moments and favourites icons, the highlight under a pressed icon
+# and the halo that turns over each; its board is the menu's dialog frame.
+SHARE_PANEL_FRAMES = [("u3049.png", (200, 200)), ("u3048.png", (200, 200)), ("u3050.png", (200, 200)),
+                      ("u3051.png", (240, 240)), ("u3052.png", (260, 260))]
 SHEETS += [
-    ("start02.plist", "start02.png", (200, 200, 220, 255), shelf(MAIN_MENU_FRAMES, 2048)),
+    ("start02.plist", "start02.png", (200, 200, 220, 255), shelf(MAIN_MENU_FRAMES + SHARE_PANEL_FRAMES, 2048)),
     ("start03.plist", "start03.png", (210, 190, 230, 255), shelf(SHOP_FRAMES, 2048)),
     ("start04.plist", "start04.png", (190, 220, 200, 255), shelf(MODE_CHOOSER_FRAMES, 2048)),
 ]
 PICTURES += [("ui/u2000.png", 2048, 1536, (40, 60, 110, 255))]
 PARTICLES += [("Effect/024.plist", "particle_dot.png", -1, 30)]
+
+# The collection book. Its three tabs and their highlight are on a start-up menu sheet. Every card
+# is a picture on the card's base, all on the two cat-card sheets the start-up scene loads, so a
+# book opened from the menu after a level, whose sheets are gone by then, still finds them. The
+# open book is a board and a blank page, each drawn twice; a spell's picture and a diary page's
+# are each cut over the two pages of a spread at the widths the book cuts them.
+BOOK_TAB_FRAMES = [("u1020.png", (240, 150)), ("u1021.png", (220, 130)), ("u1022.png", (220, 130)),
+                   ("u1023.png", (220, 130))]
+CARD = (100, 140)
+CARD_COUNT = 42
+CARD_SHEET_SPLIT = 21
+CARD_NAMES = ["c%03d.png" % card for card in range(CARD_COUNT + 1)]
+SHEETS += [
+    ("ui01.plist", "ui01.png", (220, 200, 170, 255), shelf(BOOK_TAB_FRAMES, 1024)),
+    ("catCard01.plist", "catCard01.png", (240, 230, 200, 255), grid(CARD_NAMES[:CARD_SHEET_SPLIT + 1], CARD, 11)),
+    ("catCard02.plist", "catCard02.png", (230, 220, 240, 255), grid(CARD_NAMES[CARD_SHEET_SPLIT + 1:], CARD, 11)),
+]
+BOOK_BOARD = (800, 1100)
+BOOK_PAGE = (720, 1000)
+SPELL_PICTURE = (645 + 719, 882)
+DIARY_PICTURE = (699 + 699, 901)
+SPELL_PICTURES = range(1012, 1019)
+DIARY_PICTURES = range(1031, 1041)
+PICTURES += [("magicBook/u1000.png", *BOOK_BOARD, (120, 70, 40, 255)),
+             ("magicBook/u1001.png", *BOOK_PAGE, (245, 235, 205, 255))]
+PICTURES += [("magicBook/u%d.png" % number, *SPELL_PICTURE, (90, 110, 200, 255)) for number in SPELL_PICTURES]
+PICTURES += [("magicBook/u%d.png" % number, *DIARY_PICTURE, (200, 160, 110, 255)) for number in DIARY_PICTURES]
 
 
 def plist_string(text):

@@ -461,8 +461,9 @@ TEST_F(MagicCardTest, NoCardWithoutAKnownSpellOrItsPictureAndNoPageWithoutItsPic
     engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("m1001.png");
     EXPECT_EQ(MagicCard::create(Global::MAGIC_STAR), nullptr);
 
-    engine::Director::getInstance()->getTextureCache()->removeTextureForKey("magicBook/u1014.png");
     MagicCard* door = restingCard(Global::MAGIC_DOOR);
+    engine::Director::getInstance()->getTextureCache()->removeTextureForKey("magicBook/u1014.png");
+    engine::FileUtils::getInstance()->setAssetRoot("/nonexistent-asset-root");
     tapCard(door);
     EXPECT_EQ(page(), nullptr);
     EXPECT_EQ(door->getParent(), level->getMap());

@@ -31,11 +31,16 @@ protected:
 
     ShowCardLayer* view() const { return dynamic_cast<ShowCardLayer*>(scene()->getChildByTag(14)); }
 
+    // The page's own picture, laid over the book's blank pages.
     std::string viewPicture() const {
+        const std::string blankPage = "magicBook/u1001.png";
         for (engine::Node* child : view()->getChildren()) {
             auto* picture = dynamic_cast<engine::Sprite*>(child);
-            if (picture && picture->getTexture()) {
-                return picture->getTexture()->getPath();
+            const std::string path = picture && picture->getTexture() ? picture->getTexture()->getPath() : "";
+            const bool blank = path.size() >= blankPage.size() &&
+                               path.compare(path.size() - blankPage.size(), blankPage.size(), blankPage) == 0;
+            if (!path.empty() && !blank) {
+                return path;
             }
         }
         return std::string();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FairyTest.h"
 #include "audio/AudioEngine.h"
 #include "core/GameConstants.h"
 #include "core/MyButton.h"
@@ -463,4 +464,19 @@ TEST_F(ShopLayerTest, TheStartButtonKeepsTheCatAndOpensTheChooserOverTheShop) {
         chooser = chooser || (dynamic_cast<RunningOrRisk*>(child) && child->getLocalZOrder() == 7);
     }
     EXPECT_TRUE(chooser);
+}
+
+TEST_F(ShopLayerTest, SixFairiesInTwoLayersRelayTheirFlightsOverTheBackdrop) {
+    fairy_test::writeFairySkeleton();
+    ASSERT_TRUE(openShop());
+    const std::vector<SmallFairy*> fairies = fairy_test::fairiesOn(shop);
+    ASSERT_EQ(fairies.size(), 6u);
+    // The first three under the tables and the price area, the last three over them.
+    for (size_t i = 0; i < fairies.size(); ++i) {
+        const bool late = i >= 3;
+        EXPECT_EQ(fairies[i]->getTag(), late ? ShopLayer::kFairyLateTag : ShopLayer::kFairyTag) << i;
+        EXPECT_EQ(fairies[i]->getLocalZOrder(), late ? 5 : 0) << i;
+        fairy_test::expectPlacedAndStanding(fairies[i]);
+    }
+    EXPECT_TRUE(fairy_test::everyFairyRelays(fairies, [this] { stepFrames(1); }));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "FairyTest.h"
 #include "core/UserInfo.h"
 #include "menus/StartScene.h"
 #include "nodes/Sprite.h"
@@ -31,6 +34,7 @@ protected:
         bridge().addStaticObjectMethod(kActivity, "getInstatnce", "()Ljava/lang/Object;",
                                        engine::testing::RecordingBridge::object(7));
         bridge().addVoidIntIntMethod(kActivity, "execShareFun", "(II)V");
+        fairy_test::writeFairySkeleton();
         menu = StartScene::create();
         runScene(menu);
         panel = WeiXinLayer::create();
@@ -94,4 +98,15 @@ TEST_F(WeiXinLayerTest, ATouchOffTheIconsIsNotClaimedAndASecondFingerIsRefused) 
     touches.ended(1, iconAt(WeiXinLayer::SHARE_FRIEND));
     EXPECT_EQ(bridge().callCount("execShareFun"), 1u);
     EXPECT_EQ(UserInfo::getInstance()->shareType, WeiXinLayer::SHARE_FRIEND);
+}
+
+TEST_F(WeiXinLayerTest, FourFairiesOverThePanelRelayTheirFlights) {
+    ASSERT_TRUE(panel);
+    const std::vector<SmallFairy*> fairies = fairy_test::fairiesOn(panel);
+    ASSERT_EQ(fairies.size(), 4u);
+    for (const SmallFairy* fairy : fairies) {
+        EXPECT_EQ(fairy->getLocalZOrder(), 1);
+        fairy_test::expectPlacedAndStanding(fairy);
+    }
+    EXPECT_TRUE(fairy_test::everyFairyRelays(fairies, [this] { stepFrames(1); }));
 }

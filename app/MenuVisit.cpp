@@ -1,0 +1,233 @@
+#include "MenuVisit.h"
+
+#include <cstdio>
+
+#include "LevelRun.h"
+#include "SceneFrames.h"
+#include "VideoSide.h"
+#include "core/MyButton.h"
+#include "core/UserInfo.h"
+#include "data/MySqlite.h"
+#include "engine.h"
+#include "menus/StartScene.h"
+#include "shop/ShopLayer.h"
+#include "worldmap/BookLayer.h"
+#include "worldmap/CardBookLayer.h"
+#include "worldmap/CardLayer.h"
+
+namespace {
+
+// Where the main menu, the shop and the book put what the player touches.
+constexpr float kFreeDiamondX = 520;
+constexpr float kFreeDiamondBelowTop = 460;
+const engine::Vec2 kShopButton(275, 810);
+const engine::Vec2 kCardButton(275, 350);
+const engine::Vec2 kCloseButton(103, 1426.5f);
+const engine::Vec2 kLightTab(1060, 1290);
+const engine::Vec2 kGoldTab(1800, 1290);
+// The menu gives a free-diamond video only when more than 600 s have passed since the last.
+constexpr int kVideoSpacingSeconds = 601;
+constexpr int kFramesPerSecond = 60;
+constexpr int kVideos = 2;
+// Frames for a popup to settle after it opens, and for a reward handler's 0.3 s delay.
+constexpr int kSettleFrames = 30;
+// The smallest gold pack, and the light that its gold buys.
+constexpr int kGoldPack = 1;
+constexpr int kLightId = 2;
+const char* const kLightSetting = "lightPlayId";
+
+template <typename T>
+T* childOf(engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+engine::Vec2 worldPosition(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
+
+engine::Vec2 worldCentre(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
+}
+
+void traceCounters(const SceneFrames& frames, const char* when) {
+    const UserInfo* user = UserInfo::getInstance();
+    std::printf("%5d  %s: cards %zu, balls %d, diamonds %d, gold %d, play light %d\n", frames.frame(), when,
+                user->ownedCards.size(), user->getBall(), user->getDiamond(), user->getGold(),
+                user->getPlayLightType());
+}
+
+bool watchFreeDiamondVideo(SceneFrames& frames, int video) {
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const int diamonds = UserInfo::getInstance()->getDiamond();
+    std::printf("%5d  tap the main menu's free-diamond button (video %d of today)\n", frames.frame(), video);
+    frames.tap(engine::Vec2(kFreeDiamondX, window.height - kFreeDiamondBelowTop));
+    LevelRun::awaitReplies();
+    frames.step(kSettleFrames);
+    LevelRun::awaitReplies();
+    const UserInfo* user = UserInfo::getInstance();
+    std::printf("%5d  free diamonds: %d -> %d, videos today %d, last at %s\n", frames.frame(), diamonds,
+                user->getDiamond(), user->watchAdsTimes, user->lastWatchAdsTime.c_str());
+    return user->getDiamond() > diamonds;
+}
+
+bool earnDiamonds(SceneFrames& frames) {
+    VideoSide::install();
+    for (int video = 1; video <= kVideos; ++video) {
+        if (video > 1) {
+            std::printf("%5d  the player waits on the main menu for %d s\n", frames.frame(), kVideoSpacingSeconds);
+            frames.step(kVideoSpacingSeconds * kFramesPerSecond);
+        }
+        if (!watchFreeDiamondVideo(frames, video)) {
+            std::fprintf(stderr, "the free-diamond video paid nothing\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+ShopLayer* openShop(SceneFrames& frames, StartScene* menu) {
+    std::printf("%5d  tap the main menu's shop button\n", frames.frame());
+    frames.tap(kShopButton);
+    frames.step(kSettleFrames);
+    ShopLayer* shop = childOf<ShopLayer>(menu);
+    if (!shop) {
+        std::fprintf(stderr, "the shop did not open from the main menu\n");
+        return nullptr;
+    }
+    std::printf("%5d  shop opened, game mode %d\n", frames.frame(), UserInfo::getInstance()->getGameMode());
+    traceCounters(frames, "before");
+    return shop;
+}
+
+void openTab(SceneFrames& frames, ShopLayer* shop, const engine::Vec2& tab, const char* name) {
+    frames.tap(tab);
+    frames.step(kSettleFrames);
+    std::printf("%5d  %s tab touched: page %d\n", frames.frame(), name, shop->getCurrentPage());
+}
+
+bool buyGoldPack(SceneFrames& frames, ShopLayer* shop) {
+    openTab(frames, shop, kGoldTab, "gold");
+    engine::Node* page = shop->getChildByTag(ShopLayer::kGoldPageTag);
+    engine::Menu* packs = page ? childOf<engine::Menu>(page) : nullptr;
+    if (!packs || packs->getChildrenCount() < kGoldPack) {
+        std::fprintf(stderr, "the shop's gold page has no packs\n");
+        return false;
+    }
+    const int gold = UserInfo::getInstance()->getGold();
+    std::printf("%5d  tap gold pack %d\n", frames.frame(), kGoldPack);
+    frames.tap(worldPosition(packs->getChildren().at(kGoldPack - 1)));
+    frames.step(kSettleFrames);
+    LevelRun::awaitReplies();
+    traceCounters(frames, "gold pack bought");
+    return UserInfo::getInstance()->getGold() > gold;
+}
+
+bool buyLight(SceneFrames& frames, ShopLayer* shop) {
+    openTab(frames, shop, kLightTab, "light");
+    std::printf("%5d  tap the light table's right arrow\n", frames.frame());
+    frames.tap(worldPosition(shop->getLightRightButton()));
+    frames.step(kSettleFrames);
+    engine::Node* lightMenu = shop->getChildByTag(ShopLayer::kLightMenuTag);
+    engine::Node* price = lightMenu && lightMenu->getChildrenCount() > 0 ? lightMenu->getChildren().front() : nullptr;
+    std::printf("%5d  light %d chosen, %s\n", frames.frame(), shop->getChosenLight(),
+                price ? "its gold price shown" : "no price shown");
+    if (shop->getChosenLight() != kLightId || !price) {
+        std::fprintf(stderr, "light %d is not offered for gold\n", kLightId);
+        return false;
+    }
+    std::printf("%5d  tap its price\n", frames.frame());
+    frames.tap(worldPosition(price));
+    frames.step(kSettleFrames);
+    LevelRun::awaitReplies();
+    traceCounters(frames, "after");
+    return UserInfo::getInstance()->isLightOwn(kLightId);
+}
+
+void traceSaved(const SceneFrames& frames) {
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    db->openStrategySqlite();
+    MySqlite::UserData record;
+    const bool read = db->assembleUserData(record);
+    db->closeSqlite();
+    db->closeStrategySqlite();
+    if (!read) {
+        std::printf("%5d  saved: (the save could not be read)\n", frames.frame());
+        return;
+    }
+    std::printf("%5d  saved: gold %d, diamonds %d, owned items", frames.frame(), record.goldNum, record.diamondNum);
+    for (int id : record.propsIds) {
+        std::printf(" %d", id);
+    }
+    std::printf(", setting %s %d\n", kLightSetting, UserInfo::getInstance()->getlightPlayIdFromXml());
+}
+
+void closePopup(SceneFrames& frames, const char* name) {
+    std::printf("%5d  tap the %s's close button\n", frames.frame(), name);
+    frames.tap(kCloseButton);
+    frames.step(kSettleFrames);
+}
+
+void traceBooks(const SceneFrames& frames, const CardLayer* book) {
+    const struct {
+        const char* name;
+        const BookLayer* pages;
+    } books[] = {{"magic", book->getMagicBook()}, {"card", book->getCardBook()}, {"diary", book->getDiaryBook()}};
+    std::printf("%5d  spreads:", frames.frame());
+    for (const auto& entry : books) {
+        std::printf(" %s %d%s", entry.name, entry.pages->getPageCount(), entry.pages->isVisible() ? " (shown)" : "");
+    }
+    std::printf("\n");
+}
+
+void traceCards(const SceneFrames& frames, const BookLayer* cards) {
+    std::printf("%5d  card book spread %d:", frames.frame(), cards->getCurrentPage());
+    for (const engine::Sprite* card : cards->getCardSprites()) {
+        const auto* picture =
+            card->getChildrenCount() > 0 ? dynamic_cast<engine::Sprite*>(card->getChildren().front()) : nullptr;
+        std::printf(" %s", picture ? picture->getSpriteFrameName().c_str() : "?");
+    }
+    std::printf("\n");
+}
+
+bool openBook(SceneFrames& frames, StartScene* menu) {
+    std::printf("%5d  tap the main menu's card button\n", frames.frame());
+    frames.tap(kCardButton);
+    frames.step(kSettleFrames);
+    CardBookLayer* overlay = childOf<CardBookLayer>(menu);
+    CardLayer* book = overlay ? childOf<CardLayer>(overlay) : nullptr;
+    if (!book) {
+        std::fprintf(stderr, "the collection book did not open from the main menu\n");
+        return false;
+    }
+    std::printf("%5d  collection book opened\n", frames.frame());
+    traceBooks(frames, book);
+    traceCards(frames, book->getCardBook());
+    std::printf("%5d  tap the magic tab\n", frames.frame());
+    frames.tap(worldCentre(book->getMagicTab()));
+    frames.step(kSettleFrames);
+    traceBooks(frames, book);
+    closePopup(frames, "book");
+    return childOf<CardBookLayer>(menu) == nullptr;
+}
+
+}  // namespace
+
+bool MenuVisit::run(SceneFrames& frames, StartScene* menu) {
+    if (!earnDiamonds(frames)) {
+        return false;
+    }
+    ShopLayer* shop = openShop(frames, menu);
+    if (!shop || !buyGoldPack(frames, shop) || !buyLight(frames, shop)) {
+        return false;
+    }
+    traceSaved(frames);
+    closePopup(frames, "shop");
+    return childOf<ShopLayer>(menu) == nullptr && openBook(frames, menu);
+}
