@@ -125,9 +125,9 @@ TEST_F(N19BossTest, TheWaveIsGoneWhenOnlyTheBossAndTurretFlowersAreLeft) {
         engine::Node* portal = engine::Node::create();
         level->getMap()->addChild(portal);
         boss->addEnemyCallback(portal, Vec2(0, 0), -1);
+        EXPECT_EQ(portal->getParent(), nullptr);
         stepFrames(1);
         EXPECT_EQ(boss->getStatus(), c.gone ? N19Boss::STATUS_TELEPORT : N19Boss::STATUS_SUMMON);
-        EXPECT_EQ(portal->getParent(), nullptr);
     }
 }
 
@@ -284,6 +284,19 @@ TEST_F(N19BossTest, HalfwayThroughItsFirstAttackItBreathesAFireColumnOfItsType) 
         stepSeconds(kFireSeconds / 2);
         EXPECT_EQ(boss->getStatus(), N19Boss::STATUS_BATTLE);
     }
+}
+
+TEST_F(N19BossTest, BeatenMidAttackItStaysBeatenWhenTheAttackEnds) {
+    startFinalLevel();
+    N19Boss* boss = addBoss(Vec2(1300, 200), false);
+    boss->setStatus(N19Boss::STATUS_FIRE1);
+    boss->hp = 10;
+    addBullet(boss->getPosition() + Vec2(0, 250), 0, 50);
+    stepSeconds(0.3f);
+    ASSERT_EQ(boss->getStatus(), N19Boss::STATUS_BEATEN);
+    EXPECT_EQ(dialogsOf(boss, 56), 1);
+    stepSeconds(kFireSeconds);
+    EXPECT_EQ(boss->getStatus(), N19Boss::STATUS_BEATEN);
 }
 
 TEST_F(N19BossTest, AStarOnlyShakesItAndHurtsWhenTheShakeEnds) {
