@@ -100,6 +100,28 @@ protected:
     }
 };
 
+TEST_F(N19BossTest, TheTileMapMakesItByItsType) {
+    const struct {
+        const char* id;
+        int maxHp;
+        int gold;
+    } cases[] = {{"0", 10000, 100}, {"1", 4250, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        startLevel({enemyAt("boss", 3000, 201, {{"id", c.id}})}, kFinalMap, kFinalLevel);
+        ASSERT_EQ(level->enemies.size(), 1u);
+        auto* boss = dynamic_cast<N19Boss*>(level->enemies.at(0));
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->getTag(), 23);
+        EXPECT_EQ(boss->hp, c.maxHp);
+        EXPECT_EQ(boss->maxHp, c.maxHp);
+        EXPECT_EQ(boss->attack, 200);
+        EXPECT_EQ(boss->gold, c.gold);
+        EXPECT_EQ(boss->getStatus(), N19Boss::STATUS_WAIT);
+    }
+    EXPECT_EQ(N19Boss::create(2), nullptr);
+}
+
 TEST_F(N19BossTest, TheWaveIsGoneWhenOnlyTheBossAndTurretFlowersAreLeft) {
     struct Case {
         int mapId;
