@@ -458,7 +458,8 @@ struct SummonKind {
     // The portal's x beyond the hero's, the upper bound left out.
     int nearX;
     int farX;
-    // The portal's height on map 6 and on map 10; none draws it between the bounds.
+    // The portal's height on map 6 and on map 10, unless a kind draws it on either map from
+    // lowY to below highY.
     float map6Y;
     float map10Y;
     int lowY;
@@ -530,7 +531,11 @@ void N19Boss::addEnemy(float) {
     const int portals = Global::randInt(kPortalsLow, kPortalsHigh);
     auto self = retained(this);
     for (int i = 0; i < portals; ++i) {
+        // Without its picture a portal still opens, unseen: the boss waits for its wave.
         Sprite* portal = Sprite::createWithSpriteFrameName(kPortalFrame);
+        if (!portal) {
+            portal = Sprite::create();
+        }
         if (!portal) {
             continue;
         }
