@@ -44,6 +44,14 @@ if [ "${1:-}" = "enemies" ]; then
   fresh_player
   set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
+# "./run.sh darkcat" plays the dark cat's level: the boss wakes, leaves its copy at home, calls
+# down its three stones and fights from them while the player stops and draws line after line
+# aimed at it; beaten, it drops the hourglass card and fades away with its stones and its copy,
+# and the player walks on to win the level.
+if [ "${1:-}" = "darkcat" ]; then
+  fresh_player
+  set -- level 5 6 1700
+fi
 # "./run.sh boss" plays the final boss's level of map 10 with the strongest cat: the player walks
 # up to the boss, reads its intro and stands to fight, each line drawn toward where the nearest
 # enemy will be and every gust jumped; the trace shows the boss's moves, the wave its door

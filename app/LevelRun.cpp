@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AimedShots.h"
+#include "DarkCatWatch.h"
 #include "FrameClock.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
@@ -22,6 +23,7 @@
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/Enemy.h"
+#include "enemies/N00Cat.h"
 #include "enemies/N01Egg.h"
 #include "enemies/N02Phantom.h"
 #include "enemies/N03Dragon.h"
@@ -474,6 +476,7 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N16IceBird>, "ice bird"},
         {is<N15Sorcerer>, "sorcerer"},
         {is<N19Boss>, "final boss"},
+        {is<N00Cat>, "dark cat"},
     };
     for (const Named& kind : kinds) {
         if (kind.test(enemy)) {
@@ -881,6 +884,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
     AimedShots aimer(level);
+    DarkCatWatch darkCatWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
         const bool aims = script.aimFrame > 0 && frame >= script.aimFrame;
         if (frame == script.aimFrame) {
@@ -910,6 +914,12 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         if (std::find(script.shotFrames.begin(), script.shotFrames.end(), frame) != script.shotFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(shotStroke());
         }
+        if (!stroke || stroke->isDone()) {
+            const FingerRecognizer::Path2D aimed = darkCatWatch.aimedLine();
+            if (!aimed.empty()) {
+                stroke = std::make_unique<ScriptedStroke>(aimed);
+            }
+        }
         const size_t boltsBefore = boltCount(cat);
         const size_t bulletsBefore = cat->normalBullets.size();
         if (stroke && !stroke->isDone()) {
@@ -933,6 +943,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         aimer.observe();
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
+        darkCatWatch.step(frame, player);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;

@@ -4,6 +4,7 @@
 #include "core/Global.h"
 #include "core/UserInfo.h"
 #include "enemies/EnemySpawn.h"
+#include "enemies/N00Cat.h"
 #include "enemies/N01Egg.h"
 #include "enemies/N02Phantom.h"
 #include "enemies/N03Dragon.h"
@@ -33,6 +34,7 @@ struct Maker {
 };
 
 const Maker kMakers[] = {
+    {"cat", [](const EnemySpawn& spawn) -> Enemy* { return N00Cat::create(spawn.type, spawn.low, spawn.point); }},
     {"egg",
      [](const EnemySpawn& spawn) -> Enemy* {
          return spawn.withAppear ? N01Egg::create(spawn.type, spawn.jumpType, spawn.appear)

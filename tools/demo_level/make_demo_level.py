@@ -561,8 +561,11 @@ WORLD_MAP_SHEET_FRAMES = [
 ]
 # The cemetery world's sky, behind the thorn level.
 CEMETERY_SHEET_FRAMES = [("m0200.png", (0, 0, 128, 96))]
+# The dark cat's stone block, beside the forest's items, and the hourglass card it drops.
+DARK_CAT_STONE_FRAMES = [("m0922.png", (480, 200, 150, 150))]
+MAGIC_CARD_FRAMES = [("m1002.png", (0, 0, 100, 140))]
 SHEETS = [
-    ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES),
+    ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES + DARK_CAT_STONE_FRAMES),
     ("jigsaw/jigsaw01.plist", "jigsaw01.png", (230, 170, 80, 255), grid(JIGSAW_PIECES, (JIGSAW_PIECE, JIGSAW_PIECE), 2)),
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
@@ -572,7 +575,7 @@ SHEETS = [
     # none of their frames.
     ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), [("m201_stub.png", (0, 0, 16, 16))]),
     ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), CEMETERY_SHEET_FRAMES),
-    ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), [("magicCard_stub.png", (0, 0, 16, 16))]),
+    ("magicCard.plist", "magicCard.png", (120, 120, 120, 255), MAGIC_CARD_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
     ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
@@ -755,6 +758,40 @@ def thorn_tmx():
     return map_xml(THORN_COLUMNS, tile_sets, layers, groups)
 
 
+# The dark cat's level of map 5, level 6: flat forest ground, its top at y 400 where the dark cat
+# lands when it jumps down from its stones, with the boss standing at home well ahead of the hero
+# and its walks bounded on the left well short of where the hero stops to fight it.
+DARK_CAT_COLUMNS = 60
+DARK_CAT_GROUND_ROWS = range(12, 16)
+DARK_CAT_BIRTH_POINT = (400, 460)
+DARK_CAT_HOME = (3400, 400)
+DARK_CAT_LEFT_GID_X = 13
+DARK_CAT_END_X = 5600
+
+
+def dark_cat_floor_rows():
+    rows = [[0] * DARK_CAT_COLUMNS for _ in range(ROWS)]
+    for column in range(DARK_CAT_COLUMNS):
+        for row in DARK_CAT_GROUND_ROWS:
+            rows[row][column] = FLOOR_FIRST_GID + column % 5 + (5 if row > DARK_CAT_GROUND_ROWS[0] else 0)
+    return rows
+
+
+def dark_cat_tmx():
+    layers = [("floor", dark_cat_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    ground_top = len(DARK_CAT_GROUND_ROWS) * TILE
+    groups.group("objects", [
+        ([("name", "birthPoint"), ("x", DARK_CAT_BIRTH_POINT[0]), ("y", file_y(DARK_CAT_BIRTH_POINT[1]))], "<point/>"),
+        enemy_object("cat", DARK_CAT_HOME[0], DARK_CAT_HOME[1], [("leftGidX", DARK_CAT_LEFT_GID_X)]),
+    ])
+    groups.group("items", [point_object("end", "endPos", DARK_CAT_END_X, ground_top)])
+    groups.group("physics", [([("type", "box"), ("x", 0), ("y", file_y(0, ground_top)),
+                               ("width", DARK_CAT_COLUMNS * TILE), ("height", ground_top)], None)])
+    tile_sets = [(FLOOR_FIRST_GID, "floor1", "floor1.png", 500, 200, 10)]
+    return map_xml(DARK_CAT_COLUMNS, tile_sets, layers, groups)
+
+
 # The final boss's level of map 10, level 8, in the castle world: flat ground with the boss
 # standing ahead of the hero. It has no end point: the level closes when the boss is beaten.
 # The frames of the fight are a sheet of their own: the bats' bursts, one of them the boss's
@@ -891,6 +928,7 @@ def outputs():
         "map/map04/s401.tmx": castle_tmx(),
         "map/map04/s404.tmx": vine_tmx(),
         "map/map03/s303.tmx": thorn_tmx(),
+        "map/map01/s506.tmx": dark_cat_tmx(),
         "map/map04/s1008.tmx": boss_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
