@@ -911,6 +911,39 @@ def dark_cat_tmx():
     return map_xml(DARK_CAT_COLUMNS, tile_sets, layers, groups)
 
 
+# The final boss's level of map 10, level 8, in the castle world: flat ground with the boss
+# standing ahead of the hero. It has no end point: the level closes when the boss is beaten.
+# The frames of the fight are a sheet of their own: the bats' bursts, one of them the boss's
+# portal, the cage of the ice bird's ball and the bullet of the strongest cat, who fights it.
+BOSS_COLUMNS = 60
+BOSS_BIRTH_POINT = (400, 260)
+BOSS_AT = (3000, 201)
+BOSS_TYPE = 0
+BOSS_FIGHT_FRAMES = grid(["n136600.png", "n137700.png", "n138800.png", "n1601.png", "cat0501.png"], (100, 100), 5)
+SHEETS += [("npc/n19/n19_fight.plist", "n19_fight.png", (160, 80, 200, 255), BOSS_FIGHT_FRAMES)]
+
+
+def boss_floor_rows():
+    rows = [[0] * BOSS_COLUMNS for _ in range(ROWS)]
+    for column in range(BOSS_COLUMNS):
+        for row in GROUND_ROWS:
+            rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2 + 2 * (row - GROUND_ROWS[0])
+    return rows
+
+
+def boss_tmx():
+    layers = [("floor", boss_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", BOSS_BIRTH_POINT[0]),
+                               ("y", file_y(BOSS_BIRTH_POINT[1]))], "<point/>"),
+                             enemy_object("boss", BOSS_AT[0], BOSS_AT[1], [("id", BOSS_TYPE)])])
+    groups.group("items", [])
+    groups.group("physics", [([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", BOSS_COLUMNS * TILE),
+                               ("height", 200)], None)])
+    tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
+    return map_xml(BOSS_COLUMNS, tile_sets, layers, groups)
+
+
 # The main menu and the popups it opens on the way to the world map draw from the menu sheets:
 # start02 holds the menu's buttons and the nickname dialog, start03 the shop's cat page and
 # start04 the play-mode chooser. Buttons are large enough to be tapped at their centres.
@@ -1073,6 +1106,7 @@ def outputs():
         "map/map02/s201.tmx": golem_tmx(),
         "map/map03/s306.tmx": witch_tmx(),
         "map/map01/s506.tmx": dark_cat_tmx(),
+        "map/map04/s1008.tmx": boss_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
     }
