@@ -88,4 +88,14 @@ if [ "${1:-}" = "darkcat" ]; then
   fresh_player
   set -- level 5 6 1700
 fi
+# "./run.sh boss" plays the final boss's level of map 10 with the strongest cat: the player walks
+# up to the boss, reads its intro and stands to fight, each line drawn toward where the nearest
+# enemy will be and every gust jumped; the trace shows the boss's moves, the wave its door
+# summons, its teleport once the wave is beaten, its defeat and last lines, the companion
+# light's closing tip, the result, the save and the upload. The clock starts at a fixed time,
+# so the boss's random choices are the same in every run.
+if [ "${1:-}" = "boss" ]; then
+  fresh_player
+  set -- level --peer-server --cat=5 --clock=1798772400 10 8 3300 aim:370
+fi
 exec "./$build_dir/app/lumivar" "$@"

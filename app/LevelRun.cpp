@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "AimedShots.h"
 #include "BossFight.h"
 #include "BossWatch.h"
 #include "DarkCatWatch.h"
@@ -41,6 +42,7 @@
 #include "enemies/N16IceBird.h"
 #include "enemies/N17Frog.h"
 #include "enemies/N18BigDragon.h"
+#include "enemies/N19Boss.h"
 #include "enemies/Z01Chrysanthemum.h"
 #include "engine.h"
 #include "gesture/SampleGestures.h"
@@ -73,7 +75,7 @@ constexpr int kCatTypes = 5;
 constexpr int kLightTypes = 6;
 const char* const kUsage =
     "usage: %s level [--peer-server] [--risk] [--cat=TYPE] [--light=TYPE] [--clock=SECONDS] MAP LEVEL FRAMES "
-    "[JUMP_FRAME | bolt:FRAME | door:FRAME | seed:FRAME | shot:FRAME | cat:FRAME | fight:FRAME ...]\n"
+    "[JUMP_FRAME | bolt:FRAME | door:FRAME | seed:FRAME | shot:FRAME | cat:FRAME | fight:FRAME | aim:FRAME ...]\n"
     "  (a FRAME of FIRST-LAST/EVERY names every EVERY-th frame from FIRST to LAST)\n";
 const char* const kBoltPrefix = "bolt:";
 const char* const kDoorPrefix = "door:";
@@ -81,6 +83,7 @@ const char* const kSeedPrefix = "seed:";
 const char* const kShotPrefix = "shot:";
 const char* const kCatHeadPrefix = "cat:";
 const char* const kFightPrefix = "fight:";
+const char* const kAimPrefix = "aim:";
 // The cat-head figure has some 450 points, drawn every fourth one, and begins on the ring
 // around the head, this far to its left on the screen.
 constexpr size_t kCatHeadFigureStride = 4;
@@ -113,13 +116,14 @@ const char* const kPlayDoor = "door";
 // The profile a first start of the host creates.
 const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
-const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist",    "m301_res.plist",
-                                    "m401_res.plist", "enemyBullet.plist", "magicCard.plist"};
+const char* const kLevelSheets[] = {"m101_res.plist",    "m201_res.plist",  "m301_res.plist",         "m401_res.plist",
+                                    "enemyBullet.plist", "magicCard.plist", "npc/n19/n19_fight.plist"};
 // Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
 // the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
 // pictures, the bursts of the small dragon's bolt and of the flower's seed, the cards, the
 // phantom's lantern, the ice bird's ball bursting and the cage it locks the hero in, the golem's
-// sand, the sorcerer's and the witch's shots and the dragons' shots.
+// sand, the sorcerer's and the witch's shots, and the fire and wind of the dragon bosses and the
+// final boss.
 const char* const kStartUpSheets[] = {"ui_res.plist",
                                       "player/cat01/lightningBullet1.plist",
                                       "player/lightning_boom.plist",
@@ -527,6 +531,7 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N16IceBird>, "ice bird"},
         {is<N15Sorcerer>, "sorcerer"},
         {is<N18BigDragon>, "big dragon"},
+        {is<N19Boss>, "final boss"},
         {is<N00Cat>, "dark cat"},
         {is<N08Stone>, "stone golem"},
         {is<N10Roller>, "roller"},
@@ -594,6 +599,7 @@ public:
                             phantom->getPositionX(), phantom->getPositionY());
             }
             entry.lanternHung = lanternHung;
+            reportBossMove(frame, i + 1, entry);
             if (entry.enemy->hp != entry.hp) {
                 std::printf("%5d  hit: enemy %zu (%s) hp %d -> %d\n", frame, i + 1, enemyKind(entry.enemy), entry.hp,
                             entry.enemy->hp);
@@ -618,11 +624,33 @@ private:
         bool splitting;
         bool firing;
         bool lanternHung;
+        int bossStatus;
     };
 
     void watch(Enemy* enemy) {
         enemy->retain();
-        watched.push_back({enemy, enemy->hp, true, false, false, false});
+        watched.push_back({enemy, enemy->hp, true, false, false, false, -1});
+    }
+
+    // The final boss's moves, by its state.
+    static void reportBossMove(int frame, size_t number, Watched& entry) {
+        const char* const moves[] = {"waits",
+                                     "speaks its intro",
+                                     "fights",
+                                     "jumps back",
+                                     "opens its door and summons",
+                                     "teleports beside the hero",
+                                     "breathes fire",
+                                     "fans a gust",
+                                     "is beaten"};
+        const auto* boss = dynamic_cast<const N19Boss*>(entry.enemy);
+        if (!boss || boss->getStatus() == entry.bossStatus) {
+            return;
+        }
+        entry.bossStatus = boss->getStatus();
+        if (entry.bossStatus >= 0 && entry.bossStatus < static_cast<int>(std::size(moves))) {
+            std::printf("%5d  enemy %zu (final boss) %s\n", frame, number, moves[entry.bossStatus]);
+        }
     }
 
     bool isWatched(const Enemy* enemy) const {
@@ -771,6 +799,10 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
             valid = positiveNumber(argv[i] + std::strlen(kFightPrefix), &script->fightFrame);
             continue;
         }
+        if (std::strncmp(argv[i], kAimPrefix, std::strlen(kAimPrefix)) == 0) {
+            valid = positiveNumber(argv[i] + std::strlen(kAimPrefix), &script->aimFrame);
+            continue;
+        }
         const struct {
             const char* prefix;
             std::vector<int>* frames;
@@ -917,6 +949,9 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     if (script.fightFrame > 0) {
         std::printf(", the boss fought from %d", script.fightFrame);
     }
+    if (script.aimFrame > 0) {
+        std::printf(", standing and shooting at the nearest enemy from %d", script.aimFrame);
+    }
     std::printf("; every tip is read and tapped closed\n");
     auto enemies = std::make_unique<EnemyWatch>(level);
     std::printf("frame  hero x      hero y     state      lives    hp     camera x      clock      gold  enemies\n");
@@ -932,8 +967,20 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     std::unique_ptr<BossFight> bossFight =
         script.fightFrame > 0 ? std::make_unique<BossFight>(level, script.fightFrame) : nullptr;
     BossWatch bossWatch(level);
+    AimedShots aimer(level);
     DarkCatWatch darkCatWatch(level);
     for (int frame = 1; frame <= script.frames; ++frame) {
+        const bool aims = script.aimFrame > 0 && frame >= script.aimFrame;
+        if (frame == script.aimFrame) {
+            player.setResting(true);
+            std::printf("%5d  the player stops to fight\n", frame);
+        }
+        if (aims && (!stroke || stroke->isDone())) {
+            const FingerRecognizer::Path2D line = aimer.nextStroke();
+            if (!line.empty()) {
+                stroke = std::make_unique<ScriptedStroke>(line);
+            }
+        }
         if (frame == script.catHeadFrame) {
             player.setResting(true);
             std::printf("%5d  the player stops; the cat-head figure begins\n", frame);
@@ -972,13 +1019,15 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
             bossFight->step(frame, player);
         }
         const bool jumps =
-            std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end();
+            std::find(script.jumpFrames.begin(), script.jumpFrames.end(), frame) != script.jumpFrames.end() ||
+            (aims && aimer.shouldJump());
         if (const int closed = player.step(jumps)) {
             std::printf("%5d  tip %d read and tapped closed\n", frame, closed);
         }
         director->stepFrame(kFrameTime);
         clock.advanceFrame(kFrameTime);
         enemies->report(frame);
+        aimer.observe();
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
         bossWatch.step(frame);

@@ -33,6 +33,9 @@ public:
         // The frame from which the player stops before the level's boss and fires at it until it
         // is beaten; 0 never.
         int fightFrame = 0;
+        // The frame from which the player stands its ground and shoots at the nearest enemy,
+        // jumping the gusts that come at it; 0 never.
+        int aimFrame = 0;
         // Starts the peer game server on loopback and points the game at it.
         bool peerServer = false;
         // Risk mode rather than running mode: the music puzzles and their boxes are placed.

@@ -22,6 +22,7 @@
 #include "enemies/N16IceBird.h"
 #include "enemies/N17Frog.h"
 #include "enemies/N18BigDragon.h"
+#include "enemies/N19Boss.h"
 #include "enemies/Z01Chrysanthemum.h"
 
 using namespace engine;
@@ -62,6 +63,7 @@ const Maker kMakers[] = {
                                 static_cast<int>(spawn.floorY));
      }},
     {"bigDragon", [](const EnemySpawn& spawn) -> Enemy* { return N18BigDragon::create(spawn.type); }},
+    {"boss", [](const EnemySpawn& spawn) -> Enemy* { return N19Boss::create(spawn.type); }},
     {"chrysanthemum",
      [](const EnemySpawn& spawn) -> Enemy* {
          return Z01Chrysanthemum::create(spawn.type, static_cast<Z01Chrysanthemum::DIR>(spawn.dir));

@@ -121,7 +121,6 @@ const BossMove kBossMoves[] = {
     {57, BossMove::BOSS_DEAD},
 };
 constexpr int kWitchIdle = 2;
-constexpr int kFinalBossBattle = 2;
 constexpr int kCommonSpeaker = 6;
 constexpr int kFinalBossLine = 57;
 
@@ -314,7 +313,7 @@ void DialogLabel::moveBossOn(int closedId) {
             break;
         case BossMove::BOSS_BATTLE:
             if (auto* boss = parentAs<N19Boss>()) {
-                boss->setStatus(kFinalBossBattle);
+                boss->setStatus(N19Boss::STATUS_BATTLE);
             }
             break;
         case BossMove::BOSS_SPEAKS:

@@ -68,6 +68,7 @@ int MapLayer::playTimeOf(const UILayer* ui) const {
 // leaves gold or balls credited without the level's own results; the upload reads what was
 // committed.
 void MapLayer::sendDataToDB() {
+    levelEnded = true;
     UILayer* ui = hud();
     if (ui) {
         ui->pauseTime();

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes the demo levels of map 1 (level 1 to walk through, level 2 with enemies, level 4 with
 its boss), of map 2 (level 1, the golem), of map 3 (level 3, and level 6 with the witch), of
-map 4 (levels 1 and 4), of map 5 (level 6, the dark cat) and of map 9 (level 5, the big dragon)
-and the small pictures, sheets and particles their runs look up, with those of the world map, the
-level choice and the loading scene on the way to a level, into assets/ (the
-skeletons come from tools/hero_skeleton). Every picture is a flat colour block; the outputs are
-meant to be committed, and running the script again rewrites them byte for byte.
+map 4 (levels 1 and 4), of map 5 (level 6, the dark cat), of map 9 (level 5, the big dragon) and
+of map 10 (level 8, the final boss) and the small pictures, sheets and particles their runs look
+up, with those of the world map, the level choice and the loading scene on the way to a level,
+into assets/ (the skeletons come from tools/hero_skeleton). Every picture is a flat colour block;
+the outputs are meant to be committed, and running the script again rewrites them byte for byte.
 
 Usage, from the repository root:
     python3 tools/demo_level/make_demo_level.py          # writes the files
@@ -76,16 +76,16 @@ ENEMIES = [
 # the hero's own shots fly through. A gap behind the spirit turns the summoned spirits back
 # towards the hero, who jumps the parapet once the boss is beaten; the end stands before the gap.
 # On the way a phantom hangs its lantern high above the hero's path.
-BOSS_ENEMIES = [
+SPIRIT_ENEMIES = [
     ("bigTreeSpirit", 3400, 200, []),
     ("bird", 3000, 900, [("id", 0)]),
     ("phantom", 2000, 1200, [("id", 0), ("desTileX", 7), ("desTileY", 6)]),
 ]
-BOSS_GAPS = [range(38, 39)]
-BOSS_STEP = range(14, 18)
-BOSS_LEDGE = range(18, 27)
-BOSS_PARAPET_ROW = 11
-BOSS_END_X = 3600
+SPIRIT_GAPS = [range(38, 39)]
+SPIRIT_STEP = range(14, 18)
+SPIRIT_LEDGE = range(18, 27)
+SPIRIT_PARAPET_ROW = 11
+SPIRIT_END_X = 3600
 
 
 def png(width, height, rgba):
@@ -238,39 +238,39 @@ def tmx(gaps, step_columns, tips, enemies, items):
     return map_xml(COLUMNS, tile_sets, layers, groups)
 
 
-def boss_floor_rows():
-    rows = floor_rows(BOSS_GAPS, range(0))
-    for column in BOSS_STEP:
+def spirit_floor_rows():
+    rows = floor_rows(SPIRIT_GAPS, range(0))
+    for column in SPIRIT_STEP:
         rows[STEP_ROWS[1]][column] = FLOOR_FIRST_GID + column % 5
-    for column in BOSS_LEDGE:
+    for column in SPIRIT_LEDGE:
         rows[STEP_ROWS[0]][column] = FLOOR_FIRST_GID + column % 5
         rows[STEP_ROWS[1]][column] = FLOOR_FIRST_GID + 5 + column % 5
-    rows[BOSS_PARAPET_ROW][BOSS_LEDGE[-1]] = FLOOR_FIRST_GID + BOSS_LEDGE[-1] % 5
+    rows[SPIRIT_PARAPET_ROW][SPIRIT_LEDGE[-1]] = FLOOR_FIRST_GID + SPIRIT_LEDGE[-1] % 5
     return rows
 
 
-def boss_tmx():
+def spirit_tmx():
     layers = [
         ("bg4", backdrop_rows(2, 7, 3)),
         ("bg3", backdrop_rows(2, 5, 1)),
         ("bg2", backdrop_rows(2, 4, 0)),
-        ("trap", trap_rows(BOSS_GAPS)),
-        ("floor", boss_floor_rows()),
+        ("trap", trap_rows(SPIRIT_GAPS)),
+        ("floor", spirit_floor_rows()),
     ]
     groups = Objects(len(layers) + 1)
     groups.group("objects", [([("name", "birthPoint"), ("x", BIRTH_POINT[0]), ("y", file_y(BIRTH_POINT[1]))],
-                               '<point/>')] + [enemy_object(*enemy) for enemy in BOSS_ENEMIES])
-    groups.group("items", [point_object("end", "endPos", BOSS_END_X, 200)])
+                               '<point/>')] + [enemy_object(*enemy) for enemy in SPIRIT_ENEMIES])
+    groups.group("items", [point_object("end", "endPos", SPIRIT_END_X, 200)])
     for name in ["tip", "bridge", "door"]:
         groups.group(name, [])
     floors = []
-    for start, end in ground_spans(BOSS_GAPS):
+    for start, end in ground_spans(SPIRIT_GAPS):
         floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
                         ("height", 200)], None))
-    step = (BOSS_LEDGE[0] - BOSS_STEP[0]) * TILE
-    parapet = (BOSS_LEDGE[-1] - BOSS_STEP[0]) * TILE
+    step = (SPIRIT_LEDGE[0] - SPIRIT_STEP[0]) * TILE
+    parapet = (SPIRIT_LEDGE[-1] - SPIRIT_STEP[0]) * TILE
     width = parapet + TILE
-    floors.append(([("type", "polyline"), ("x", BOSS_STEP[0] * TILE), ("y", file_y(200))],
+    floors.append(([("type", "polyline"), ("x", SPIRIT_STEP[0] * TILE), ("y", file_y(200))],
                    '<polyline points="0,0 0,-100 %d,-100 %d,-200 %d,-200 %d,-300 %d,-300 %d,0"/>'
                    % (step, step, parapet, parapet, width, width)))
     groups.group("physics", floors)
@@ -975,6 +975,40 @@ def dark_cat_tmx():
     return map_xml(DARK_CAT_COLUMNS, tile_sets, layers, groups)
 
 
+# The final boss's level of map 10, level 8, in the castle world: flat ground with the boss
+# standing ahead of the hero. It has no end point: the level closes when the boss is beaten.
+# The frames of the fight are a sheet of their own: the bats' bursts, one of them the boss's
+# portal and the bullet of the strongest cat, who fights it; the cage of the ice bird's ball is
+# the ice bird's.
+BOSS_COLUMNS = 60
+BOSS_BIRTH_POINT = (400, 260)
+BOSS_AT = (3000, 201)
+BOSS_TYPE = 0
+BOSS_FIGHT_FRAMES = grid(["n136600.png", "n137700.png", "n138800.png", "cat0501.png"], (100, 100), 4)
+SHEETS += [("npc/n19/n19_fight.plist", "n19_fight.png", (160, 80, 200, 255), BOSS_FIGHT_FRAMES)]
+
+
+def boss_floor_rows():
+    rows = [[0] * BOSS_COLUMNS for _ in range(ROWS)]
+    for column in range(BOSS_COLUMNS):
+        for row in GROUND_ROWS:
+            rows[row][column] = CASTLE_FLOOR_FIRST_GID + column % 2 + 2 * (row - GROUND_ROWS[0])
+    return rows
+
+
+def boss_tmx():
+    layers = [("floor", boss_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    groups.group("objects", [([("name", "birthPoint"), ("x", BOSS_BIRTH_POINT[0]),
+                               ("y", file_y(BOSS_BIRTH_POINT[1]))], "<point/>"),
+                             enemy_object("boss", BOSS_AT[0], BOSS_AT[1], [("id", BOSS_TYPE)])])
+    groups.group("items", [])
+    groups.group("physics", [([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", BOSS_COLUMNS * TILE),
+                               ("height", 200)], None)])
+    tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
+    return map_xml(BOSS_COLUMNS, tile_sets, layers, groups)
+
+
 # The main menu and the popups it opens on the way to the world map draw from the menu sheets:
 # start02 holds the menu's buttons and the nickname dialog, start03 the shop's cat page and
 # start04 the play-mode chooser. Buttons are large enough to be tapped at their centres.
@@ -1130,7 +1164,7 @@ def outputs():
     files = {
         "map/map01/s101.tmx": tmx(GAPS, STEP_COLUMNS, TIPS, [], demo_items()),
         "map/map01/s102.tmx": tmx([], range(0), [], ENEMIES, []),
-        "map/map01/s104.tmx": boss_tmx(),
+        "map/map01/s104.tmx": spirit_tmx(),
         "map/map04/s401.tmx": castle_tmx(),
         "map/map04/s404.tmx": vine_tmx(),
         "map/map03/s303.tmx": thorn_tmx(),
@@ -1138,6 +1172,7 @@ def outputs():
         "map/map02/s201.tmx": golem_tmx(),
         "map/map03/s306.tmx": witch_tmx(),
         "map/map01/s506.tmx": dark_cat_tmx(),
+        "map/map04/s1008.tmx": boss_tmx(),
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
     }

@@ -267,8 +267,10 @@ TEST_F(DialogLabelTest, TheLastLineRecordsTheFinalTipsAndEndsTheLevelTwoSecondsL
     EXPECT_FALSE(level->isDialogShowing);
     stepSeconds(1.9f);
     EXPECT_EQ(dynamic_cast<ResultLayer*>(scene()->getChildByTag(8)), nullptr);
+    EXPECT_FALSE(level->levelEnded);
     stepSeconds(0.15f);
     EXPECT_NE(dynamic_cast<ResultLayer*>(scene()->getChildByTag(8)), nullptr);
+    EXPECT_TRUE(level->levelEnded);
 }
 
 TEST_F(DialogLabelTest, TheJigsawTipOpensTheFirstStonesPuzzle) {
@@ -486,6 +488,8 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
     check(placeBoss(makeStone()), stones);
     check(placeBoss(makeWitch()), witches);
     check(placeBoss(makeDragon()), dragons);
+    // A final boss owed its intro would go back to it at once.
+    user()->ownedTips.push_back(55);
     check(placeBoss<N19Boss>(), finals);
 
     // The tree says its introduction by itself once it is on the screen and near the hero.
@@ -540,16 +544,27 @@ TEST_F(BossLinesTest, DefeatLinesRecordBothLinesAndTheBossLeaves) {
 }
 
 TEST_F(BossLinesTest, TheFinalBossSpeaksItsLastLineThenLeaves) {
+    user()->setPlayMapId(10);
     auto* boss = placeBoss<N19Boss>();
     boss->retain();
-    sayAndClose(boss, 56);
+    boss->setStatus(N19Boss::STATUS_BEATEN);
+    DialogLabel* defeat = bubbleOf(boss);
+    ASSERT_NE(defeat, nullptr);
+    EXPECT_EQ(defeat->getTextId(), 56);
+    close(defeat);
     DialogLabel* last = bubbleOf(boss);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->getTextId(), 57);
     EXPECT_EQ(last->getSpeakType(), DialogLabel::SPEAK_LAST_ENEMY);
     EXPECT_FALSE(level->isDialogShowing);
     close(last);
-    EXPECT_EQ(boss->getParent(), nullptr);
+    EXPECT_EQ(boss->getSkeleton()->getCurrent(0)->getAnimationName(), "door1");
     EXPECT_TRUE(tipItems().empty());
+
+    // Its door closes behind it; the companion light's closing tip ends the level.
+    stepSeconds(1.1f);
+    EXPECT_EQ(boss->getParent(), level->getMap());
+    stepSeconds(0.5f);
+    EXPECT_EQ(boss->getParent(), nullptr);
     boss->release();
 }
