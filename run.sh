@@ -83,10 +83,11 @@ fi
 # "./run.sh darkcat" plays the dark cat's level: the boss wakes, leaves its copy at home, calls
 # down its three stones and fights from them while the player stops and draws line after line
 # aimed at it; beaten, it drops the hourglass card and fades away with its stones and its copy,
-# and the player walks on to win the level.
+# and the player walks on to win the level. Its clock starts at a fixed time, so that the boss's
+# random choices come out the same each time.
 if [ "${1:-}" = "darkcat" ]; then
   fresh_player
-  set -- level 5 6 1700
+  set -- level --clock=1798772400 5 6 1700
 fi
 # "./run.sh boss" plays the final boss's level of map 10 with the strongest cat: the player walks
 # up to the boss, reads its intro and stands to fight, each line drawn toward where the nearest
