@@ -546,7 +546,7 @@ LEVEL_SHEET_FRAMES = [
 # flames; the card the tree head drops is on the start-up scene's card sheets.
 ITEM_FRAMES = [
     ("m0042.png", (0, 200, 150, 150)),
-    ("m0012.png", (350, 200, 120, 80)),
+    ("m0012.png", (350, 230, 120, 80)),
 ] + [(name, (x, y + 350, w, h)) for name, (x, y, w, h) in grid(["x02%02d.png" % i for i in range(14)], (40, 60), 7)]
 # The castle's mechanisms: the pressure button's base and plate, and the portal's stencil, frame
 # and swirl, whose sizes make the button's travel and the portal's hit strips.
@@ -559,9 +559,9 @@ CASTLE_SHEET_FRAMES = [
     # The vine level's seed, its aura, the castle's vine piece, the bell tree with its four
     # bells and the music box.
     ("m0015.png", (0, 80, 60, 60)),
-    ("m2000x4.png", (60, 80, 80, 80)),
-    ("m2001x10.png", (140, 80, 40, 40)),
-    ("m2002x10.png", (180, 80, 40, 40)),
+    ("m2000x4.png", (0, 140, 80, 80)),
+    ("m2001x10.png", (80, 140, 40, 40)),
+    ("m2002x10.png", (80, 180, 40, 40)),
     ("m0324.png", (0, 270, 200, 90)),
     ("m0920.png", (540, 0, 400, 600)),
     ("m0021.png", (200, 270, 60, 60)),
