@@ -179,6 +179,22 @@ TEST_F(N08StoneTest, TheSlamKnocksAwayOnlyTheStonesInFrontOfIt) {
     }
 }
 
+TEST_F(N08StoneTest, AKnockedStoneIsClearedAwayEvenWhenTheGolemHasLeftTheMap) {
+    startLevel();
+    N08Stone* golem = addGolem(Vec2(1200, 201));
+    MagicSpecialBullet* stone = addSpecial(MagicSpecialBullet::TYPE_STONE, golem->getPosition() + Vec2(-290, 40));
+    stone->retain();
+    level->blocks.pushBack(stone);
+    golem->beatGround();
+    level->enemies.eraseObject(golem);
+    golem->removeFromParent();
+    stepSeconds(engine::Director::getInstance()->getWinSize().width / 2000 + 0.05f);
+    EXPECT_FALSE(hero->specialBullets.contains(stone));
+    EXPECT_FALSE(level->blocks.contains(stone));
+    EXPECT_EQ(stone->getParent(), nullptr);
+    stone->release();
+}
+
 TEST_F(N08StoneTest, ItsCrashSendsTwoRollersOutAndItsDeathRecordsItsLineAndDropsTheLightningCard) {
     startLevel();
     user()->ownedTips.clear();
