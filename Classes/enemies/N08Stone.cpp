@@ -356,10 +356,10 @@ void N08Stone::collision(Node* node) {
 // Asleep it takes no damage: each bullet or bolt only disturbs it. A touch hurts the hero
 // without marking the golem as touched; breaking the shield does mark it.
 void N08Stone::sleepCollision(Cat* cat) {
-    if (!isTeachingLevel()) {
-        applyContactRules(cat, cat->getGuilder() != nullptr);
-    }
     const Rect box = getSleepBoundingBox();
+    if (!isTeachingLevel()) {
+        applyContactRules(cat, cat->getGuilder() != nullptr, box);
+    }
     for (size_t i = cat->normalBullets.size(); i-- > 0;) {
         if (i >= cat->normalBullets.size()) {
             continue;
@@ -523,7 +523,7 @@ Rect N08Stone::getStandBoundingBox() const {
 
 Rect N08Stone::getSleepBoundingBox() const { return Rect(getStandBoundingBox().origin, kSleepSize); }
 
-Rect N08Stone::getBoundingBox() const { return status == STATUS_SLEEP ? getSleepBoundingBox() : getStandBoundingBox(); }
+Rect N08Stone::getBoundingBox() const { return getStandBoundingBox(); }
 
 Vec2 N08Stone::hpBarPosition() const { return Vec2(0, getStandBoundingBox().size.height + kBarRise); }
 

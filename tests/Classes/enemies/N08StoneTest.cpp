@@ -103,12 +103,21 @@ TEST_F(N08StoneTest, TwoHitsWakeItWithoutDamageAndHitsWhileItShiversAreIgnored) 
 }
 
 TEST_F(N08StoneTest, ATouchInItsSleepCostsTheHeroButMarksNothingExceptOnTheTeachingLevel) {
-    for (const int mapId : {1, 2}) {
-        SCOPED_TRACE(mapId);
-        startLevel({}, mapId, 1);
+    struct Case {
+        int mapId;
+        // From the hero's position.
+        Vec2 golemAt;
+        bool hurts;
+    };
+    // The last golem's stand box reaches the hero's feet, its sleep box does not.
+    const Case cases[] = {{1, Vec2(0, 0), true}, {2, Vec2(0, 0), false}, {1, Vec2(0, -470), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mapId << " " << c.golemAt.y);
+        startLevel({}, c.mapId, 1);
         const int before = hero->getHp();
-        N08Stone* golem = addGolem(hero->getPosition());
-        EXPECT_EQ(hero->getHp(), mapId == 2 ? before : before - 200);
+        N08Stone* golem = addGolem(hero->getPosition() + c.golemAt);
+        ASSERT_TRUE(golem->getBoundingBox().intersectsRect(hero->getBoundingBox()));
+        EXPECT_EQ(hero->getHp(), c.hurts ? before - 200 : before);
         EXPECT_FALSE(golem->getCatTouch());
     }
 }
