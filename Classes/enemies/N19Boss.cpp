@@ -526,10 +526,12 @@ Enemy* summoned(int kind, const Vec2& point) {
 }  // namespace
 
 // The portals are actions of the map's sprites: each holds the boss until its enemy is out.
+// Beaten while its summoning door was still opening, the boss leaves instead: the door it
+// leaves by cut the summoning one short, and that end still scheduled the wave.
 void N19Boss::addEnemy(float) {
     MapLayer* layer = level();
     Cat* cat = layer ? layer->getCat() : nullptr;
-    if (!cat) {
+    if (!cat || status == STATUS_BEATEN) {
         return;
     }
     Global::playEffect(kSummonSound);

@@ -430,6 +430,20 @@ TEST_F(N19BossLevelEndTest, BeatenOnMapTenItClosesTheLevelWithTheResultTheSaveAn
     }
 }
 
+TEST_F(N19BossLevelEndTest, BeatenWhileItsSummoningDoorOpensItLeavesWithoutAWave) {
+    startFinalLevel();
+    N19Boss* boss = addBoss(Vec2(1300, 200));
+    boss->setStatus(N19Boss::STATUS_SUMMON);
+    stepSeconds(kDoorSeconds / 2);
+    boss->setStatus(N19Boss::STATUS_BEATEN);
+    stepSeconds(kDoorSeconds + 0.05f);
+    EXPECT_EQ(portals(), 0);
+    stepSeconds(0.8f);
+    EXPECT_NE(level->getParent()->getChildByTag(GameScene::TAG_RESULT), nullptr);
+    EXPECT_EQ(portals(), 0);
+    EXPECT_EQ(playCount("sound/s062.mp3"), 0);
+}
+
 TEST_F(N19BossLevelEndTest, ABossBeatenInTheFirstSecondScoresAsInOne) {
     db()->openSqlite();
     const int stored = db()->getLevelScore(kFinalMap, kFinalLevel);
