@@ -378,8 +378,10 @@ void N19Boss::onAnimationEnd(int track) {
     const std::string& name = entry->getAnimationName();
     if ((name == kFire1 || name == kFire2) && status != STATUS_BEATEN) {
         status = STATUS_BATTLE;
-    } else if (name == kFire3Walk && status == STATUS_JUMP_BACK) {
-        status = STATUS_FIRE1;
+    } else if (name == kFire3Walk) {
+        if (status != STATUS_BEATEN) {
+            status = STATUS_FIRE1;
+        }
         if (dir == DIR_RIGHT) {
             setDir(DIR_LEFT);
         }

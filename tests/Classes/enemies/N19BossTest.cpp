@@ -333,14 +333,17 @@ TEST_F(N19BossTest, BeatenMidAttackItStaysBeatenWhenTheAttackEnds) {
         SCOPED_TRACE(attack);
         startFinalLevel();
         N19Boss* boss = addBoss(Vec2(1300, 200), false);
+        boss->setDir(N19Boss::DIR_RIGHT);
         boss->setStatus(attack);
         boss->hp = 10;
-        addBullet(boss->getPosition() + Vec2(0, 250), 0, 50);
+        addBullet(Vec2(boss->getBoundingBox().getMidX(), boss->getPositionY() + 250), 0, 50);
         stepSeconds(0.3f);
         ASSERT_EQ(boss->getStatus(), N19Boss::STATUS_BEATEN);
         EXPECT_EQ(dialogsOf(boss, 56), 1);
         stepSeconds(kJumpSeconds);
         EXPECT_EQ(boss->getStatus(), N19Boss::STATUS_BEATEN);
+        // Only the jump back turns it to face left.
+        EXPECT_EQ(boss->getDir(), attack == N19Boss::STATUS_JUMP_BACK ? N19Boss::DIR_LEFT : N19Boss::DIR_RIGHT);
     }
 }
 
