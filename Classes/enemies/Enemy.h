@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Rect.h"
 #include "base/Value.h"
 #include "base/Vec2.h"
 #include "nodes/Sprite.h"
@@ -90,6 +91,8 @@ protected:
     void applyHitRules(Cat* cat, const HitRules& rules);
     // The shield and the body contact alone, for kinds with hit rules of their own.
     void applyContactRules(Cat* cat, bool marksTouch);
+    // The same against a box of the kind's own choosing in place of its hit box.
+    void applyContactRules(Cat* cat, bool marksTouch, const engine::Rect& box);
     // Into the kind's absorbed state and the vortex's pull, once.
     void captureBy(MagicSpecialBullet* star);
     // True once the bolt has beaten the enemy; a bolt that misses its box does nothing.
@@ -132,8 +135,8 @@ protected:
     bool starShake = false;
 
 private:
-    bool breaksShield(Cat* cat);
-    void touchHero(Cat* cat, bool marksTouch);
+    bool breaksShield(Cat* cat, const engine::Rect& box);
+    void touchHero(Cat* cat, bool marksTouch, const engine::Rect& box);
     bool takeBullets(Cat* cat);
     bool takeSpecialBullets(Cat* cat, const HitRules& rules);
     void answerStar(MagicSpecialBullet* star, StarAnswer answer);

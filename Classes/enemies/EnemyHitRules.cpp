@@ -33,19 +33,21 @@ void Enemy::applyHitRules(Cat* cat, const HitRules& rules) {
     takeSpecialBullets(cat, rules);
 }
 
-void Enemy::applyContactRules(Cat* cat, bool marksTouch) {
+void Enemy::applyContactRules(Cat* cat, bool marksTouch) { applyContactRules(cat, marksTouch, getBoundingBox()); }
+
+void Enemy::applyContactRules(Cat* cat, bool marksTouch, const Rect& box) {
     if (cat->getGuilder()) {
-        if (breaksShield(cat) && marksTouch) {
+        if (breaksShield(cat, box) && marksTouch) {
             setCatTouch(true);
         }
     } else {
-        touchHero(cat, marksTouch);
+        touchHero(cat, marksTouch, box);
     }
 }
 
-bool Enemy::breaksShield(Cat* cat) {
+bool Enemy::breaksShield(Cat* cat, const Rect& box) {
     const Vec2 centre(cat->getPositionX(), cat->getPositionY() + cat->getGuilder()->getPositionY());
-    if (!getBoundingBox().intersectsCircle(centre, kShieldRadius)) {
+    if (!box.intersectsCircle(centre, kShieldRadius)) {
         return false;
     }
     cat->destroyGuilder();
@@ -55,8 +57,8 @@ bool Enemy::breaksShield(Cat* cat) {
 }
 
 // The first frame of a touch hurts, and so does every touchPeriod-th frame after it.
-void Enemy::touchHero(Cat* cat, bool marksTouch) {
-    if (!cat->getBoundingBox().intersectsRect(getBoundingBox())) {
+void Enemy::touchHero(Cat* cat, bool marksTouch, const Rect& box) {
+    if (!cat->getBoundingBox().intersectsRect(box)) {
         touchCount = touchPeriod;
         return;
     }

@@ -13,6 +13,7 @@
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/N10Roller.h"
+#include "enemies/Retained.h"
 #include "hero/Cat.h"
 #include "hero/Light.h"
 #include "hero/MagicBullet.h"
@@ -355,10 +356,10 @@ void N08Stone::collision(Node* node) {
 // Asleep it takes no damage: each bullet or bolt only disturbs it. A touch hurts the hero
 // without marking the golem as touched; breaking the shield does mark it.
 void N08Stone::sleepCollision(Cat* cat) {
-    if (!isTeachingLevel()) {
-        applyContactRules(cat, cat->getGuilder() != nullptr);
-    }
     const Rect box = getSleepBoundingBox();
+    if (!isTeachingLevel()) {
+        applyContactRules(cat, cat->getGuilder() != nullptr, box);
+    }
     for (size_t i = cat->normalBullets.size(); i-- > 0;) {
         if (i >= cat->normalBullets.size()) {
             continue;
@@ -436,7 +437,10 @@ void N08Stone::beatGround() {
         const Vec2 hit = Global::posRectIntersects(area, stone->getBoundingBox());
         const float angle = (aim - hit).getAngle();
         auto* fly = MoveBy::create(width / kStoneSpeed, Vec2(width * std::cos(angle), width * std::sin(angle)));
-        stone->runAction(Sequence::create(fly, CallFunc::create([this, stone]() { removeCatSpecialBullet(stone); })));
+        // The stone's flight may outlast the golem's stay on the map.
+        auto golem = retained(this);
+        stone->runAction(
+            Sequence::create(fly, CallFunc::create([golem, stone]() { golem->removeCatSpecialBullet(stone); })));
     }
     Sprite* sand = Sprite::createWithSpriteFrameName(kSandFrame);
     Animation* animation = AnimationCache::getInstance()->getAnimation(kSandAnimation);
@@ -453,9 +457,11 @@ void N08Stone::beatGround() {
         Sequence::create(Animate::create(animation), CallFunc::create([sand]() { sand->removeFromParent(); })));
 }
 
+// The stone's own map finds the level, as the golem may have left it by now.
 void N08Stone::removeCatSpecialBullet(Node* stone) {
     stone->retain();
-    if (MapLayer* layer = level()) {
+    Node* map = stone->getParent();
+    if (auto* layer = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr) {
         layer->blocks.eraseObject(stone);
         if (Cat* cat = layer->getCat()) {
             if (auto* bullet = dynamic_cast<MagicSpecialBullet*>(stone)) {
@@ -517,7 +523,7 @@ Rect N08Stone::getStandBoundingBox() const {
 
 Rect N08Stone::getSleepBoundingBox() const { return Rect(getStandBoundingBox().origin, kSleepSize); }
 
-Rect N08Stone::getBoundingBox() const { return status == STATUS_SLEEP ? getSleepBoundingBox() : getStandBoundingBox(); }
+Rect N08Stone::getBoundingBox() const { return getStandBoundingBox(); }
 
 Vec2 N08Stone::hpBarPosition() const { return Vec2(0, getStandBoundingBox().size.height + kBarRise); }
 

@@ -38,7 +38,7 @@ public:
 
     void move(float dt) override;
     void collision(engine::Node* cat) override;
-    // The sleep box while asleep, the stand box otherwise.
+    // The stand box, asleep or awake; only the sleeping golem's own hit rules use the sleep box.
     engine::Rect getBoundingBox() const override;
     // The skeleton's bounds in the tile map.
     engine::Rect getStandBoundingBox() const;

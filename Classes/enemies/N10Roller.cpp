@@ -122,6 +122,11 @@ bool N10Roller::init(int type) {
 // Whether effects were switched off since the sound began, a held sound is stopped.
 N10Roller::~N10Roller() { stopRollSound(); }
 
+void N10Roller::onExit() {
+    Enemy::onExit();
+    stopRollSound();
+}
+
 void N10Roller::startRollSound() {
     stopRollSound();
     if (effectsOn()) {

@@ -31,6 +31,8 @@ public:
     static N10Roller* create(int type);
     virtual bool init(int type);
     ~N10Roller() override;
+    // Off the stage the roller is silent, whatever still holds it.
+    void onExit() override;
 
     void move(float dt) override;
     void collision(engine::Node* cat) override;

@@ -157,7 +157,14 @@ void N17Frog::jumpFrom(STATUS from) {
         return;
     }
     runAction(Sequence::create(JumpTo::create(kJumpSeconds, target, kJumpHeight, 1),
-                               CallFunc::create([this, landing]() { setStatus(landing); })));
+                               CallFunc::create([this, landing]() { land(landing); })));
+}
+
+// A frog beaten in mid-air stays beaten when its leap ends.
+void N17Frog::land(STATUS landing) {
+    if (status == STATUS_JUMP) {
+        setStatus(landing);
+    }
 }
 
 void N17Frog::onAnimationEnd(int track) {

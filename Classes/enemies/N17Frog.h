@@ -53,6 +53,7 @@ private:
     void wakeUp();
     void waitAtHome(float dt);
     void jumpFrom(STATUS from);
+    void land(STATUS landing);
     void onAnimationEnd(int track);
 
     int type = 0;

@@ -103,12 +103,21 @@ TEST_F(N08StoneTest, TwoHitsWakeItWithoutDamageAndHitsWhileItShiversAreIgnored) 
 }
 
 TEST_F(N08StoneTest, ATouchInItsSleepCostsTheHeroButMarksNothingExceptOnTheTeachingLevel) {
-    for (const int mapId : {1, 2}) {
-        SCOPED_TRACE(mapId);
-        startLevel({}, mapId, 1);
+    struct Case {
+        int mapId;
+        // From the hero's position.
+        Vec2 golemAt;
+        bool hurts;
+    };
+    // The last golem's stand box reaches the hero's feet, its sleep box does not.
+    const Case cases[] = {{1, Vec2(0, 0), true}, {2, Vec2(0, 0), false}, {1, Vec2(0, -470), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mapId << " " << c.golemAt.y);
+        startLevel({}, c.mapId, 1);
         const int before = hero->getHp();
-        N08Stone* golem = addGolem(hero->getPosition());
-        EXPECT_EQ(hero->getHp(), mapId == 2 ? before : before - 200);
+        N08Stone* golem = addGolem(hero->getPosition() + c.golemAt);
+        ASSERT_TRUE(golem->getBoundingBox().intersectsRect(hero->getBoundingBox()));
+        EXPECT_EQ(hero->getHp(), c.hurts ? before - 200 : before);
         EXPECT_FALSE(golem->getCatTouch());
     }
 }
@@ -177,6 +186,22 @@ TEST_F(N08StoneTest, TheSlamKnocksAwayOnlyTheStonesInFrontOfIt) {
         }
         stone->release();
     }
+}
+
+TEST_F(N08StoneTest, AKnockedStoneIsClearedAwayEvenWhenTheGolemHasLeftTheMap) {
+    startLevel();
+    N08Stone* golem = addGolem(Vec2(1200, 201));
+    MagicSpecialBullet* stone = addSpecial(MagicSpecialBullet::TYPE_STONE, golem->getPosition() + Vec2(-290, 40));
+    stone->retain();
+    level->blocks.pushBack(stone);
+    golem->beatGround();
+    level->enemies.eraseObject(golem);
+    golem->removeFromParent();
+    stepSeconds(engine::Director::getInstance()->getWinSize().width / 2000 + 0.05f);
+    EXPECT_FALSE(hero->specialBullets.contains(stone));
+    EXPECT_FALSE(level->blocks.contains(stone));
+    EXPECT_EQ(stone->getParent(), nullptr);
+    stone->release();
 }
 
 TEST_F(N08StoneTest, ItsCrashSendsTwoRollersOutAndItsDeathRecordsItsLineAndDropsTheLightningCard) {

@@ -176,6 +176,16 @@ TEST_F(N10RollerTest, AHeldRollSoundIsStoppedEvenWithEffectsSwitchedOff) {
     level->enemies.eraseObject(roller);
     roller->removeFromParent();
     EXPECT_EQ(rollSoundsPlaying(), 0);
+
+    // Still held after it has left the map.
+    user()->setPlayEffectMusic(true);
+    N10Roller* held = addRoller(Vec2(1200, 201));
+    ASSERT_EQ(rollSoundsPlaying(), 1);
+    held->retain();
+    level->enemies.eraseObject(held);
+    held->removeFromParent();
+    EXPECT_EQ(rollSoundsPlaying(), 0);
+    held->release();
 }
 
 TEST_F(N10RollerTest, AStarVortexCapturesItAndSilencesIt) {

@@ -114,6 +114,24 @@ TEST_F(N17FrogTest, ItsRingTurnsClockwiseByAnEighthAndStartsAfreshAfterEightShot
     }
 }
 
+TEST_F(N17FrogTest, AFrogBeatenInMidLeapStaysBeatenWhenTheLeapEnds) {
+    startLevel();
+    N17Frog* frog = addFrog();
+    frog->retain();
+    stepSeconds(5.1f);
+    ASSERT_EQ(frog->getStatus(), N17Frog::STATUS_JUMP);
+    frog->hp = 10;
+    addBullet(frog->getPosition() + Vec2(0, 100), 0, 30);
+    stepFrames(1);
+    ASSERT_FALSE(listed(frog));
+    stepFrames(frames(0.25f) + 1);
+    ASSERT_EQ(frog->getStatus(), N17Frog::STATUS_DEAD);
+    stepSeconds(0.3f);
+    EXPECT_EQ(frog->getStatus(), N17Frog::STATUS_DEAD);
+    EXPECT_EQ(level->getGoldCount(), 15);
+    frog->release();
+}
+
 TEST_F(N17FrogTest, TheFactoryMakesItBehindTheSceneryWithItsFloor) {
     startLevel({enemyAt("frog", 1500, 600, {{"id", "0"}, {"startGidX", "5"}, {"endGidX", "6"}, {"gidY", "2"}})});
     ASSERT_EQ(level->enemies.size(), 1u);
