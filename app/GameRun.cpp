@@ -6,12 +6,12 @@
 #include <string>
 
 #include "FrameClock.h"
+#include "HostSession.h"
 #include "LevelRun.h"
 #include "LoopbackServer.h"
 #include "MenuVisit.h"
 #include "SceneFrames.h"
 #include "WorldMapRun.h"
-#include "core/StartHook.h"
 #include "engine.h"
 #include "hud/ResultLayer.h"
 #include "menus/RunningOrRisk.h"
@@ -174,8 +174,6 @@ StartScene* returnHome(SceneFrames& frames, GameScene* level) {
 bool GameRun::isRequested(int argc) { return argc == 1; }
 
 int GameRun::run() {
-    // The engine logs to stderr; whole lines keep the two in order when both go to one place.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     LoopbackServer server;
     if (!server.start()) {
         std::fprintf(stderr, "the peer game server could not start on %s\n", LoopbackServer::host());
@@ -183,11 +181,8 @@ int GameRun::run() {
     }
     std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server.port());
     FrameClock clock;
-    engine::Clock::install(&clock);
-    engine::AppHost host;
-    if (!host.start(onEngineStart)) {
-        std::fprintf(stderr, "the application did not launch\n");
-        engine::Clock::install(nullptr);
+    const HostSession session(&clock);
+    if (!session.isStarted()) {
         return 1;
     }
     SceneFrames frames(&clock);
@@ -199,7 +194,5 @@ int GameRun::run() {
         StartScene* home = returnHome(frames, level);
         visited = home && MenuVisit::run(frames, home);
     }
-    engine::AppHost::shutDown();
-    engine::Clock::install(nullptr);
     return visited ? 0 : 1;
 }

@@ -16,12 +16,12 @@
 #include "BossWatch.h"
 #include "DarkCatWatch.h"
 #include "FrameClock.h"
+#include "HostSession.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
 #include "ScriptedStroke.h"
 #include "ThornWatch.h"
 #include "core/GameConstants.h"
-#include "core/StartHook.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/Enemy.h"
@@ -59,6 +59,7 @@
 #include "mechanisms/CatHead.h"
 #include "mechanisms/MoveFloor.h"
 #include "mechanisms/MoveFloorInfo.h"
+#include "menus/LogoScene.h"
 #include "network/HttpClient.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
@@ -118,48 +119,8 @@ const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
 const char* const kLevelSheets[] = {"m101_res.plist",    "m201_res.plist",  "m301_res.plist",         "m401_res.plist",
                                     "enemyBullet.plist", "magicCard.plist", "npc/n19/n19_fight.plist"};
-// Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
-// the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
-// pictures, the bursts of the small dragon's bolt and of the flower's seed, the cards, the
-// phantom's lantern, the ice bird's ball bursting and the cage it locks the hero in, the golem's
-// sand, the sorcerer's and the witch's shots, and the fire and wind of the dragon bosses and the
-// final boss.
-const char* const kStartUpSheets[] = {"ui_res.plist",
-                                      "player/cat01/lightningBullet1.plist",
-                                      "player/lightning_boom.plist",
-                                      "ui02.plist",
-                                      "npc/enemy_boom.plist",
-                                      "catCard01.plist",
-                                      "npc/n02/guilder.plist",
-                                      "npc/n16/n16_bullet.plist",
-                                      "map/map02/sand.plist",
-                                      "npc/n15/n15_magic.plist",
-                                      "npc/n18/n18_bullet.plist"};
-struct StartUpAnimation {
-    const char* key;
-    // Filled with the frame's counter.
-    const char* frameFormat;
-    int firstCounter;
-    int frameCount;
-    float delay;
-};
-const StartUpAnimation kStartUpAnimations[] = {
-    {ANIM_LIGHTNING_BULLET1, "x090%d.png", 0, 6, 0.1f},
-    {ANIM_LIGHTNING_BOOM, "x15%02d.png", 0, 11, 0.05f},
-    {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
-    {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
-    {ANIM_PHANTOM_GUILDER, "n02%02d.png", 2, 5, 0.1f},
-    {ANIM_N16_FLOOR, "x060%d.png", 0, 5, 0.1f},
-    {"fire", "x02%02d.png", 0, 14, 0.12f},
-    {ANIM_SAND, "x040%d.png", 0, 10, 0.05f},
-    // The sorcerer's bolt and its burst, which the witch's shots share; the dragons' fire
-    // column, its floor flame, their wind and the big dragon's fireball's burst.
-    {ANIM_N15_MAGIC, "x05%02d.png", 0, 8, 0.1f},
-    {ANIM_N15_FLOOR, "x07%02d.png", 0, 5, 0.1f},
-    {ANIM_N18_FIRE_FLOOR, "x16%02d.png", 3, 2, 0.1f},
-    {ANIM_N18_WIND, "x18%02d.png", 0, 6, 0.12f},
-    {ANIM_N18_BALL_BOOM, "x17%02d.png", 0, 6, 0.1f},
-};
+// Our HUD's sheet, which a level looks up and no scene of the game loads.
+const char* const kSheetsNoSceneLoads[] = {"ui_res.plist"};
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
 constexpr int kPanelFrames = 40;
@@ -840,30 +801,14 @@ void LevelRun::logIn() {
     db->closeSqlite();
 }
 
-// Unlike the optional level sheets, every one of these is expected, so a missing sheet or frame
-// is logged.
-void LevelRun::loadStartUpAnimations() {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : kStartUpSheets) {
-        frames->addSpriteFramesWithFile(sheet);
-    }
-    for (const StartUpAnimation& animation : kStartUpAnimations) {
-        engine::Vector<engine::SpriteFrame*> run;
-        for (int counter = animation.firstCounter; counter < animation.firstCounter + animation.frameCount; ++counter) {
-            char name[32];
-            std::snprintf(name, sizeof name, animation.frameFormat, counter);
-            if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) {
-                run.pushBack(frame);
-            }
-        }
-        engine::AnimationCache::getInstance()->addAnimation(
-            engine::Animation::createWithSpriteFrames(run, animation.delay), animation.key);
+// Unlike the optional level sheets, every one of these is expected, so a missing sheet is logged.
+void LevelRun::loadSheetsNoSceneLoads() {
+    for (const char* sheet : kSheetsNoSceneLoads) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 }
 
 int LevelRun::run(const Script& script) {
-    // The engine logs to stderr; whole lines keep the two in order when both go to one place.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::unique_ptr<LoopbackServer> server;
     if (script.peerServer) {
         server = std::make_unique<LoopbackServer>();
@@ -874,11 +819,8 @@ int LevelRun::run(const Script& script) {
         std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server->port());
     }
     FrameClock clock = script.clockStart > 0 ? FrameClock(script.clockStart) : FrameClock();
-    engine::Clock::install(&clock);
-    engine::AppHost host;
-    if (!host.start(onEngineStart)) {
-        std::fprintf(stderr, "the application did not launch\n");
-        engine::Clock::install(nullptr);
+    const HostSession session(&clock);
+    if (!session.isStarted()) {
         return 1;
     }
     logIn();
@@ -888,19 +830,16 @@ int LevelRun::run(const Script& script) {
     choosePlay(script);
     // The torch's flames are frames of the level's sheet.
     loadLevelSheets();
-    loadStartUpAnimations();
+    LogoScene::preloadSheetsAndAnimations();
+    loadSheetsNoSceneLoads();
     GameScene* scene = GameScene::create(script.mapId, script.levelId);
     auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     if (!level || !level->getCat()) {
         std::fprintf(stderr, "level %d-%d could not be built\n", script.mapId, script.levelId);
-        engine::AppHost::shutDown();
-        engine::Clock::install(nullptr);
         return 1;
     }
     engine::Director::getInstance()->replaceScene(scene);
     play(script, scene, clock);
-    engine::AppHost::shutDown();
-    engine::Clock::install(nullptr);
     return 0;
 }
 

@@ -65,6 +65,7 @@ public:
 
     // As the main menu logs the player in: a profile is made on the first start only.
     static void logIn();
-    // Of what the start-up scene puts in the caches, the part a level of the played cat looks up.
-    static void loadStartUpAnimations();
+    // The sheets of ours that a level looks up and no scene of the game loads; the start-up scene
+    // loads the rest.
+    static void loadSheetsNoSceneLoads();
 };

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "FrameClock.h"
+#include "HostSession.h"
 #include "LevelRun.h"
 #include "SceneFrames.h"
-#include "core/StartHook.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "engine.h"
@@ -156,13 +156,9 @@ bool ShopRun::parse(int argc, char** argv, int* purse) {
 }
 
 int ShopRun::run(int purse) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     FrameClock clock;
-    engine::Clock::install(&clock);
-    engine::AppHost host;
-    if (!host.start(onEngineStart)) {
-        std::fprintf(stderr, "the application did not launch\n");
-        engine::Clock::install(nullptr);
+    const HostSession session(&clock);
+    if (!session.isStarted()) {
         return 1;
     }
     LevelRun::logIn();
@@ -176,8 +172,6 @@ int ShopRun::run(int purse) {
     ShopLayer* shop = ShopLayer::create();
     if (!shop) {
         std::fprintf(stderr, "the shop could not be built\n");
-        engine::AppHost::shutDown();
-        engine::Clock::install(nullptr);
         return 1;
     }
     menu->addChild(shop, 0, kShopTag);
@@ -191,7 +185,5 @@ int ShopRun::run(int purse) {
     shop->removeFromParent();
     openBook(menu, frames);
     share(menu, frames);
-    engine::AppHost::shutDown();
-    engine::Clock::install(nullptr);
     return 0;
 }
