@@ -4,9 +4,9 @@
 
 #include "HudPlayer.h"
 #include "ScriptedStroke.h"
+#include "ShotLine.h"
 #include "enemies/Enemy.h"
 #include "enemies/FireBullet.h"
-#include "gesture/SampleGestures.h"
 #include "hero/Cat.h"
 #include "stage/MapLayer.h"
 #include "tilemap/TileMap.h"
@@ -16,22 +16,6 @@ namespace {
 constexpr int kBossTag = 23;
 // Bosses speak to a hero this near, and only then can be fought.
 constexpr float kReach = 1000;
-// A quick finger: every third point of the line template, stretched into the middle of the view.
-constexpr size_t kLineStride = 3;
-constexpr double kLineStretch = 8;
-constexpr double kLineLeft = 400;
-constexpr double kLineY = 700;
-
-FingerRecognizer::Path2D quickLine() {
-    const FingerRecognizer::Path2D points = FingerRecognizer::SampleGestures().getGestureLeftToRightLine();
-    FingerRecognizer::Path2D line;
-    for (size_t i = 0; i < points.size(); i += kLineStride) {
-        line.push_back(FingerRecognizer::Point2D(kLineLeft + (points[i].x - points.front().x) * kLineStretch,
-                                                 kLineY + points[i].y));
-    }
-    return line;
-}
-
 }  // namespace
 
 BossFight::BossFight(MapLayer* level, int fromFrame) : _level(level), _fromFrame(fromFrame) {}
@@ -104,7 +88,8 @@ void BossFight::traceFireColumns(int frame) {
 
 void BossFight::fire() {
     if (!_stroke || _stroke->isDone()) {
-        _stroke = std::make_unique<ScriptedStroke>(quickLine());
+        _stroke = std::make_unique<ScriptedStroke>(
+            ShotLine::at(_level->getCat(), ShotLine::kHandMuzzle, ShotLine::middleOf(_boss)));
     }
     _stroke->step();
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "HudPlayer.h"
+#include "ShotLine.h"
 #include "enemies/N00Cat.h"
 #include "hero/Cat.h"
 #include "hero/MagicCard.h"
@@ -27,14 +28,6 @@ const char* const kStatusNames[] = {"waits",
                                     "fades away"};
 // The player stops this close to the dark cat, out of the reach of its walks.
 constexpr float kStopDistance = 1100;
-// Where the hero's bullet leaves it, from its position.
-constexpr float kMuzzleX = 85;
-constexpr float kMuzzleY = 110;
-// The line drawn in the middle of the view, long enough to count.
-constexpr double kLineLeft = 400;
-constexpr double kLineY = 800;
-constexpr double kLineLength = 600;
-constexpr int kLinePoints = 16;
 
 const char* statusName(int status) {
     return status >= 0 && status < static_cast<int>(std::size(kStatusNames)) ? kStatusNames[status] : "?";
@@ -138,18 +131,9 @@ void DarkCatWatch::traceCard(int frame) {
 }
 
 FingerRecognizer::Path2D DarkCatWatch::aimedLine() const {
-    FingerRecognizer::Path2D line;
     const Cat* hero = level->getCat();
     if (!cat || !resting || !hero) {
-        return line;
+        return FingerRecognizer::Path2D();
     }
-    const engine::Rect box = cat->getBoundingBox();
-    const double angle = std::atan2(box.getMidY() - (hero->getPositionY() + kMuzzleY),
-                                    box.getMidX() - (hero->getPositionX() + kMuzzleX));
-    for (int i = 0; i < kLinePoints; ++i) {
-        const double along = kLineLength * i / (kLinePoints - 1);
-        line.push_back(
-            FingerRecognizer::Point2D(kLineLeft + along * std::cos(angle), kLineY - along * std::sin(angle)));
-    }
-    return line;
+    return ShotLine::at(hero, ShotLine::kHandMuzzle, ShotLine::middleOf(cat));
 }
