@@ -19,6 +19,8 @@
 #include "HostSession.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
+#include "SavedProfile.h"
+#include "ScriptArguments.h"
 #include "ScriptedStroke.h"
 #include "ThornWatch.h"
 #include "core/GameConstants.h"
@@ -114,8 +116,6 @@ const char* const kPlayFloor = "floor";
 const char* const kMazeStartFloor = "floor1";
 const int kMazeLevels[][2] = {{4, 4}, {7, 3}, {10, 7}};
 const char* const kPlayDoor = "door";
-// The profile a first start of the host creates.
-const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
 const char* const kLevelSheets[] = {"m101_res.plist",    "m201_res.plist",  "m301_res.plist",         "m401_res.plist",
                                     "enemyBullet.plist", "magicCard.plist", "npc/n19/n19_fight.plist"};
@@ -148,22 +148,12 @@ bool epochSeconds(const char* text, double* value) {
 
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-bool positiveNumber(const char* text, int* value) {
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || number <= 0 || number > 1000000) {
-        return false;
-    }
-    *value = static_cast<int>(number);
-    return true;
-}
-
 // "F" is the one frame F; "F-L/E" is every E-th frame from F up to L, for a steady volley.
 bool appendFrames(const char* text, std::vector<int>* frames) {
     const char* dash = std::strchr(text, '-');
     if (!dash) {
         int frame = 0;
-        if (!positiveNumber(text, &frame)) {
+        if (!ScriptArguments::positiveNumber(text, &frame)) {
             return false;
         }
         frames->push_back(frame);
@@ -173,9 +163,9 @@ bool appendFrames(const char* text, std::vector<int>* frames) {
     int first = 0;
     int last = 0;
     int every = 0;
-    if (!slash || !positiveNumber(std::string(text, dash).c_str(), &first) ||
-        !positiveNumber(std::string(dash + 1, slash).c_str(), &last) || !positiveNumber(slash + 1, &every) ||
-        last < first) {
+    if (!slash || !ScriptArguments::positiveNumber(std::string(text, dash).c_str(), &first) ||
+        !ScriptArguments::positiveNumber(std::string(dash + 1, slash).c_str(), &last) ||
+        !ScriptArguments::positiveNumber(slash + 1, &every) || last < first) {
         return false;
     }
     for (int frame = first; frame <= last; frame += every) {
@@ -412,13 +402,8 @@ struct CardWatch {
 
     void traceRecording(int frame) const {
         const UserInfo* user = UserInfo::getInstance();
-        MySqlite* db = MySqlite::getInstance();
-        db->openSqlite();
-        db->openStrategySqlite();
         MySqlite::UserData record;
-        const bool read = db->assembleUserData(record);
-        db->closeSqlite();
-        db->closeStrategySqlite();
+        const bool read = SavedProfile::read(&record);
         const int item = cardId + kCardItemOffset;
         const bool stored =
             read && std::find(record.propsIds.begin(), record.propsIds.end(), item) != record.propsIds.end();
@@ -705,23 +690,25 @@ void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
                     panel->getBestTime());
         tracePanel(panel);
     }
-    // Read apart from the profile in memory, which a second load would append the owned items to.
+    // The level's row values as the next start reads them.
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     db->openStrategySqlite();
     const int bestTime = db->getLevelFastTime(script.mapId, script.levelId);
     const int score = db->getLevelScore(script.mapId, script.levelId);
     const int balls = db->getLevelBall(script.mapId, script.levelId);
-    MySqlite::UserData saved;
-    db->assembleUserData(saved);
     db->closeSqlite();
     db->closeStrategySqlite();
+    MySqlite::UserData saved;
+    SavedProfile::read(&saved);
     std::printf("saved: level %d-%d best time %d s, score %d, balls %d; player %s gold %d, balls %d, score %d\n",
                 script.mapId, script.levelId, bestTime, score, balls, saved.name.c_str(), saved.goldNum, saved.ballNum,
                 saved.score);
 }
 
 }  // namespace
+
+const char* const LevelRun::kNickname = "Lumivar";
 
 bool LevelRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
 
@@ -737,11 +724,12 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
     }
     bool valid = true;
     if (argc > first && startsWith(argv[first], kCatOption)) {
-        valid = positiveNumber(argv[first] + std::strlen(kCatOption), &script->catType) && script->catType <= kCatTypes;
+        valid = ScriptArguments::positiveNumber(argv[first] + std::strlen(kCatOption), &script->catType) &&
+                script->catType <= kCatTypes;
         ++first;
     }
     if (argc > first && startsWith(argv[first], kLightOption)) {
-        valid = valid && positiveNumber(argv[first] + std::strlen(kLightOption), &script->lightType) &&
+        valid = valid && ScriptArguments::positiveNumber(argv[first] + std::strlen(kLightOption), &script->lightType) &&
                 script->lightType <= kLightTypes;
         ++first;
     }
@@ -749,19 +737,20 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
         valid = valid && epochSeconds(argv[first] + std::strlen(kClockOption), &script->clockStart);
         ++first;
     }
-    valid = valid && argc >= first + 3 && positiveNumber(argv[first], &script->mapId) &&
-            positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
+    valid = valid && argc >= first + 3 && ScriptArguments::positiveNumber(argv[first], &script->mapId) &&
+            ScriptArguments::positiveNumber(argv[first + 1], &script->levelId) &&
+            ScriptArguments::positiveNumber(argv[first + 2], &script->frames);
     for (int i = first + 3; valid && i < argc; ++i) {
         if (std::strncmp(argv[i], kCatHeadPrefix, std::strlen(kCatHeadPrefix)) == 0) {
-            valid = positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
+            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
             continue;
         }
         if (std::strncmp(argv[i], kFightPrefix, std::strlen(kFightPrefix)) == 0) {
-            valid = positiveNumber(argv[i] + std::strlen(kFightPrefix), &script->fightFrame);
+            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kFightPrefix), &script->fightFrame);
             continue;
         }
         if (std::strncmp(argv[i], kAimPrefix, std::strlen(kAimPrefix)) == 0) {
-            valid = positiveNumber(argv[i] + std::strlen(kAimPrefix), &script->aimFrame);
+            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kAimPrefix), &script->aimFrame);
             continue;
         }
         const struct {
@@ -794,7 +783,7 @@ void LevelRun::logIn() {
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     if (db->isFirstLanding(TABLE_USER)) {
-        UserInfo::getInstance()->readUserData(kNickname);
+        UserInfo::getInstance()->readUserData(LevelRun::kNickname);
     } else {
         UserInfo::getInstance()->readUserData();
     }

@@ -63,6 +63,8 @@ public:
     // Steps frames of no time until every request has its reply; false when one never comes.
     static bool awaitReplies();
 
+    // The player's name on the profile a first start of the host makes.
+    static const char* const kNickname;
     // As the main menu logs the player in: a profile is made on the first start only.
     static void logIn();
     // The sheets of ours that a level looks up and no scene of the game loads; the start-up scene

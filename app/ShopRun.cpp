@@ -7,6 +7,7 @@
 #include "FrameClock.h"
 #include "HostSession.h"
 #include "LevelRun.h"
+#include "SavedProfile.h"
 #include "SceneFrames.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
@@ -52,13 +53,8 @@ void traceCounters(const char* when) {
 }
 
 void traceSaved() {
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
     MySqlite::UserData record;
-    const bool read = db->assembleUserData(record);
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    const bool read = SavedProfile::read(&record);
     if (!read) {
         std::printf("saved: (the save could not be read)\n");
         return;

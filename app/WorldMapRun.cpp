@@ -9,6 +9,7 @@
 #include "HudPlayer.h"
 #include "LevelRun.h"
 #include "SceneFrames.h"
+#include "ScriptArguments.h"
 #include "core/UserInfo.h"
 #include "engine.h"
 #include "hero/Cat.h"
@@ -35,16 +36,6 @@ constexpr int kFadeFrames = 80;
 // Bounds on the waits for a tap's report, a line's growth and the loading.
 constexpr int kTapFrames = 60;
 constexpr int kLoadingFrames = 600;
-
-bool positiveNumber(const char* text, int* value) {
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || number <= 0 || number > 1000000) {
-        return false;
-    }
-    *value = static_cast<int>(number);
-    return true;
-}
 
 // As the play-mode chooser leaves the profile before the world map.
 void choosePlayMode() {
@@ -131,8 +122,9 @@ int runScript(SceneFrames& frames, const WorldMapRun::Script& script) {
 bool WorldMapRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
 
 bool WorldMapRun::parse(int argc, char** argv, Script* script) {
-    const bool valid = argc == 5 && positiveNumber(argv[2], &script->mapId) &&
-                       positiveNumber(argv[3], &script->levelId) && positiveNumber(argv[4], &script->frames) &&
+    const bool valid = argc == 5 && ScriptArguments::positiveNumber(argv[2], &script->mapId) &&
+                       ScriptArguments::positiveNumber(argv[3], &script->levelId) &&
+                       ScriptArguments::positiveNumber(argv[4], &script->frames) &&
                        script->mapId <= ChooseMapScene::kMapCount;
     if (!valid) {
         std::fprintf(stderr, kUsage, argv[0]);
