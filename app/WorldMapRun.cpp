@@ -1,7 +1,6 @@
 #include "WorldMapRun.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "FrameClock.h"
