@@ -19,6 +19,7 @@ public:
         STATUS_CAST = 2,
         // Held by a star vortex.
         STATUS_ABSORBED = 3,
+        // Beaten: frozen, paid for and flung off the screen.
         STATUS_DEAD = 4,
     };
 

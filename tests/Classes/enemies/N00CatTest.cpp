@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "EnemyTest.h"
 #include "enemies/N00Cat.h"
@@ -13,7 +14,7 @@
 using engine::Size;
 using engine::Vec2;
 
-// The played cat's skeleton is a 150 by 250 box that carries the hero's animations and the
+// Each cat's skeleton is a 150 by 250 box that carries the hero's animations and the
 // dark cat's; the dark cat's "fire2" is shorter than the 1.5 s between its new copy and its
 // jump. The ground has a physics floor, so the stones (150 by 150) come to rest on it.
 class N00CatTest : public EnemyTest {
@@ -39,8 +40,11 @@ protected:
         for (const auto& animation : animations) {
             skeleton.animation(animation.name).translate("root", 0, 0, 0).translate("root", animation.seconds, 0, 0);
         }
-        skeleton.writeToMemory("player/cat01/cat01.json");
-        skeleton.atlas().writeToMemory("player/cat01/cat01.atlas");
+        for (int type = 1; type <= 5; ++type) {
+            const std::string path = "player/cat0" + std::to_string(type) + "/cat0" + std::to_string(type);
+            skeleton.writeToMemory(path + ".json");
+            skeleton.atlas().writeToMemory(path + ".atlas");
+        }
         engine::testing::registerSpriteFrame("m0922.png", Size(kStone, kStone));
         engine::testing::registerSpriteFrame("m1002.png", Size(100, 100));
     }
@@ -266,6 +270,40 @@ TEST_F(N00CatTest, ItsShotsFlyFromItsSideToTheMiddleOfTheHeroAndTurnItToFaceHim)
         stepSeconds(kFire1 + 0.05f);
         EXPECT_EQ(cat->getStatus(), N00Cat::STATUS_STAND);
         EXPECT_EQ(cat->getPrevStatus(), c.shot);
+    }
+}
+
+TEST_F(N00CatTest, EachCatTypeHasItsOwnScaleAimedShotAndSpecialShot) {
+    const struct {
+        int type;
+        float scale;
+        const char* aimedFrame;
+        const char* specialFrame;
+        int specialDamage;
+    } cases[] = {
+        {1, 0.85f, "cat0101.png", "x0900.png", 80}, {2, 1, "cat0201.png", "x1000.png", 80},
+        {3, 1, "cat0301.png", "x1100.png", 90},     {4, 1, "cat0401.png", "x1200.png", 85},
+        {5, 1, "cat0501.png", "x1300.png", 135},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        engine::testing::registerSpriteFrame(c.aimedFrame, Size(20, 20));
+        engine::testing::registerSpriteFrame(c.specialFrame, Size(200, 60));
+        startLevel();
+        N00Cat* cat = addEnemy(N00Cat::create(c.type, kLeftGidX * 200, Vec2(kHomeX, 201)), Vec2(kHomeX, 201));
+        ASSERT_NE(cat, nullptr);
+        EXPECT_FLOAT_EQ(cat->getSkeleton()->getBoundingBox().size.height, 250 * c.scale);
+        cat->setStatus(N00Cat::STATUS_AIMED_SHOT);
+        cat->setStatus(N00Cat::STATUS_SPECIAL_SHOT);
+        ASSERT_EQ(level->enemyBullets.size(), 2u);
+        EXPECT_EQ(level->enemyBullets.at(0)->getSpriteFrameName(), c.aimedFrame);
+        EXPECT_EQ(level->enemyBullets.at(0)->getEnemyBulletDamage(), 40);
+        EXPECT_EQ(level->enemyBullets.at(1)->getSpriteFrameName(), c.specialFrame);
+        EXPECT_EQ(level->enemyBullets.at(1)->getEnemyBulletDamage(), c.specialDamage);
+        // Its copy is drawn at its own scale.
+        cat->setStatus(N00Cat::STATUS_START);
+        ASSERT_NE(cat->getShadow(), nullptr);
+        EXPECT_FLOAT_EQ(cat->getShadow()->getBoundingBox().size.height, 250 * c.scale);
     }
 }
 

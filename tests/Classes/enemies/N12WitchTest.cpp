@@ -173,34 +173,42 @@ TEST_F(N12WitchTest, OnceHerLinesAreOwnedSheFightsAtOnceAndFadesOutSilently) {
 }
 
 TEST_F(N12WitchTest, AVolleyDropsThreeSlantingShotsASecondApartToHerLeft) {
-    startOn(3, true);
-    N12Witch* witch = addWitch(Vec2(5000, 201));
-    lookAt(witch);
-    witch->setStatus(kVolley);
-    stepUntilPlayed("sound/s065.mp3");
-    const float starts[] = {4700, 4510, 4320};
-    for (size_t k = 0; k < std::size(starts); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_NEAR(framesUntilShots(1), 60 - (k == 0 ? 0 : 36), 1);
-        ASSERT_EQ(level->enemyBullets.size(), 1u);
-        EnemyBullet* shot = level->enemyBullets.at(0);
-        shot->retain();
-        EXPECT_EQ(shot->getTag(), 12);
-        EXPECT_EQ(shot->getLocalZOrder(), 14);
-        EXPECT_EQ(shot->getParent(), level->getMap());
-        EXPECT_EQ(shot->getEnemyBulletDamage(), 60);
-        EXPECT_FLOAT_EQ(shot->getScaleX(), -1.5f);
-        EXPECT_FLOAT_EQ(shot->getScaleY(), 1.5f);
-        EXPECT_EQ(shot->getPosition(), Vec2(starts[k], 1436));
-        EXPECT_EQ(witch->getStatus(), k < 2 ? kVolley : kIdle);
-        // Halfway through its 0.6 s fall it has come half of (-669.6, -986).
-        stepSeconds(0.3f);
-        EXPECT_NEAR(shot->getPositionX(), starts[k] - 334.8f, 0.5f);
-        EXPECT_NEAR(shot->getPositionY(), 1436 - 493, 0.5f);
-        stepSeconds(0.3f);
-        EXPECT_EQ(shot->getParent(), nullptr);
-        EXPECT_TRUE(level->enemyBullets.empty());
-        shot->release();
+    struct Case {
+        int type;
+        int damage;
+    };
+    const Case cases[] = {{0, 60}, {1, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        startOn(3, true);
+        N12Witch* witch = addWitch(Vec2(5000, 201), c.type);
+        lookAt(witch);
+        witch->setStatus(kVolley);
+        stepUntilPlayed("sound/s065.mp3");
+        const float starts[] = {4700, 4510, 4320};
+        for (size_t k = 0; k < std::size(starts); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(framesUntilShots(1), 60 - (k == 0 ? 0 : 36), 1);
+            ASSERT_EQ(level->enemyBullets.size(), 1u);
+            EnemyBullet* shot = level->enemyBullets.at(0);
+            shot->retain();
+            EXPECT_EQ(shot->getTag(), 12);
+            EXPECT_EQ(shot->getLocalZOrder(), 14);
+            EXPECT_EQ(shot->getParent(), level->getMap());
+            EXPECT_EQ(shot->getEnemyBulletDamage(), c.damage);
+            EXPECT_FLOAT_EQ(shot->getScaleX(), -1.5f);
+            EXPECT_FLOAT_EQ(shot->getScaleY(), 1.5f);
+            EXPECT_EQ(shot->getPosition(), Vec2(starts[k], 1436));
+            EXPECT_EQ(witch->getStatus(), k < 2 ? kVolley : kIdle);
+            // Halfway through its 0.6 s fall it has come half of (-669.6, -986).
+            stepSeconds(0.3f);
+            EXPECT_NEAR(shot->getPositionX(), starts[k] - 334.8f, 0.5f);
+            EXPECT_NEAR(shot->getPositionY(), 1436 - 493, 0.5f);
+            stepSeconds(0.3f);
+            EXPECT_EQ(shot->getParent(), nullptr);
+            EXPECT_TRUE(level->enemyBullets.empty());
+            shot->release();
+        }
     }
 }
 

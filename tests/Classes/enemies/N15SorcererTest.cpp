@@ -108,7 +108,7 @@ TEST_F(N15SorcererTest, ItCastsEveryThreeSecondsOnlyAtAHeroOnItsLeftWithinReach)
     const struct {
         float heroX;
         bool casts;
-    } cases[] = {{1000, true}, {2000, false}, {2100, false}, {100, false}};
+    } cases[] = {{1000, true}, {201, true}, {200, false}, {2000, false}, {2100, false}, {100, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heroX);
         startLevel();
