@@ -1,11 +1,8 @@
 #include "DarkCatWatch.h"
 
-#include <cmath>
 #include <cstdio>
 #include <iterator>
 
-#include "HudPlayer.h"
-#include "ShotLine.h"
 #include "enemies/N00Cat.h"
 #include "hero/Cat.h"
 #include "hero/MagicCard.h"
@@ -26,8 +23,6 @@ const char* const kStatusNames[] = {"waits",
                                     "goes home",
                                     "cries",
                                     "fades away"};
-// The player stops this close to the dark cat, out of the reach of its walks.
-constexpr float kStopDistance = 1100;
 
 const char* statusName(int status) {
     return status >= 0 && status < static_cast<int>(std::size(kStatusNames)) ? kStatusNames[status] : "?";
@@ -69,13 +64,7 @@ DarkCatWatch::~DarkCatWatch() {
     }
 }
 
-bool DarkCatWatch::isFighting() const {
-    const Cat* hero = level->getCat();
-    return listed && cat->isBattleStarted() && hero &&
-           std::fabs(cat->getPositionX() - hero->getPositionX()) <= kStopDistance;
-}
-
-void DarkCatWatch::step(int frame, HudPlayer& player) {
+void DarkCatWatch::step(int frame) {
     if (!cat) {
         return;
     }
@@ -93,11 +82,6 @@ void DarkCatWatch::step(int frame, HudPlayer& player) {
         }
         std::printf("%5d  dark cat gone with its copy and its stones: %zu stones in the block list\n", frame,
                     stonesListed);
-    }
-    if (isFighting() != resting) {
-        resting = !resting;
-        player.setResting(resting);
-        std::printf("%5d  the player %s\n", frame, resting ? "stops to fight the dark cat" : "walks on");
     }
 }
 
@@ -128,12 +112,4 @@ void DarkCatWatch::traceCard(int frame) {
                     dropped->getPositionY());
     }
     card = dropped;
-}
-
-FingerRecognizer::Path2D DarkCatWatch::aimedLine() const {
-    const Cat* hero = level->getCat();
-    if (!cat || !resting || !hero) {
-        return FingerRecognizer::Path2D();
-    }
-    return ShotLine::at(hero, ShotLine::kHandMuzzle, ShotLine::middleOf(cat));
 }

@@ -892,11 +892,14 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     std::unique_ptr<ScriptedStroke> stroke;
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
-    std::unique_ptr<BossFight> bossFight =
-        script.fightFrame > 0 ? std::make_unique<BossFight>(level, script.fightFrame) : nullptr;
     BossWatch bossWatch(level);
     AimedShots aimer(level);
     DarkCatWatch darkCatWatch(level);
+    // The dark cat is fought wherever it stands, on any run of its level.
+    std::unique_ptr<BossFight> bossFight =
+        script.fightFrame > 0       ? std::make_unique<BossFight>(level, script.fightFrame, BossFight::kWaitingBoss)
+        : darkCatWatch.isWatching() ? std::make_unique<BossFight>(level, 1, BossFight::kDarkCat)
+                                    : nullptr;
     for (int frame = 1; frame <= script.frames; ++frame) {
         const bool aims = script.aimFrame > 0 && frame >= script.aimFrame;
         if (frame == script.aimFrame) {
@@ -926,12 +929,6 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         if (std::find(script.shotFrames.begin(), script.shotFrames.end(), frame) != script.shotFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(shotStroke());
         }
-        if (!stroke || stroke->isDone()) {
-            const FingerRecognizer::Path2D aimed = darkCatWatch.aimedLine();
-            if (!aimed.empty()) {
-                stroke = std::make_unique<ScriptedStroke>(aimed);
-            }
-        }
         const size_t boltsBefore = boltCount(cat);
         const size_t bulletsBefore = cat->normalBullets.size();
         if (stroke && !stroke->isDone()) {
@@ -959,7 +956,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
         bossWatch.step(frame);
-        darkCatWatch.step(frame, player);
+        darkCatWatch.step(frame);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;
