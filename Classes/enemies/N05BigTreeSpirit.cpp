@@ -146,7 +146,8 @@ void N05BigTreeSpirit::dead() {
     runAction(Sequence::create(FadeOut::create(kFadeSeconds), CallFunc::create([this]() { leaveLevel(); })));
 }
 
-// A slam or a summon returns to battle without its entry action, so a slam's z-order stays.
+// A slam or a summon returns to battle without its entry action, so a slam's z-order stays; a
+// spirit beaten meanwhile stays beaten, or it would fight on while it fades.
 void N05BigTreeSpirit::onAnimationEnd(int track) {
     TrackEntry* entry = skeleton->getCurrent(track);
     if (!entry) {
@@ -157,8 +158,10 @@ void N05BigTreeSpirit::onAnimationEnd(int track) {
         beatGround();
     } else if (name == kFire2 && status == STATUS_FIRE) {
         status = STATUS_BATTLE;
-    } else if (name == kHand && status == STATUS_HAND) {
-        status = STATUS_BATTLE;
+    } else if (name == kHand) {
+        if (status == STATUS_HAND) {
+            status = STATUS_BATTLE;
+        }
         if (MapLayer* layer = level()) {
             layer->floorShake();
         }

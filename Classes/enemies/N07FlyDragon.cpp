@@ -166,7 +166,8 @@ void N07FlyDragon::becomeHurt() {
     }
 }
 
-// The queued flight is already playing when the shot or the flinch ends.
+// The queued flight is already playing when the shot or the flinch ends; a dragon captured
+// meanwhile stays held.
 void N07FlyDragon::onAnimationEnd(int track) {
     TrackEntry* entry = skeleton->getCurrent(track);
     if (!entry) {

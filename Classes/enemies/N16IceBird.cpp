@@ -137,7 +137,7 @@ void N16IceBird::setStatus(STATUS value) {
     status = value;
 }
 
-// The queued flight is already playing when the drop ends.
+// The queued flight is already playing when the drop ends; a bird captured meanwhile stays held.
 void N16IceBird::onAnimationEnd(int track) {
     TrackEntry* entry = skeleton->getCurrent(track);
     if (entry && entry->getAnimationName() == kFire && status == STATUS_ATTACK) {

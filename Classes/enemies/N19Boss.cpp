@@ -158,7 +158,7 @@ bool N19Boss::init(int type) {
     }
     hp = maxHp;
     addChild(skeleton);
-    introDone = UserInfo::getInstance()->isTipOwn(introText());
+    introDone = ownsIntro();
     for (const auto& mix : kMixes) {
         skeleton->setMix(mix[0], mix[1], kMixSeconds);
     }
@@ -168,6 +168,13 @@ bool N19Boss::init(int type) {
 }
 
 int N19Boss::introText() const { return UserInfo::getInstance()->getPlayMapId() == kMap6 ? kMap6Intro : kMap10Intro; }
+
+// Only maps 6 and 10 have its lines: elsewhere its intro is never read.
+bool N19Boss::ownsIntro() const {
+    UserInfo* user = UserInfo::getInstance();
+    const int mapId = user->getPlayMapId();
+    return (mapId == kMap6 || mapId == kMap10) && user->isTipOwn(introText());
+}
 
 void N19Boss::setDir(DIR value) {
     if (value == dir) {
@@ -230,12 +237,11 @@ void N19Boss::teleport() {
 
 void N19Boss::beaten() {
     catGainEnemyGold(gold);
-    UserInfo* user = UserInfo::getInstance();
-    const int mapId = user->getPlayMapId();
+    const int mapId = UserInfo::getInstance()->getPlayMapId();
     if (mapId != kMap6 && mapId != kMap10) {
         return;
     }
-    if (user->isTipOwn(introText())) {
+    if (ownsIntro()) {
         dead();
     } else {
         speak(kDefeatSpeaker, mapId == kMap6 ? kMap6Defeat : kMap10Defeat);
@@ -372,8 +378,10 @@ void N19Boss::onAnimationEnd(int track) {
     const std::string& name = entry->getAnimationName();
     if ((name == kFire1 || name == kFire2) && status != STATUS_BEATEN) {
         status = STATUS_BATTLE;
-    } else if (name == kFire3Walk && status == STATUS_JUMP_BACK) {
-        status = STATUS_FIRE1;
+    } else if (name == kFire3Walk) {
+        if (status != STATUS_BEATEN) {
+            status = STATUS_FIRE1;
+        }
         if (dir == DIR_RIGHT) {
             setDir(DIR_LEFT);
         }
@@ -520,10 +528,12 @@ Enemy* summoned(int kind, const Vec2& point) {
 }  // namespace
 
 // The portals are actions of the map's sprites: each holds the boss until its enemy is out.
+// Beaten while its summoning door was still opening, the boss leaves instead: the door it
+// leaves by cut the summoning one short, and that end still scheduled the wave.
 void N19Boss::addEnemy(float) {
     MapLayer* layer = level();
     Cat* cat = layer ? layer->getCat() : nullptr;
-    if (!cat) {
+    if (!cat || status == STATUS_BEATEN) {
         return;
     }
     Global::playEffect(kSummonSound);

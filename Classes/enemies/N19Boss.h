@@ -37,6 +37,7 @@ public:
     enum DIR {
         // Faces left, unmirrored.
         DIR_LEFT = 0,
+        // Faces right, mirrored.
         DIR_RIGHT = 1,
     };
 
@@ -72,7 +73,8 @@ public:
     // Where a jump back lands: beside the hero at a fixed height, or at the boss's own height
     // where that height lies inside the floor.
     engine::Vec2 jumpBackTarget() const;
-    // The wave is gone once the enemy list holds no more than the boss itself.
+    // The wave is gone once the enemy list holds no more than the boss itself, turret flowers
+    // aside.
     bool isWaveGone() const;
 
 protected:
@@ -96,6 +98,7 @@ private:
     void shakeBy(float damage);
     // The map's own intro line.
     int introText() const;
+    bool ownsIntro() const;
 
     int id = 0;
     engine::SkeletonNode* skeleton = nullptr;

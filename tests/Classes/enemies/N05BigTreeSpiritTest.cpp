@@ -179,6 +179,33 @@ TEST_F(N05BigTreeSpiritTest, ItsSummonAddsTwoBossTaggedSpiritsAndShakesTheFloorA
     EXPECT_FALSE(level->isArriveEnd());
 }
 
+TEST_F(N05BigTreeSpiritTest, BeatenMidAttackItStaysBeatenWhenTheAttackEnds) {
+    struct Case {
+        N05BigTreeSpirit::STATUS attack;
+        // Past the end of the summon, or of the slam, its wave and its second blow.
+        float seconds;
+        bool shakesFloor;
+    };
+    const Case cases[] = {{N05BigTreeSpirit::STATUS_HAND, kBigSpiritHand, true},
+                          {N05BigTreeSpirit::STATUS_FIRE, 2 * kBigSpiritSlam + 1.4f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attack);
+        startLevel();
+        N05BigTreeSpirit* spirit = addSpirit();
+        stepFrames(1);
+        spirit->setStatus(N05BigTreeSpirit::STATUS_BATTLE);
+        engine::TileLayer* floor = level->getMap()->getLayer("floor");
+        spirit->setStatus(c.attack);
+        spirit->hp = 50;
+        addBullet(spirit->getPosition() + Vec2(0, 300), 0, 50);
+        stepSeconds(0.3f);
+        ASSERT_EQ(spirit->getStatus(), N05BigTreeSpirit::STATUS_BEATEN);
+        stepSeconds(c.seconds);
+        EXPECT_EQ(spirit->getStatus(), N05BigTreeSpirit::STATUS_BEATEN);
+        EXPECT_EQ(floor->getNumberOfRunningActions() > 0, c.shakesFloor);
+    }
+}
+
 TEST_F(N05BigTreeSpiritTest, StarsOnlyShakeIt) {
     user()->ownedTips.push_back(47);
     startLevel();

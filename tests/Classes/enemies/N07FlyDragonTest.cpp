@@ -107,6 +107,16 @@ TEST_F(N07FlyDragonTest, AStarShakesOrSwallowsItAndTheKillingHitFlingsItAway) {
     EXPECT_EQ(level->getGoldCount(), 7);
     dragon->release();
 
+    // Swallowed while it blows, it stays held when the blow ends.
+    startLevel();
+    dragon = addDragon(Vec2(1500, 1000));
+    dragon->setStatus(N07FlyDragon::STATUS_FIRE);
+    addSpecial(MagicSpecialBullet::TYPE_STAR, Vec2(1500, 700));
+    stepFrames(1);
+    ASSERT_EQ(dragon->getStatus(), N07FlyDragon::STATUS_ABSORBED);
+    stepSeconds(kFlyDragonFire + 0.1f);
+    EXPECT_EQ(dragon->getStatus(), N07FlyDragon::STATUS_ABSORBED);
+
     startLevel();
     dragon = addDragon(Vec2(1500, 1000), 1);
     dragon->retain();

@@ -77,7 +77,24 @@ TEST_F(N13BatTest, ABulletWeakerThanTheBatSplitsItIntoBatsWithFullHitPoints) {
             EXPECT_EQ(one->getLocalZOrder(), 12);
             EXPECT_EQ(one->getStatus(), N13Bat::STATUS_SPLIT);
         }
-        stepSeconds(0.65f);
+        // Each flies out to a spot on its own side, from half the spread to twice it away, or
+        // within 200 px of the hit point for a third, at the home height; then it hunts. hitX is
+        // known to a frame of flight, and a hunting bat may have flown a frame more.
+        const float lows[] = {-2 * c.spread, c.spread / 2, -200};
+        const float highs[] = {-c.spread / 2, 2 * c.spread, 200};
+        std::vector<bool> arrived(split.size(), false);
+        for (int frame = 0; frame < frames(0.65f); ++frame) {
+            stepFrames(1);
+            for (size_t i = 0; i < split.size(); ++i) {
+                if (arrived[i] || split[i]->getStatus() != N13Bat::STATUS_HUNT) {
+                    continue;
+                }
+                SCOPED_TRACE(i);
+                arrived[i] = true;
+                EXPECT_GE(split[i]->getPositionX(), hitX + lows[i] - 20);
+                EXPECT_LE(split[i]->getPositionX(), hitX + highs[i] + 20);
+            }
+        }
         for (N13Bat* one : split) {
             EXPECT_EQ(one->getStatus(), N13Bat::STATUS_HUNT);
             EXPECT_NEAR(one->getPositionY(), 1000, 1);

@@ -91,9 +91,14 @@ TEST_F(N16IceBirdTest, AStrongStarSwallowsItAndAWeakOneShakesIt) {
     startLevel();
     bird = addBird(Vec2(1500, 1000));
     bird->hp = 75;
+    // Swallowed while it drops a ball, it still lets the ball go and stays held.
+    bird->setStatus(N16IceBird::STATUS_ATTACK);
     addSpecial(MagicSpecialBullet::TYPE_STAR, bird->getPosition());
     stepFrames(1);
     EXPECT_EQ(bird->getStatus(), N16IceBird::STATUS_ABSORBED);
-    stepSeconds(2);
+    stepSeconds(kBirdFire + 0.1f);
+    EXPECT_EQ(playCount("sound/s030.mp3"), 1);
+    EXPECT_EQ(bird->getStatus(), N16IceBird::STATUS_ABSORBED);
+    stepSeconds(1);
     EXPECT_EQ(level->getGoldCount(), 15);
 }

@@ -265,6 +265,26 @@ TEST_F(N19BossTest, OwedItsIntroItWaitsForTheLineAndNothingTouchesItMeanwhile) {
     EXPECT_TRUE(level->isDialogShowing);
 }
 
+TEST_F(N19BossTest, OnlyItsOwnMapsTipMakesItsIntroRead) {
+    struct Case {
+        int mapId;
+        std::vector<int> ownedTips;
+        N19Boss::STATUS afterWaking;
+    };
+    const Case cases[] = {
+        {6, {49}, N19Boss::STATUS_BATTLE}, {6, {55}, N19Boss::STATUS_INTRO},     {10, {55}, N19Boss::STATUS_BATTLE},
+        {10, {49}, N19Boss::STATUS_INTRO}, {3, {49, 55}, N19Boss::STATUS_INTRO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mapId);
+        startFinalLevel(c.mapId);
+        user()->ownedTips = c.ownedTips;
+        N19Boss* boss = addEnemy(N19Boss::create(0), Vec2(1300, 200));
+        stepFrames(2);
+        EXPECT_EQ(boss->getStatus(), c.afterWaking);
+    }
+}
+
 TEST_F(N19BossTest, ItChoosesAnAttackEveryTwoSecondsAndItsGustFliesLeft) {
     startFinalLevel();
     N19Boss* boss = addBoss(Vec2(1300, 200));
@@ -309,16 +329,22 @@ TEST_F(N19BossTest, HalfwayThroughItsFirstAttackItBreathesAFireColumnOfItsType) 
 }
 
 TEST_F(N19BossTest, BeatenMidAttackItStaysBeatenWhenTheAttackEnds) {
-    startFinalLevel();
-    N19Boss* boss = addBoss(Vec2(1300, 200), false);
-    boss->setStatus(N19Boss::STATUS_FIRE1);
-    boss->hp = 10;
-    addBullet(boss->getPosition() + Vec2(0, 250), 0, 50);
-    stepSeconds(0.3f);
-    ASSERT_EQ(boss->getStatus(), N19Boss::STATUS_BEATEN);
-    EXPECT_EQ(dialogsOf(boss, 56), 1);
-    stepSeconds(kFireSeconds);
-    EXPECT_EQ(boss->getStatus(), N19Boss::STATUS_BEATEN);
+    for (const N19Boss::STATUS attack : {N19Boss::STATUS_FIRE1, N19Boss::STATUS_FIRE2, N19Boss::STATUS_JUMP_BACK}) {
+        SCOPED_TRACE(attack);
+        startFinalLevel();
+        N19Boss* boss = addBoss(Vec2(1300, 200), false);
+        boss->setDir(N19Boss::DIR_RIGHT);
+        boss->setStatus(attack);
+        boss->hp = 10;
+        addBullet(Vec2(boss->getBoundingBox().getMidX(), boss->getPositionY() + 250), 0, 50);
+        stepSeconds(0.3f);
+        ASSERT_EQ(boss->getStatus(), N19Boss::STATUS_BEATEN);
+        EXPECT_EQ(dialogsOf(boss, 56), 1);
+        stepSeconds(kJumpSeconds);
+        EXPECT_EQ(boss->getStatus(), N19Boss::STATUS_BEATEN);
+        // Only the jump back turns it to face left.
+        EXPECT_EQ(boss->getDir(), attack == N19Boss::STATUS_JUMP_BACK ? N19Boss::DIR_LEFT : N19Boss::DIR_RIGHT);
+    }
 }
 
 TEST_F(N19BossTest, AStarOnlyShakesItAndHurtsWhenTheShakeEnds) {
@@ -405,6 +431,20 @@ TEST_F(N19BossLevelEndTest, BeatenOnMapTenItClosesTheLevelWithTheResultTheSaveAn
         db()->closeSqlite();
         boss->release();
     }
+}
+
+TEST_F(N19BossLevelEndTest, BeatenWhileItsSummoningDoorOpensItLeavesWithoutAWave) {
+    startFinalLevel();
+    N19Boss* boss = addBoss(Vec2(1300, 200));
+    boss->setStatus(N19Boss::STATUS_SUMMON);
+    stepSeconds(kDoorSeconds / 2);
+    boss->setStatus(N19Boss::STATUS_BEATEN);
+    stepSeconds(kDoorSeconds + 0.05f);
+    EXPECT_EQ(portals(), 0);
+    stepSeconds(0.8f);
+    EXPECT_NE(level->getParent()->getChildByTag(GameScene::TAG_RESULT), nullptr);
+    EXPECT_EQ(portals(), 0);
+    EXPECT_EQ(playCount("sound/s062.mp3"), 0);
 }
 
 TEST_F(N19BossLevelEndTest, ABossBeatenInTheFirstSecondScoresAsInOne) {

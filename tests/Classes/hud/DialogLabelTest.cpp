@@ -488,7 +488,8 @@ TEST_F(BossLinesTest, IntroLinesHandTheFightOn) {
     check(placeBoss(makeStone()), stones);
     check(placeBoss(makeWitch()), witches);
     check(placeBoss(makeDragon()), dragons);
-    // A final boss owed its intro would go back to it at once.
+    // A final boss owed its intro would go back to it at once; it is owned on the boss's own map.
+    user()->setPlayMapId(10);
     user()->ownedTips.push_back(55);
     check(placeBoss<N19Boss>(), finals);
 
