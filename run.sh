@@ -40,9 +40,11 @@ fi
 # and the lightning figure casts bolts; the trace shows each enemy's hit points, the hits the
 # hero lands, the tree spirit stopping to shoot, the bat bursting into two, the enemies that
 # join and those beaten, the enemy shots and the gold paid.
+# Every job whose enemies make random choices starts its clock at a fixed time, from which those
+# choices are seeded, so that it plays the same way each time.
 if [ "${1:-}" = "enemies" ]; then
   fresh_player
-  set -- level --peer-server 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
+  set -- level --peer-server --clock=1798772400 1 2 1400 shot:110 shot:150 shot:250 shot:290 shot:360 shot:420 bolt:640 shot:1100 shot:1180
 fi
 # "./run.sh boss1" plays map 1's boss level: a phantom hangs its lantern on the way, the big
 # tree spirit introduces itself, then slams the ground and summons small spirits while the hero
@@ -51,7 +53,7 @@ fi
 # jumps the parapet to the end.
 if [ "${1:-}" = "boss1" ]; then
   fresh_player
-  set -- level 1 4 4800 250 310 4600 bolt:450-4500/210 shot:493-3800/210 shot:526-3800/210 shot:559-3800/210 shot:592-3800/210 shot:625-3800/210 shot:4640 shot:4680
+  set -- level --clock=1798772400 1 4 4800 250 310 4600 bolt:450-4500/210 shot:493-3800/210 shot:526-3800/210 shot:559-3800/210 shot:592-3800/210 shot:625-3800/210 shot:4640 shot:4680
 fi
 # "./run.sh dragon" plays the big dragon's level of map 9: bullets drawn on the way beat the
 # sorcerer, a jump takes the hero onto the raised stand, where it stops short of the dragon, reads
@@ -59,7 +61,7 @@ fi
 # line and flies away, and the hero walks on to the end and saves the result.
 if [ "${1:-}" = "dragon" ]; then
   fresh_player
-  set -- level --peer-server 9 5 2400 shot:150 shot:190 shot:230 shot:270 485 fight:1
+  set -- level --peer-server --clock=1798772400 9 5 2400 shot:150 shot:190 shot:230 shot:270 485 fight:1
 fi
 # "./run.sh golem" plays the stone golem's teaching level of map 2: held back by a low wall, the
 # hero wakes the sleeping golem with two shots; the golem stretches, slams the stone card down
@@ -68,7 +70,7 @@ fi
 # states, the card, the frog's shots and the tip.
 if [ "${1:-}" = "golem" ]; then
   fresh_player
-  set -- level 2 1 1900 shot:420 shot:540 960
+  set -- level --clock=1798772400 2 1 1900 shot:420 shot:540 960
 fi
 # "./run.sh witch" plays the witch's level of map 3 with the fifth cat and the sixth light, on a
 # fixed clock so that the witch's random choices come out the same each time: held back by a low

@@ -1,12 +1,14 @@
 #include "BossFight.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "HudPlayer.h"
 #include "ScriptedStroke.h"
+#include "ShotLine.h"
 #include "enemies/Enemy.h"
 #include "enemies/FireBullet.h"
-#include "gesture/SampleGestures.h"
+#include "enemies/N00Cat.h"
 #include "hero/Cat.h"
 #include "stage/MapLayer.h"
 #include "tilemap/TileMap.h"
@@ -14,27 +16,28 @@
 namespace {
 
 constexpr int kBossTag = 23;
-// Bosses speak to a hero this near, and only then can be fought.
+// Bosses speak to a hero this near ahead, and only then can be fought.
 constexpr float kReach = 1000;
-// A quick finger: every third point of the line template, stretched into the middle of the view.
-constexpr size_t kLineStride = 3;
-constexpr double kLineStretch = 8;
-constexpr double kLineLeft = 400;
-constexpr double kLineY = 700;
+// Out of the reach of the dark cat's walks, on either side.
+constexpr float kDarkCatReach = 1100;
 
-FingerRecognizer::Path2D quickLine() {
-    const FingerRecognizer::Path2D points = FingerRecognizer::SampleGestures().getGestureLeftToRightLine();
-    FingerRecognizer::Path2D line;
-    for (size_t i = 0; i < points.size(); i += kLineStride) {
-        line.push_back(FingerRecognizer::Point2D(kLineLeft + (points[i].x - points.front().x) * kLineStretch,
-                                                 kLineY + points[i].y));
-    }
-    return line;
+bool hasBossTag(const Enemy* enemy) { return enemy->getTag() == kBossTag; }
+
+bool isAhead(const Enemy* boss, const Cat* hero) { return boss->getPositionX() - hero->getPositionX() <= kReach; }
+
+bool isDarkCat(const Enemy* enemy) { return dynamic_cast<const N00Cat*>(enemy) != nullptr; }
+
+bool isFightingNear(const Enemy* boss, const Cat* hero) {
+    return static_cast<const N00Cat*>(boss)->isBattleStarted() &&
+           std::fabs(boss->getPositionX() - hero->getPositionX()) <= kDarkCatReach;
 }
-
 }  // namespace
 
-BossFight::BossFight(MapLayer* level, int fromFrame) : _level(level), _fromFrame(fromFrame) {}
+const BossFight::Foe BossFight::kWaitingBoss = {hasBossTag, isAhead};
+const BossFight::Foe BossFight::kDarkCat = {isDarkCat, isFightingNear};
+
+BossFight::BossFight(MapLayer* level, int fromFrame, const Foe& foe)
+    : _level(level), _fromFrame(fromFrame), _foe(foe) {}
 
 BossFight::~BossFight() {
     if (_boss) {
@@ -44,7 +47,7 @@ BossFight::~BossFight() {
 
 Enemy* BossFight::findBoss() const {
     for (Enemy* enemy : _level->enemies) {
-        if (enemy->getTag() == kBossTag) {
+        if (_foe.isBoss(enemy)) {
             return enemy;
         }
     }
@@ -64,7 +67,7 @@ void BossFight::step(int frame, HudPlayer& player) {
     }
     const bool listed = _level->enemies.contains(_boss);
     const float ahead = _boss->getPositionX() - _level->getCat()->getPositionX();
-    if (!_fighting && !_beaten && listed && ahead <= kReach) {
+    if (!_fighting && !_beaten && listed && _foe.isInReach(_boss, _level->getCat())) {
         _fighting = true;
         player.setResting(true);
         std::printf("%5d  the player stops %.0f px before the boss and fires at it\n", frame, ahead);
@@ -104,7 +107,8 @@ void BossFight::traceFireColumns(int frame) {
 
 void BossFight::fire() {
     if (!_stroke || _stroke->isDone()) {
-        _stroke = std::make_unique<ScriptedStroke>(quickLine());
+        _stroke = std::make_unique<ScriptedStroke>(
+            ShotLine::at(_level->getCat(), ShotLine::kHandMuzzle, ShotLine::middleOf(_boss)));
     }
     _stroke->step();
 }

@@ -1,10 +1,8 @@
 #include "DarkCatWatch.h"
 
-#include <cmath>
 #include <cstdio>
 #include <iterator>
 
-#include "HudPlayer.h"
 #include "enemies/N00Cat.h"
 #include "hero/Cat.h"
 #include "hero/MagicCard.h"
@@ -25,16 +23,6 @@ const char* const kStatusNames[] = {"waits",
                                     "goes home",
                                     "cries",
                                     "fades away"};
-// The player stops this close to the dark cat, out of the reach of its walks.
-constexpr float kStopDistance = 1100;
-// Where the hero's bullet leaves it, from its position.
-constexpr float kMuzzleX = 85;
-constexpr float kMuzzleY = 110;
-// The line drawn in the middle of the view, long enough to count.
-constexpr double kLineLeft = 400;
-constexpr double kLineY = 800;
-constexpr double kLineLength = 600;
-constexpr int kLinePoints = 16;
 
 const char* statusName(int status) {
     return status >= 0 && status < static_cast<int>(std::size(kStatusNames)) ? kStatusNames[status] : "?";
@@ -76,13 +64,7 @@ DarkCatWatch::~DarkCatWatch() {
     }
 }
 
-bool DarkCatWatch::isFighting() const {
-    const Cat* hero = level->getCat();
-    return listed && cat->isBattleStarted() && hero &&
-           std::fabs(cat->getPositionX() - hero->getPositionX()) <= kStopDistance;
-}
-
-void DarkCatWatch::step(int frame, HudPlayer& player) {
+void DarkCatWatch::step(int frame) {
     if (!cat) {
         return;
     }
@@ -100,11 +82,6 @@ void DarkCatWatch::step(int frame, HudPlayer& player) {
         }
         std::printf("%5d  dark cat gone with its copy and its stones: %zu stones in the block list\n", frame,
                     stonesListed);
-    }
-    if (isFighting() != resting) {
-        resting = !resting;
-        player.setResting(resting);
-        std::printf("%5d  the player %s\n", frame, resting ? "stops to fight the dark cat" : "walks on");
     }
 }
 
@@ -135,21 +112,4 @@ void DarkCatWatch::traceCard(int frame) {
                     dropped->getPositionY());
     }
     card = dropped;
-}
-
-FingerRecognizer::Path2D DarkCatWatch::aimedLine() const {
-    FingerRecognizer::Path2D line;
-    const Cat* hero = level->getCat();
-    if (!cat || !resting || !hero) {
-        return line;
-    }
-    const engine::Rect box = cat->getBoundingBox();
-    const double angle = std::atan2(box.getMidY() - (hero->getPositionY() + kMuzzleY),
-                                    box.getMidX() - (hero->getPositionX() + kMuzzleX));
-    for (int i = 0; i < kLinePoints; ++i) {
-        const double along = kLineLength * i / (kLinePoints - 1);
-        line.push_back(
-            FingerRecognizer::Point2D(kLineLeft + along * std::cos(angle), kLineY - along * std::sin(angle)));
-    }
-    return line;
 }

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "FrameClock.h"
+#include "HostSession.h"
 #include "LevelRun.h"
 #include "LoopbackServer.h"
 #include "MenuVisit.h"
 #include "SceneFrames.h"
 #include "WorldMapRun.h"
-#include "core/StartHook.h"
 #include "engine.h"
 #include "hud/ResultLayer.h"
 #include "menus/RunningOrRisk.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-const char* const kNickname = "Lumivar";
 // Bounds on the waits for the logo to give way and for a tap to change the scene.
 constexpr int kLogoFrames = 600;
 constexpr int kTapFrames = 60;
@@ -45,20 +44,6 @@ bool demoLevel(LevelRun::Script* script) {
     return LevelRun::parse(static_cast<int>(std::size(kDemoLevel)), kDemoLevel, script);
 }
 
-template <typename T>
-T* childOf(engine::Node* parent) {
-    for (engine::Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-engine::Vec2 worldPosition(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
-
 StartScene* reachMenu(SceneFrames& frames) {
     engine::Director* director = engine::Director::getInstance();
     for (int i = 0; i < kLogoFrames && !dynamic_cast<StartScene*>(director->getRunningScene()); ++i) {
@@ -70,18 +55,18 @@ StartScene* reachMenu(SceneFrames& frames) {
 // Typed into the dialog's box through the keyboard's path, then its button is tapped.
 bool acceptNickname(SceneFrames& frames, StartScene* menu) {
     engine::Node* dialog = menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG);
-    engine::EditBox* box = dialog ? childOf<engine::EditBox>(dialog) : nullptr;
-    engine::Menu* buttons = dialog ? childOf<engine::Menu>(dialog) : nullptr;
+    engine::EditBox* box = dialog ? SceneFrames::childOf<engine::EditBox>(dialog) : nullptr;
+    engine::Menu* buttons = dialog ? SceneFrames::childOf<engine::Menu>(dialog) : nullptr;
     if (!box || !buttons || buttons->getChildren().empty()) {
         std::fprintf(stderr, "the nickname dialog is not shown\n");
         return false;
     }
     frames.step(kSettleFrames);
     box->beginEditing();
-    box->typeText(kNickname);
+    box->typeText(LevelRun::kNickname);
     box->endEditing();
     std::printf("%5d  nickname \"%s\" typed\n", frames.frame(), box->getText().c_str());
-    frames.tap(worldPosition(buttons->getChildren().front()));
+    frames.tap(SceneFrames::worldPosition(buttons->getChildren().front()));
     frames.step(kSettleFrames);
     const bool accepted = !menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG) && menu->isMenuEnabled();
     std::printf("%5d  nickname %s\n", frames.frame(), accepted ? "accepted, player logged in" : "refused");
@@ -93,7 +78,7 @@ ShopLayer* openShop(SceneFrames& frames, StartScene* menu) {
     std::printf("%5d  tap the main menu's start button\n", frames.frame());
     frames.tap(engine::Vec2(window.width / 2, kMenuStartY));
     frames.step(kSettleFrames);
-    ShopLayer* shop = childOf<ShopLayer>(menu);
+    ShopLayer* shop = SceneFrames::childOf<ShopLayer>(menu);
     if (shop) {
         std::printf("%5d  shop opened with cat %d chosen\n", frames.frame(), shop->getChosenCat());
     }
@@ -108,7 +93,7 @@ RunningOrRisk* openModeChooser(SceneFrames& frames, ShopLayer* shop) {
     std::printf("%5d  tap the shop's start button\n", frames.frame());
     frames.tap(catMenu->convertToWorldSpace(kShopStartButton));
     frames.step(kSettleFrames);
-    RunningOrRisk* chooser = childOf<RunningOrRisk>(shop);
+    RunningOrRisk* chooser = SceneFrames::childOf<RunningOrRisk>(shop);
     if (chooser) {
         std::printf("%5d  play-mode chooser opened\n", frames.frame());
     }
@@ -121,7 +106,7 @@ ChooseMapScene* chooseRunningMode(SceneFrames& frames, StartScene* menu, Running
         return nullptr;
     }
     std::printf("%5d  tap running mode\n", frames.frame());
-    frames.tap(worldPosition(running));
+    frames.tap(SceneFrames::worldPosition(running));
     frames.stepUntilLeaving(menu, kTapFrames);
     return dynamic_cast<ChooseMapScene*>(engine::Director::getInstance()->getRunningScene());
 }
@@ -157,7 +142,7 @@ StartScene* returnHome(SceneFrames& frames, GameScene* level) {
         return nullptr;
     }
     std::printf("%5d  tap the result panel's home button\n", frames.frame());
-    frames.tap(worldPosition(buttons->getChildren().at(kHomeButton)));
+    frames.tap(SceneFrames::worldPosition(buttons->getChildren().at(kHomeButton)));
     engine::Director* director = engine::Director::getInstance();
     for (int i = 0; i < kHomeFrames && !dynamic_cast<StartScene*>(director->getRunningScene()); ++i) {
         frames.step();
@@ -174,8 +159,6 @@ StartScene* returnHome(SceneFrames& frames, GameScene* level) {
 bool GameRun::isRequested(int argc) { return argc == 1; }
 
 int GameRun::run() {
-    // The engine logs to stderr; whole lines keep the two in order when both go to one place.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     LoopbackServer server;
     if (!server.start()) {
         std::fprintf(stderr, "the peer game server could not start on %s\n", LoopbackServer::host());
@@ -183,11 +166,8 @@ int GameRun::run() {
     }
     std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server.port());
     FrameClock clock;
-    engine::Clock::install(&clock);
-    engine::AppHost host;
-    if (!host.start(onEngineStart)) {
-        std::fprintf(stderr, "the application did not launch\n");
-        engine::Clock::install(nullptr);
+    const HostSession session(&clock);
+    if (!session.isStarted()) {
         return 1;
     }
     SceneFrames frames(&clock);
@@ -199,7 +179,5 @@ int GameRun::run() {
         StartScene* home = returnHome(frames, level);
         visited = home && MenuVisit::run(frames, home);
     }
-    engine::AppHost::shutDown();
-    engine::Clock::install(nullptr);
     return visited ? 0 : 1;
 }

@@ -16,12 +16,14 @@
 #include "BossWatch.h"
 #include "DarkCatWatch.h"
 #include "FrameClock.h"
+#include "HostSession.h"
 #include "HudPlayer.h"
 #include "LoopbackServer.h"
+#include "SavedProfile.h"
+#include "ScriptArguments.h"
 #include "ScriptedStroke.h"
 #include "ThornWatch.h"
 #include "core/GameConstants.h"
-#include "core/StartHook.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "enemies/Enemy.h"
@@ -59,6 +61,7 @@
 #include "mechanisms/CatHead.h"
 #include "mechanisms/MoveFloor.h"
 #include "mechanisms/MoveFloorInfo.h"
+#include "menus/LogoScene.h"
 #include "network/HttpClient.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
@@ -113,53 +116,11 @@ const char* const kPlayFloor = "floor";
 const char* const kMazeStartFloor = "floor1";
 const int kMazeLevels[][2] = {{4, 4}, {7, 3}, {10, 7}};
 const char* const kPlayDoor = "door";
-// The profile a first start of the host creates.
-const char* const kNickname = "Lumivar";
 // The sheets the loading scene would have put in the cache before the level.
 const char* const kLevelSheets[] = {"m101_res.plist",    "m201_res.plist",  "m301_res.plist",         "m401_res.plist",
                                     "enemyBullet.plist", "magicCard.plist", "npc/n19/n19_fight.plist"};
-// Of what the start-up scene puts in the caches, the part a level of the played cat looks up:
-// the HUD's pictures, the cat's lightning bolt and the bolt's burst, the result panel's
-// pictures, the bursts of the small dragon's bolt and of the flower's seed, the cards, the
-// phantom's lantern, the ice bird's ball bursting and the cage it locks the hero in, the golem's
-// sand, the sorcerer's and the witch's shots, and the fire and wind of the dragon bosses and the
-// final boss.
-const char* const kStartUpSheets[] = {"ui_res.plist",
-                                      "player/cat01/lightningBullet1.plist",
-                                      "player/lightning_boom.plist",
-                                      "ui02.plist",
-                                      "npc/enemy_boom.plist",
-                                      "catCard01.plist",
-                                      "npc/n02/guilder.plist",
-                                      "npc/n16/n16_bullet.plist",
-                                      "map/map02/sand.plist",
-                                      "npc/n15/n15_magic.plist",
-                                      "npc/n18/n18_bullet.plist"};
-struct StartUpAnimation {
-    const char* key;
-    // Filled with the frame's counter.
-    const char* frameFormat;
-    int firstCounter;
-    int frameCount;
-    float delay;
-};
-const StartUpAnimation kStartUpAnimations[] = {
-    {ANIM_LIGHTNING_BULLET1, "x090%d.png", 0, 6, 0.1f},
-    {ANIM_LIGHTNING_BOOM, "x15%02d.png", 0, 11, 0.05f},
-    {ANIM_N03_DRAGON_BOOM, "n030%d.png", 1, 6, 0.1f},
-    {ANIM_Z01_CHRYSANTHEMUM_BOOM, "n00z10%d.png", 1, 6, 0.1f},
-    {ANIM_PHANTOM_GUILDER, "n02%02d.png", 2, 5, 0.1f},
-    {ANIM_N16_FLOOR, "x060%d.png", 0, 5, 0.1f},
-    {"fire", "x02%02d.png", 0, 14, 0.12f},
-    {ANIM_SAND, "x040%d.png", 0, 10, 0.05f},
-    // The sorcerer's bolt and its burst, which the witch's shots share; the dragons' fire
-    // column, its floor flame, their wind and the big dragon's fireball's burst.
-    {ANIM_N15_MAGIC, "x05%02d.png", 0, 8, 0.1f},
-    {ANIM_N15_FLOOR, "x07%02d.png", 0, 5, 0.1f},
-    {ANIM_N18_FIRE_FLOOR, "x16%02d.png", 3, 2, 0.1f},
-    {ANIM_N18_WIND, "x18%02d.png", 0, 6, 0.12f},
-    {ANIM_N18_BALL_BOOM, "x17%02d.png", 0, 6, 0.1f},
-};
+// Our HUD's sheet, which a level looks up and no scene of the game loads.
+const char* const kSheetsNoSceneLoads[] = {"ui_res.plist"};
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
 constexpr int kPanelFrames = 40;
@@ -187,22 +148,12 @@ bool epochSeconds(const char* text, double* value) {
 
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-bool positiveNumber(const char* text, int* value) {
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || number <= 0 || number > 1000000) {
-        return false;
-    }
-    *value = static_cast<int>(number);
-    return true;
-}
-
 // "F" is the one frame F; "F-L/E" is every E-th frame from F up to L, for a steady volley.
 bool appendFrames(const char* text, std::vector<int>* frames) {
     const char* dash = std::strchr(text, '-');
     if (!dash) {
         int frame = 0;
-        if (!positiveNumber(text, &frame)) {
+        if (!ScriptArguments::positiveNumber(text, &frame)) {
             return false;
         }
         frames->push_back(frame);
@@ -212,9 +163,9 @@ bool appendFrames(const char* text, std::vector<int>* frames) {
     int first = 0;
     int last = 0;
     int every = 0;
-    if (!slash || !positiveNumber(std::string(text, dash).c_str(), &first) ||
-        !positiveNumber(std::string(dash + 1, slash).c_str(), &last) || !positiveNumber(slash + 1, &every) ||
-        last < first) {
+    if (!slash || !ScriptArguments::positiveNumber(std::string(text, dash).c_str(), &first) ||
+        !ScriptArguments::positiveNumber(std::string(dash + 1, slash).c_str(), &last) ||
+        !ScriptArguments::positiveNumber(slash + 1, &every) || last < first) {
         return false;
     }
     for (int frame = first; frame <= last; frame += every) {
@@ -451,13 +402,8 @@ struct CardWatch {
 
     void traceRecording(int frame) const {
         const UserInfo* user = UserInfo::getInstance();
-        MySqlite* db = MySqlite::getInstance();
-        db->openSqlite();
-        db->openStrategySqlite();
         MySqlite::UserData record;
-        const bool read = db->assembleUserData(record);
-        db->closeSqlite();
-        db->closeStrategySqlite();
+        const bool read = SavedProfile::read(&record);
         const int item = cardId + kCardItemOffset;
         const bool stored =
             read && std::find(record.propsIds.begin(), record.propsIds.end(), item) != record.propsIds.end();
@@ -744,23 +690,25 @@ void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
                     panel->getBestTime());
         tracePanel(panel);
     }
-    // Read apart from the profile in memory, which a second load would append the owned items to.
+    // The level's row values as the next start reads them.
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     db->openStrategySqlite();
     const int bestTime = db->getLevelFastTime(script.mapId, script.levelId);
     const int score = db->getLevelScore(script.mapId, script.levelId);
     const int balls = db->getLevelBall(script.mapId, script.levelId);
-    MySqlite::UserData saved;
-    db->assembleUserData(saved);
     db->closeSqlite();
     db->closeStrategySqlite();
+    MySqlite::UserData saved;
+    SavedProfile::read(&saved);
     std::printf("saved: level %d-%d best time %d s, score %d, balls %d; player %s gold %d, balls %d, score %d\n",
                 script.mapId, script.levelId, bestTime, score, balls, saved.name.c_str(), saved.goldNum, saved.ballNum,
                 saved.score);
 }
 
 }  // namespace
+
+const char* const LevelRun::kNickname = "Lumivar";
 
 bool LevelRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
 
@@ -776,11 +724,12 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
     }
     bool valid = true;
     if (argc > first && startsWith(argv[first], kCatOption)) {
-        valid = positiveNumber(argv[first] + std::strlen(kCatOption), &script->catType) && script->catType <= kCatTypes;
+        valid = ScriptArguments::positiveNumber(argv[first] + std::strlen(kCatOption), &script->catType) &&
+                script->catType <= kCatTypes;
         ++first;
     }
     if (argc > first && startsWith(argv[first], kLightOption)) {
-        valid = valid && positiveNumber(argv[first] + std::strlen(kLightOption), &script->lightType) &&
+        valid = valid && ScriptArguments::positiveNumber(argv[first] + std::strlen(kLightOption), &script->lightType) &&
                 script->lightType <= kLightTypes;
         ++first;
     }
@@ -788,19 +737,20 @@ bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
         valid = valid && epochSeconds(argv[first] + std::strlen(kClockOption), &script->clockStart);
         ++first;
     }
-    valid = valid && argc >= first + 3 && positiveNumber(argv[first], &script->mapId) &&
-            positiveNumber(argv[first + 1], &script->levelId) && positiveNumber(argv[first + 2], &script->frames);
+    valid = valid && argc >= first + 3 && ScriptArguments::positiveNumber(argv[first], &script->mapId) &&
+            ScriptArguments::positiveNumber(argv[first + 1], &script->levelId) &&
+            ScriptArguments::positiveNumber(argv[first + 2], &script->frames);
     for (int i = first + 3; valid && i < argc; ++i) {
         if (std::strncmp(argv[i], kCatHeadPrefix, std::strlen(kCatHeadPrefix)) == 0) {
-            valid = positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
+            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
             continue;
         }
         if (std::strncmp(argv[i], kFightPrefix, std::strlen(kFightPrefix)) == 0) {
-            valid = positiveNumber(argv[i] + std::strlen(kFightPrefix), &script->fightFrame);
+            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kFightPrefix), &script->fightFrame);
             continue;
         }
         if (std::strncmp(argv[i], kAimPrefix, std::strlen(kAimPrefix)) == 0) {
-            valid = positiveNumber(argv[i] + std::strlen(kAimPrefix), &script->aimFrame);
+            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kAimPrefix), &script->aimFrame);
             continue;
         }
         const struct {
@@ -833,37 +783,21 @@ void LevelRun::logIn() {
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     if (db->isFirstLanding(TABLE_USER)) {
-        UserInfo::getInstance()->readUserData(kNickname);
+        UserInfo::getInstance()->readUserData(LevelRun::kNickname);
     } else {
         UserInfo::getInstance()->readUserData();
     }
     db->closeSqlite();
 }
 
-// Unlike the optional level sheets, every one of these is expected, so a missing sheet or frame
-// is logged.
-void LevelRun::loadStartUpAnimations() {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : kStartUpSheets) {
-        frames->addSpriteFramesWithFile(sheet);
-    }
-    for (const StartUpAnimation& animation : kStartUpAnimations) {
-        engine::Vector<engine::SpriteFrame*> run;
-        for (int counter = animation.firstCounter; counter < animation.firstCounter + animation.frameCount; ++counter) {
-            char name[32];
-            std::snprintf(name, sizeof name, animation.frameFormat, counter);
-            if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) {
-                run.pushBack(frame);
-            }
-        }
-        engine::AnimationCache::getInstance()->addAnimation(
-            engine::Animation::createWithSpriteFrames(run, animation.delay), animation.key);
+// Unlike the optional level sheets, every one of these is expected, so a missing sheet is logged.
+void LevelRun::loadSheetsNoSceneLoads() {
+    for (const char* sheet : kSheetsNoSceneLoads) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 }
 
 int LevelRun::run(const Script& script) {
-    // The engine logs to stderr; whole lines keep the two in order when both go to one place.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::unique_ptr<LoopbackServer> server;
     if (script.peerServer) {
         server = std::make_unique<LoopbackServer>();
@@ -874,11 +808,8 @@ int LevelRun::run(const Script& script) {
         std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server->port());
     }
     FrameClock clock = script.clockStart > 0 ? FrameClock(script.clockStart) : FrameClock();
-    engine::Clock::install(&clock);
-    engine::AppHost host;
-    if (!host.start(onEngineStart)) {
-        std::fprintf(stderr, "the application did not launch\n");
-        engine::Clock::install(nullptr);
+    const HostSession session(&clock);
+    if (!session.isStarted()) {
         return 1;
     }
     logIn();
@@ -888,19 +819,16 @@ int LevelRun::run(const Script& script) {
     choosePlay(script);
     // The torch's flames are frames of the level's sheet.
     loadLevelSheets();
-    loadStartUpAnimations();
+    LogoScene::preloadSheetsAndAnimations();
+    loadSheetsNoSceneLoads();
     GameScene* scene = GameScene::create(script.mapId, script.levelId);
     auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     if (!level || !level->getCat()) {
         std::fprintf(stderr, "level %d-%d could not be built\n", script.mapId, script.levelId);
-        engine::AppHost::shutDown();
-        engine::Clock::install(nullptr);
         return 1;
     }
     engine::Director::getInstance()->replaceScene(scene);
     play(script, scene, clock);
-    engine::AppHost::shutDown();
-    engine::Clock::install(nullptr);
     return 0;
 }
 
@@ -964,11 +892,14 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
     std::unique_ptr<ScriptedStroke> stroke;
     CardWatch cardWatch;
     ThornWatch thornWatch(level);
-    std::unique_ptr<BossFight> bossFight =
-        script.fightFrame > 0 ? std::make_unique<BossFight>(level, script.fightFrame) : nullptr;
     BossWatch bossWatch(level);
     AimedShots aimer(level);
     DarkCatWatch darkCatWatch(level);
+    // The dark cat is fought wherever it stands, on any run of its level.
+    std::unique_ptr<BossFight> bossFight =
+        script.fightFrame > 0       ? std::make_unique<BossFight>(level, script.fightFrame, BossFight::kWaitingBoss)
+        : darkCatWatch.isWatching() ? std::make_unique<BossFight>(level, 1, BossFight::kDarkCat)
+                                    : nullptr;
     for (int frame = 1; frame <= script.frames; ++frame) {
         const bool aims = script.aimFrame > 0 && frame >= script.aimFrame;
         if (frame == script.aimFrame) {
@@ -998,12 +929,6 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         if (std::find(script.shotFrames.begin(), script.shotFrames.end(), frame) != script.shotFrames.end()) {
             stroke = std::make_unique<ScriptedStroke>(shotStroke());
         }
-        if (!stroke || stroke->isDone()) {
-            const FingerRecognizer::Path2D aimed = darkCatWatch.aimedLine();
-            if (!aimed.empty()) {
-                stroke = std::make_unique<ScriptedStroke>(aimed);
-            }
-        }
         const size_t boltsBefore = boltCount(cat);
         const size_t bulletsBefore = cat->normalBullets.size();
         if (stroke && !stroke->isDone()) {
@@ -1031,7 +956,7 @@ void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
         cardWatch.step(frame, level, player);
         thornWatch.step(frame);
         bossWatch.step(frame);
-        darkCatWatch.step(frame, player);
+        darkCatWatch.step(frame);
         const MechanismState state = stateOf(mechanisms, level);
         const bool changed = state != lastState;
         lastState = state;

@@ -63,8 +63,11 @@ public:
     // Steps frames of no time until every request has its reply; false when one never comes.
     static bool awaitReplies();
 
+    // The player's name on the profile a first start of the host makes.
+    static const char* const kNickname;
     // As the main menu logs the player in: a profile is made on the first start only.
     static void logIn();
-    // Of what the start-up scene puts in the caches, the part a level of the played cat looks up.
-    static void loadStartUpAnimations();
+    // The sheets of ours that a level looks up and no scene of the game loads; the start-up scene
+    // loads the rest.
+    static void loadSheetsNoSceneLoads();
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "LevelRun.h"
+#include "SavedProfile.h"
 #include "SceneFrames.h"
 #include "VideoSide.h"
 #include "core/MyButton.h"
@@ -35,20 +36,6 @@ constexpr int kSettleFrames = 30;
 constexpr int kGoldPack = 1;
 constexpr int kLightId = 2;
 const char* const kLightSetting = "lightPlayId";
-
-template <typename T>
-T* childOf(engine::Node* parent) {
-    for (engine::Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-engine::Vec2 worldPosition(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
 
 engine::Vec2 worldCentre(const engine::Node* node) {
     const engine::Rect box = node->getBoundingBox();
@@ -95,7 +82,7 @@ ShopLayer* openShop(SceneFrames& frames, StartScene* menu) {
     std::printf("%5d  tap the main menu's shop button\n", frames.frame());
     frames.tap(kShopButton);
     frames.step(kSettleFrames);
-    ShopLayer* shop = childOf<ShopLayer>(menu);
+    ShopLayer* shop = SceneFrames::childOf<ShopLayer>(menu);
     if (!shop) {
         std::fprintf(stderr, "the shop did not open from the main menu\n");
         return nullptr;
@@ -114,14 +101,14 @@ void openTab(SceneFrames& frames, ShopLayer* shop, const engine::Vec2& tab, cons
 bool buyGoldPack(SceneFrames& frames, ShopLayer* shop) {
     openTab(frames, shop, kGoldTab, "gold");
     engine::Node* page = shop->getChildByTag(ShopLayer::kGoldPageTag);
-    engine::Menu* packs = page ? childOf<engine::Menu>(page) : nullptr;
+    engine::Menu* packs = page ? SceneFrames::childOf<engine::Menu>(page) : nullptr;
     if (!packs || packs->getChildrenCount() < kGoldPack) {
         std::fprintf(stderr, "the shop's gold page has no packs\n");
         return false;
     }
     const int gold = UserInfo::getInstance()->getGold();
     std::printf("%5d  tap gold pack %d\n", frames.frame(), kGoldPack);
-    frames.tap(worldPosition(packs->getChildren().at(kGoldPack - 1)));
+    frames.tap(SceneFrames::worldPosition(packs->getChildren().at(kGoldPack - 1)));
     frames.step(kSettleFrames);
     LevelRun::awaitReplies();
     traceCounters(frames, "gold pack bought");
@@ -131,7 +118,7 @@ bool buyGoldPack(SceneFrames& frames, ShopLayer* shop) {
 bool buyLight(SceneFrames& frames, ShopLayer* shop) {
     openTab(frames, shop, kLightTab, "light");
     std::printf("%5d  tap the light table's right arrow\n", frames.frame());
-    frames.tap(worldPosition(shop->getLightRightButton()));
+    frames.tap(SceneFrames::worldPosition(shop->getLightRightButton()));
     frames.step(kSettleFrames);
     engine::Node* lightMenu = shop->getChildByTag(ShopLayer::kLightMenuTag);
     engine::Node* price = lightMenu && lightMenu->getChildrenCount() > 0 ? lightMenu->getChildren().front() : nullptr;
@@ -142,7 +129,7 @@ bool buyLight(SceneFrames& frames, ShopLayer* shop) {
         return false;
     }
     std::printf("%5d  tap its price\n", frames.frame());
-    frames.tap(worldPosition(price));
+    frames.tap(SceneFrames::worldPosition(price));
     frames.step(kSettleFrames);
     LevelRun::awaitReplies();
     traceCounters(frames, "after");
@@ -150,13 +137,8 @@ bool buyLight(SceneFrames& frames, ShopLayer* shop) {
 }
 
 void traceSaved(const SceneFrames& frames) {
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
     MySqlite::UserData record;
-    const bool read = db->assembleUserData(record);
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    const bool read = SavedProfile::read(&record);
     if (!read) {
         std::printf("%5d  saved: (the save could not be read)\n", frames.frame());
         return;
@@ -200,8 +182,8 @@ bool openBook(SceneFrames& frames, StartScene* menu) {
     std::printf("%5d  tap the main menu's card button\n", frames.frame());
     frames.tap(kCardButton);
     frames.step(kSettleFrames);
-    CardBookLayer* overlay = childOf<CardBookLayer>(menu);
-    CardLayer* book = overlay ? childOf<CardLayer>(overlay) : nullptr;
+    CardBookLayer* overlay = SceneFrames::childOf<CardBookLayer>(menu);
+    CardLayer* book = overlay ? SceneFrames::childOf<CardLayer>(overlay) : nullptr;
     if (!book) {
         std::fprintf(stderr, "the collection book did not open from the main menu\n");
         return false;
@@ -214,7 +196,7 @@ bool openBook(SceneFrames& frames, StartScene* menu) {
     frames.step(kSettleFrames);
     traceBooks(frames, book);
     closePopup(frames, "book");
-    return childOf<CardBookLayer>(menu) == nullptr;
+    return SceneFrames::childOf<CardBookLayer>(menu) == nullptr;
 }
 
 }  // namespace
@@ -229,5 +211,5 @@ bool MenuVisit::run(SceneFrames& frames, StartScene* menu) {
     }
     traceSaved(frames);
     closePopup(frames, "shop");
-    return childOf<ShopLayer>(menu) == nullptr && openBook(frames, menu);
+    return SceneFrames::childOf<ShopLayer>(menu) == nullptr && openBook(frames, menu);
 }

@@ -68,6 +68,10 @@ void SceneFrames::draw(const FingerRecognizer::Path2D& points) {
 
 void SceneFrames::tap(const engine::Vec2& point) { draw({toView(point)}); }
 
+engine::Vec2 SceneFrames::worldPosition(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
+
 FingerRecognizer::Point2D SceneFrames::toView(const engine::Vec2& point) {
     const engine::Vec2 view = engine::Director::getInstance()->convertToUI(point);
     return FingerRecognizer::Point2D(view.x, view.y);

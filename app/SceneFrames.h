@@ -22,6 +22,17 @@ public:
     int frame() const { return _frame; }
 
     static FingerRecognizer::Point2D toView(const engine::Vec2& point);
+    static engine::Vec2 worldPosition(const engine::Node* node);
+    // The parent's first child of the type, or null.
+    template <typename T>
+    static T* childOf(engine::Node* parent) {
+        for (engine::Node* child : parent->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
     static const char* sceneName(engine::Scene* scene);
 
 private:

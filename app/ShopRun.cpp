@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "FrameClock.h"
+#include "HostSession.h"
 #include "LevelRun.h"
+#include "SavedProfile.h"
 #include "SceneFrames.h"
-#include "core/StartHook.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "engine.h"
@@ -52,13 +53,8 @@ void traceCounters(const char* when) {
 }
 
 void traceSaved() {
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
     MySqlite::UserData record;
-    const bool read = db->assembleUserData(record);
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    const bool read = SavedProfile::read(&record);
     if (!read) {
         std::printf("saved: (the save could not be read)\n");
         return;
@@ -156,13 +152,9 @@ bool ShopRun::parse(int argc, char** argv, int* purse) {
 }
 
 int ShopRun::run(int purse) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     FrameClock clock;
-    engine::Clock::install(&clock);
-    engine::AppHost host;
-    if (!host.start(onEngineStart)) {
-        std::fprintf(stderr, "the application did not launch\n");
-        engine::Clock::install(nullptr);
+    const HostSession session(&clock);
+    if (!session.isStarted()) {
         return 1;
     }
     LevelRun::logIn();
@@ -176,8 +168,6 @@ int ShopRun::run(int purse) {
     ShopLayer* shop = ShopLayer::create();
     if (!shop) {
         std::fprintf(stderr, "the shop could not be built\n");
-        engine::AppHost::shutDown();
-        engine::Clock::install(nullptr);
         return 1;
     }
     menu->addChild(shop, 0, kShopTag);
@@ -191,7 +181,5 @@ int ShopRun::run(int purse) {
     shop->removeFromParent();
     openBook(menu, frames);
     share(menu, frames);
-    engine::AppHost::shutDown();
-    engine::Clock::install(nullptr);
     return 0;
 }

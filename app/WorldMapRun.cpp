@@ -1,17 +1,18 @@
 #include "WorldMapRun.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "FrameClock.h"
+#include "HostSession.h"
 #include "HudPlayer.h"
 #include "LevelRun.h"
 #include "SceneFrames.h"
-#include "core/StartHook.h"
+#include "ScriptArguments.h"
 #include "core/UserInfo.h"
 #include "engine.h"
 #include "hero/Cat.h"
+#include "menus/LogoScene.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
 #include "worldmap/ChooseLevelLayer.h"
@@ -25,7 +26,7 @@ const char* const kUsage = "usage: %s worldmap MAP LEVEL FRAMES\n";
 constexpr int kTraceEvery = 60;
 constexpr int kCatType = 1;
 constexpr int kLightType = 1;
-// What the start-up scene leaves in the sprite-frame cache for the screens on the way to a level.
+// Our sheets of the screens on the way to a level, which no scene of the game loads.
 const char* const kStartUpSheets[] = {"ui/worldmap_res.plist", "m101_res.plist"};
 // The stroke crosses the lamp a sixth of its height below its top, in this many moves.
 constexpr int kStrokeSteps = 24;
@@ -34,16 +35,6 @@ constexpr int kFadeFrames = 80;
 // Bounds on the waits for a tap's report, a line's growth and the loading.
 constexpr int kTapFrames = 60;
 constexpr int kLoadingFrames = 600;
-
-bool positiveNumber(const char* text, int* value) {
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || number <= 0 || number > 1000000) {
-        return false;
-    }
-    *value = static_cast<int>(number);
-    return true;
-}
 
 // As the play-mode chooser leaves the profile before the world map.
 void choosePlayMode() {
@@ -130,8 +121,9 @@ int runScript(SceneFrames& frames, const WorldMapRun::Script& script) {
 bool WorldMapRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
 
 bool WorldMapRun::parse(int argc, char** argv, Script* script) {
-    const bool valid = argc == 5 && positiveNumber(argv[2], &script->mapId) &&
-                       positiveNumber(argv[3], &script->levelId) && positiveNumber(argv[4], &script->frames) &&
+    const bool valid = argc == 5 && ScriptArguments::positiveNumber(argv[2], &script->mapId) &&
+                       ScriptArguments::positiveNumber(argv[3], &script->levelId) &&
+                       ScriptArguments::positiveNumber(argv[4], &script->frames) &&
                        script->mapId <= ChooseMapScene::kMapCount;
     if (!valid) {
         std::fprintf(stderr, kUsage, argv[0]);
@@ -143,7 +135,7 @@ void WorldMapRun::loadStartUpSheets() {
     for (const char* sheet : kStartUpSheets) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
-    LevelRun::loadStartUpAnimations();
+    LevelRun::loadSheetsNoSceneLoads();
 }
 
 GameScene* WorldMapRun::openLevel(SceneFrames& frames, ChooseMapScene* worldMap, int mapId, int levelId) {
@@ -173,24 +165,18 @@ GameScene* WorldMapRun::openLevel(SceneFrames& frames, ChooseMapScene* worldMap,
 }
 
 int WorldMapRun::run(const Script& script) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     FrameClock clock;
-    engine::Clock::install(&clock);
-    engine::AppHost host;
-    if (!host.start(onEngineStart)) {
-        std::fprintf(stderr, "the application did not launch\n");
-        engine::Clock::install(nullptr);
+    const HostSession session(&clock);
+    if (!session.isStarted()) {
         return 1;
     }
     LevelRun::logIn();
     choosePlayMode();
+    LogoScene::preloadSheetsAndAnimations();
     loadStartUpSheets();
     std::printf(
         "world map to level %d-%d, then %d frames of play walking right on the HUD, every tip read and tapped closed\n",
         script.mapId, script.levelId, script.frames);
     SceneFrames frames(&clock);
-    const int status = runScript(frames, script);
-    engine::AppHost::shutDown();
-    engine::Clock::install(nullptr);
-    return status;
+    return runScript(frames, script);
 }

@@ -40,6 +40,8 @@ int framesFromArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine logs to stderr; whole lines keep the two in order when both go to one place.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // The databases and word list are made at build time beside the build, not in assets/.
     engine::FileUtils::getInstance()->addSearchPath(LUMIVAR_BUILT_ASSET_ROOT);
     if (GameRun::isRequested(argc)) {

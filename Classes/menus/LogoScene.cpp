@@ -183,8 +183,7 @@ bool LogoScene::init() {
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255)), 0);
     showLogo();
     installDatabases();
-    loadingRes();
-    loadAnimation();
+    preloadSheetsAndAnimations();
     loadBgMusic();
     loadEffectMusic();
     return true;
@@ -240,6 +239,11 @@ void LogoScene::dropShownTexture() {
         cache->removeTexture(shownTexture);
     }
     shownTexture = nullptr;
+}
+
+void LogoScene::preloadSheetsAndAnimations() {
+    loadingRes();
+    loadAnimation();
 }
 
 void LogoScene::loadingRes() {

@@ -19,14 +19,18 @@ public:
     void addHealthTip(float);
     void startGame(float);
 
+    // The shared sprite sheets and frame animations this scene puts in the caches, for a run
+    // that starts a screen without passing through the logo.
+    static void preloadSheetsAndAnimations();
+
 protected:
     LogoScene() = default;
 
 private:
     void showLogo();
     void installDatabases();
-    void loadingRes();
-    void loadAnimation();
+    static void loadingRes();
+    static void loadAnimation();
     void loadBgMusic();
     void loadEffectMusic();
     void dropShownTexture();

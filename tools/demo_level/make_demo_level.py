@@ -597,9 +597,6 @@ ENEMY_SHOT_FRAMES = [
     ("n1700.png", (500, 0, 60, 60)),
     ("n1200.png", (500, 64, 100, 100)),
 ]
-# The bursts of the small dragon's bolt and of the flower's seed, six frames each.
-ENEMY_BOOM_FRAMES = grid(["n030%d.png" % i for i in range(1, 7)] + ["n00z10%d.png" % i for i in range(1, 7)],
-                         (64, 64), 6)
 # The HUD of a level and its panels: the walk, jump and pause controls (each with its pressed
 # look), the magic book and walkthrough buttons, the gold icon, the shared button highlight,
 # the help panel and the speech bubble, the dimmer, the close button and the pause panel's
@@ -640,7 +637,6 @@ SHEETS = [
     ("jigsaw/jigsaw01.plist", "jigsaw01.png", (230, 170, 80, 255), grid(JIGSAW_PIECES, (JIGSAW_PIECE, JIGSAW_PIECE), 2)),
     ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
     ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
-    ("npc/enemy_boom.plist", "enemy_boom.png", (255, 160, 80, 255), ENEMY_BOOM_FRAMES),
     ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
     # The other shared sheets the loading scene loads before every level: the skies of the
     # mountain and the cemetery worlds, and the spell cards.
@@ -978,13 +974,13 @@ def dark_cat_tmx():
 # The final boss's level of map 10, level 8, in the castle world: flat ground with the boss
 # standing ahead of the hero. It has no end point: the level closes when the boss is beaten.
 # The frames of the fight are a sheet of their own: the bats' bursts, one of them the boss's
-# portal and the bullet of the strongest cat, who fights it; the cage of the ice bird's ball is
-# the ice bird's.
+# portal; the bullet of the strongest cat, who fights it, is on the level sheet and the cage of
+# the ice bird's ball is the ice bird's.
 BOSS_COLUMNS = 60
 BOSS_BIRTH_POINT = (400, 260)
 BOSS_AT = (3000, 201)
 BOSS_TYPE = 0
-BOSS_FIGHT_FRAMES = grid(["n136600.png", "n137700.png", "n138800.png", "cat0501.png"], (100, 100), 4)
+BOSS_FIGHT_FRAMES = grid(["n136600.png", "n137700.png", "n138800.png"], (100, 100), 4)
 SHEETS += [("npc/n19/n19_fight.plist", "n19_fight.png", (160, 80, 200, 255), BOSS_FIGHT_FRAMES)]
 
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/app/AppHost.h"
+
+class FrameClock;
+
+// What every scripted host mode opens and closes around its run: the frame clock in place of the
+// wall clock, and the launched application. Leaving the scope shuts the engine down and gives the clock
+// back, on every path out of a run.
+class HostSession {
+public:
+    explicit HostSession(FrameClock* clock);
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // False, after a line saying so, when the application did not launch.
+    bool isStarted() const { return _started; }
+
+private:
+    engine::AppHost _host;
+    bool _started = false;
+};
