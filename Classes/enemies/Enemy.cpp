@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "actions/CallFunc.h"
-#include "base/Log.h"
 #include "actions/FadeOut.h"
 #include "actions/MoveBy.h"
 #include "actions/ProgressFromTo.h"
@@ -12,6 +11,7 @@
 #include "actions/RotateBy.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
+#include "base/Log.h"
 #include "core/Global.h"
 #include "core/SpineCache.h"
 #include "core/UserInfo.h"
@@ -113,6 +113,15 @@ void Enemy::deadAction(float radian) {
     auto* spin = Repeat::create(RotateBy::create(kFlingTurnSeconds, kFlingTurnDegrees), kFlingTurns);
     auto* fling = MoveBy::create(kFlingSeconds, Vec2(reach * std::cos(radian), reach * std::sin(radian)));
     runAction(Sequence::create(Spawn::create(spin, fling), RemoveSelf::create()));
+}
+
+void Enemy::dieFlung(SkeletonNode* body, const char* cry) {
+    body->setTimeScale(0);
+    deadAction(hitRadian);
+    if (cry) {
+        Global::playEffect(cry);
+    }
+    catGainEnemyGold(gold);
 }
 
 void Enemy::catGainEnemyGold(int reward) {

@@ -102,6 +102,9 @@ protected:
     void reduceHp(float damage, const engine::Vec2& barPosition);
     // The end of a star-vortex shake.
     void absorbCallback(float damage);
+    // The common death: the body freezes, flies off along the last hit with the kind's cry,
+    // if it has one, and the gold is paid.
+    void dieFlung(engine::SkeletonNode* body, const char* cry = nullptr);
 
     // The bar's place in the enemy's own space.
     virtual engine::Vec2 hpBarPosition() const;

@@ -136,10 +136,7 @@ void N04SmallTreeSpirit::setStatus(STATUS value) {
             skeleton->addAnimation(0, kWalk, true);
             break;
         case STATUS_DEAD:
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kCrySound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kCrySound);
             break;
         case STATUS_WAIT:
             break;

@@ -139,10 +139,7 @@ void N07FlyDragon::setStatus(STATUS value) {
             break;
         case STATUS_DEAD:
             skeleton->setToSetupPose();
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kCrySound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kCrySound);
             break;
         case STATUS_WAIT:
         case STATUS_ABSORBED:

@@ -125,10 +125,7 @@ void N16IceBird::setStatus(STATUS value) {
             break;
         case STATUS_DEAD:
             skeleton->setToSetupPose();
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kDeadSound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kDeadSound);
             break;
         case STATUS_WAIT:
         case STATUS_ABSORBED:
