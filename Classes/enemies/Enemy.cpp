@@ -148,6 +148,23 @@ void Enemy::speak(int speakerKind, int textId) {
     addChild(bubble);
 }
 
+void Enemy::introduceWithin(float reach, int speakerKind, int textId) {
+    MapLayer* layer = level();
+    const Cat* cat = layer ? layer->getCat() : nullptr;
+    if (cat && getPositionX() - cat->getPositionX() <= reach) {
+        speak(speakerKind, textId);
+    }
+}
+
+bool Enemy::isSpeaking() const {
+    for (Node* child : getChildren()) {
+        if (dynamic_cast<DialogLabel*>(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Enemy::reduceHp(float damage, const Vec2& barPosition) {
     const float oldPercent = percentOf(static_cast<float>(hp), maxHp);
     const float newPercent = damage >= static_cast<float>(hp) ? 0 : percentOf(static_cast<float>(hp) - damage, maxHp);

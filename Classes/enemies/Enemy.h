@@ -122,6 +122,12 @@ protected:
     // A contact hit or a broken shield, after its damage.
     virtual void touchedHero() {}
 
+    // A boss's opening line, said once the hero is no further than the reach to its left (or
+    // has passed it).
+    void introduceWithin(float reach, int speakerKind, int textId);
+    // A speech bubble of its own is still open.
+    bool isSpeaking() const;
+
     MapLayer* level() const;
     // Out of the level's enemy list and off the tile map.
     void leaveLevel();
