@@ -165,6 +165,14 @@ bool Enemy::isSpeaking() const {
     return false;
 }
 
+bool Enemy::patrolStep(bool headingLeft, float leftX, float rightX, float step) {
+    if (headingLeft ? getPositionX() <= leftX : getPositionX() >= rightX) {
+        return true;
+    }
+    setPositionX(getPositionX() + (headingLeft ? -step : step));
+    return false;
+}
+
 void Enemy::reduceHp(float damage, const Vec2& barPosition) {
     const float oldPercent = percentOf(static_cast<float>(hp), maxHp);
     const float newPercent = damage >= static_cast<float>(hp) ? 0 : percentOf(static_cast<float>(hp) - damage, maxHp);

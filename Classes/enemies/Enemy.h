@@ -128,6 +128,10 @@ protected:
     // A speech bubble of its own is still open.
     bool isSpeaking() const;
 
+    // One step of a walk between two x bounds. True, without a step, once the enemy stands at
+    // or beyond the bound it heads for: the kind turns then, so a turn costs the frame.
+    bool patrolStep(bool headingLeft, float leftX, float rightX, float step);
+
     MapLayer* level() const;
     // Out of the level's enemy list and off the tile map.
     void leaveLevel();

@@ -212,17 +212,8 @@ void N07FlyDragon::wakeUp() {
 
 // A frame that turns the dragon does not move it.
 void N07FlyDragon::patrol(float dt) {
-    const float step = kSpeed * dt;
-    if (dir == DIR_LEFT) {
-        if (getPositionX() <= leftX) {
-            setDir(DIR_RIGHT);
-        } else {
-            setPositionX(getPositionX() - step);
-        }
-    } else if (getPositionX() >= rightX) {
-        setDir(DIR_LEFT);
-    } else {
-        setPositionX(getPositionX() + step);
+    if (patrolStep(dir == DIR_LEFT, leftX, rightX, kSpeed * dt)) {
+        setDir(dir == DIR_LEFT ? DIR_RIGHT : DIR_LEFT);
     }
 }
 

@@ -166,17 +166,8 @@ void N16IceBird::wakeUp() {
 
 // A turn costs the frame's step.
 void N16IceBird::fly(float dt) {
-    const float step = kSpeed * dt;
-    if (dir == DIR_LEFT) {
-        if (getPositionX() <= leftX) {
-            setDir(DIR_RIGHT);
-        } else {
-            setPositionX(getPositionX() - step);
-        }
-    } else if (getPositionX() >= rightX) {
-        setDir(DIR_LEFT);
-    } else {
-        setPositionX(getPositionX() + step);
+    if (patrolStep(dir == DIR_LEFT, leftX, rightX, kSpeed * dt)) {
+        setDir(dir == DIR_LEFT ? DIR_RIGHT : DIR_LEFT);
     }
 }
 
