@@ -69,6 +69,11 @@ MapLayer* Enemy::level() const {
     return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
 }
 
+Cat* Enemy::levelHero() const {
+    MapLayer* layer = level();
+    return layer ? layer->getCat() : nullptr;
+}
+
 void Enemy::addHpProgress() {
     Sprite* bar = Sprite::createWithSpriteFrameName(kBarFrame);
     Sprite* fillPicture = Sprite::createWithSpriteFrameName(kBarFillFrame);
@@ -149,8 +154,7 @@ void Enemy::speak(int speakerKind, int textId) {
 }
 
 void Enemy::introduceWithin(float reach, int speakerKind, int textId) {
-    MapLayer* layer = level();
-    const Cat* cat = layer ? layer->getCat() : nullptr;
+    const Cat* cat = levelHero();
     if (cat && getPositionX() - cat->getPositionX() <= reach) {
         speak(speakerKind, textId);
     }

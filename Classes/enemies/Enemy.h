@@ -133,6 +133,8 @@ protected:
     bool patrolStep(bool headingLeft, float leftX, float rightX, float step);
 
     MapLayer* level() const;
+    // The hero of the enemy's level; null off a level.
+    Cat* levelHero() const;
     // Out of the level's enemy list and off the tile map.
     void leaveLevel();
 

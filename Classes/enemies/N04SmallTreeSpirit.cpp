@@ -145,9 +145,7 @@ void N04SmallTreeSpirit::setStatus(STATUS value) {
 }
 
 void N04SmallTreeSpirit::faceHero() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
-    if (cat) {
+    if (const Cat* cat = levelHero()) {
         setDir(cat->getPositionX() <= getPositionX() ? DIR_LEFT : DIR_RIGHT);
     }
 }

@@ -150,9 +150,7 @@ void N07FlyDragon::setStatus(STATUS value) {
 
 // The hero standing exactly at the dragon's x counts as on its left.
 void N07FlyDragon::faceHero() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
-    if (cat) {
+    if (const Cat* cat = levelHero()) {
         setDir(cat->getPositionX() <= getPositionX() ? DIR_LEFT : DIR_RIGHT);
     }
 }

@@ -158,9 +158,7 @@ void N11ThreeEye::setStatus(STATUS value) {
 }
 
 void N11ThreeEye::faceHero() {
-    MapLayer* layer = level();
-    const Cat* cat = layer ? layer->getCat() : nullptr;
-    if (cat) {
+    if (const Cat* cat = levelHero()) {
         setDir(cat->getPositionX() <= getPositionX() ? DIR_LEFT : DIR_RIGHT);
     }
 }
