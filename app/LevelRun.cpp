@@ -640,7 +640,8 @@ void traceBullet(int frame, const Cat* cat) {
 }  // namespace
 
 // The uploads' answers arrive on the engine's thread, so frames of no game time deliver them;
-// the game prints each answer as it comes.
+// the game prints each answer as it comes, which may be before this line when an answer was
+// quick enough to arrive during the frames played since its request.
 void LevelRun::awaitUploads(const char* what) {
     std::printf("%s answered by the server: ", what);
     std::fflush(stdout);
