@@ -121,7 +121,6 @@ GameScene* reachLevel(SceneFrames& frames, const LevelRun::Script& script) {
         return nullptr;
     }
     LevelRun::awaitUploads("log-in upload");
-    WorldMapRun::loadStartUpSheets();
     ShopLayer* shop = openShop(frames, menu);
     RunningOrRisk* chooser = shop ? openModeChooser(frames, shop) : nullptr;
     ChooseMapScene* worldMap = chooser ? chooseRunningMode(frames, menu, chooser) : nullptr;

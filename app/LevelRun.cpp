@@ -117,10 +117,8 @@ const char* const kMazeStartFloor = "floor1";
 const int kMazeLevels[][2] = {{4, 4}, {7, 3}, {10, 7}};
 const char* const kPlayDoor = "door";
 // The sheets the loading scene would have put in the cache before the level.
-const char* const kLevelSheets[] = {"m101_res.plist",    "m201_res.plist",  "m301_res.plist",         "m401_res.plist",
-                                    "enemyBullet.plist", "magicCard.plist", "npc/n19/n19_fight.plist"};
-// Our HUD's sheet, which a level looks up and no scene of the game loads.
-const char* const kSheetsNoSceneLoads[] = {"ui_res.plist"};
+const char* const kLevelSheets[] = {"m101_res.plist", "m201_res.plist", "m301_res.plist", "enemyBullet.plist",
+                                    "magicCard.plist"};
 
 // Frames for the result panel to slide in, a little more than its 0.6 s.
 constexpr int kPanelFrames = 40;
@@ -642,7 +640,8 @@ void traceBullet(int frame, const Cat* cat) {
 }  // namespace
 
 // The uploads' answers arrive on the engine's thread, so frames of no game time deliver them;
-// the game prints each answer as it comes.
+// the game prints each answer as it comes, which may be before this line when an answer was
+// quick enough to arrive during the frames played since its request.
 void LevelRun::awaitUploads(const char* what) {
     std::printf("%s answered by the server: ", what);
     std::fflush(stdout);
@@ -790,13 +789,6 @@ void LevelRun::logIn() {
     db->closeSqlite();
 }
 
-// Unlike the optional level sheets, every one of these is expected, so a missing sheet is logged.
-void LevelRun::loadSheetsNoSceneLoads() {
-    for (const char* sheet : kSheetsNoSceneLoads) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    }
-}
-
 int LevelRun::run(const Script& script) {
     std::unique_ptr<LoopbackServer> server;
     if (script.peerServer) {
@@ -820,7 +812,6 @@ int LevelRun::run(const Script& script) {
     // The torch's flames are frames of the level's sheet.
     loadLevelSheets();
     LogoScene::preloadSheetsAndAnimations();
-    loadSheetsNoSceneLoads();
     GameScene* scene = GameScene::create(script.mapId, script.levelId);
     auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr;
     if (!level || !level->getCat()) {

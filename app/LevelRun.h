@@ -67,7 +67,4 @@ public:
     static const char* const kNickname;
     // As the main menu logs the player in: a profile is made on the first start only.
     static void logIn();
-    // The sheets of ours that a level looks up and no scene of the game loads; the start-up scene
-    // loads the rest.
-    static void loadSheetsNoSceneLoads();
 };

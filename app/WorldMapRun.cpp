@@ -26,8 +26,6 @@ const char* const kUsage = "usage: %s worldmap MAP LEVEL FRAMES\n";
 constexpr int kTraceEvery = 60;
 constexpr int kCatType = 1;
 constexpr int kLightType = 1;
-// Our sheets of the screens on the way to a level, which no scene of the game loads.
-const char* const kStartUpSheets[] = {"ui/worldmap_res.plist", "m101_res.plist"};
 // The stroke crosses the lamp a sixth of its height below its top, in this many moves.
 constexpr int kStrokeSteps = 24;
 constexpr float kStrokeOverhang = 100;
@@ -131,13 +129,6 @@ bool WorldMapRun::parse(int argc, char** argv, Script* script) {
     return valid;
 }
 
-void WorldMapRun::loadStartUpSheets() {
-    for (const char* sheet : kStartUpSheets) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    }
-    LevelRun::loadSheetsNoSceneLoads();
-}
-
 GameScene* WorldMapRun::openLevel(SceneFrames& frames, ChooseMapScene* worldMap, int mapId, int levelId) {
     if (mapId > worldMap->getFrontierMap()) {
         std::fprintf(stderr, "map %d is past the furthest map reached (%d)\n", mapId, worldMap->getFrontierMap());
@@ -173,7 +164,6 @@ int WorldMapRun::run(const Script& script) {
     LevelRun::logIn();
     choosePlayMode();
     LogoScene::preloadSheetsAndAnimations();
-    loadStartUpSheets();
     std::printf(
         "world map to level %d-%d, then %d frames of play walking right on the HUD, every tip read and tapped closed\n",
         script.mapId, script.levelId, script.frames);

@@ -24,9 +24,6 @@ public:
     // The process's exit status.
     static int run(const Script& script);
 
-    // The sheets of ours that the screens on the way to a level and the level look up, which no
-    // scene of the game loads.
-    static void loadStartUpSheets();
     // From the running world map, by touches: the map's paw, a stroke across its lamp, the
     // level's button, then the loading; the level's scene once it runs, else null after a line
     // saying why.

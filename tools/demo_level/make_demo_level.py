@@ -519,13 +519,18 @@ def sheet_size(frames):
     return (max(x + w for _, (x, _, w, _) in frames), max(y + h for _, (_, y, _, h) in frames))
 
 
+def stacked(top, bottom):
+    """The frames of top, then those of bottom moved down below them, for two sets on one sheet."""
+    below = sheet_size(top)[1]
+    return top + [(name, (x, y + below, w, h)) for name, (x, y, w, h) in bottom]
+
+
 # Sheets the level finds in the sprite-frame cache: plist path, texture beside it, colour, frames.
 LEVEL_SHEET_FRAMES = [
     ("m0000.png", (0, 0, 128, 96)),
     ("m0900.png", (128, 0, 128, 96)),
     ("m0034.png", (0, 96, 64, 64)),
     ("m0035.png", (64, 96, 64, 64)),
-    ("missionpg.png", (128, 96, 120, 16)),
     ("u0206.png", (128, 112, 100, 14)),
     ("u0207.png", (128, 126, 96, 10)),
     ("u3047.png", (0, 160, 96, 40)),
@@ -549,7 +554,8 @@ ITEM_FRAMES = [
     ("m0012.png", (350, 230, 120, 80)),
 ] + [(name, (x, y + 350, w, h)) for name, (x, y, w, h) in grid(["x02%02d.png" % i for i in range(14)], (40, 60), 7)]
 # The castle's mechanisms: the pressure button's base and plate, and the portal's stencil, frame
-# and swirl, whose sizes make the button's travel and the portal's hit strips.
+# and swirl, whose sizes make the button's travel and the portal's hit strips. They share the
+# mountain's sheet, one of the sheets loaded before every level.
 CASTLE_SHEET_FRAMES = [
     ("m0342.png", (0, 0, 120, 40)),
     ("m0343.png", (0, 40, 120, 40)),
@@ -572,7 +578,7 @@ CASTLE_SHEET_FRAMES = [
 ]
 # The result panel of a won level: its captions, a ball, the corner ornament, the replay and
 # next buttons, the double-reward video button and its caption, and the candle. Its dimmer, home
-# button and the shared button highlight are the HUD sheet's, which the level loads as well.
+# button and the shared button highlight are the HUD sheet's, which the start-up scene loads too.
 OVERLAY_SHEET_FRAMES = shelf([
     ("u0005.png", (260, 300)), ("u0205.png", (80, 80)), ("u0004.png", (120, 120)), ("u0111.png", (200, 200)),
     ("u0101.png", (200, 200)), ("video.png", (200, 160)), ("doublereward.png", (160, 50)), ("u1011.png", (120, 200)),
@@ -608,10 +614,11 @@ HUD_SHEET_FRAMES = shelf([
     ("u0100.png", (64, 64)), ("u0200.png", (32, 32)), ("u0052.png", (80, 80)), ("u0053.png", (80, 80)),
     ("u0103.png", (200, 200)), ("u0121.png", (200, 200)), ("u0141.png", (200, 200)),
 ], 900)
-# The world map's paws, the level choice's lamp, buttons, balls and dots and the loading scene's
-# sign; the start-up scene puts them in the cache. The screens' close button and backdrop are
-# the HUD sheet's.
+# The world map's paws, the level choice's lamp, buttons, balls and dots, and the two loading
+# scenes' bar and sign, which must outlive every level's and menu's own sheets. The screens'
+# close button and backdrop are the HUD's.
 WORLD_MAP_SHEET_FRAMES = [
+    ("missionpg.png", (0, 530, 120, 16)),
     ("u0204.png", (0, 0, 100, 80)),
     ("strategylabel.png", (100, 0, 120, 40)),
     ("u1010.png", (0, 80, 200, 300)),
@@ -635,18 +642,17 @@ MAGIC_CARD_FRAMES = grid(["m100%d.png" % i for i in range(7)], (100, 140), 4)
 SHEETS = [
     ("m101_res.plist", "m101_res.png", (90, 140, 210, 255), LEVEL_SHEET_FRAMES + ITEM_FRAMES + DARK_CAT_STONE_FRAMES),
     ("jigsaw/jigsaw01.plist", "jigsaw01.png", (230, 170, 80, 255), grid(JIGSAW_PIECES, (JIGSAW_PIECE, JIGSAW_PIECE), 2)),
-    ("ui_res.plist", "ui_res.png", (230, 210, 160, 255), HUD_SHEET_FRAMES),
-    ("ui/worldmap_res.plist", "worldmap_res.png", (200, 170, 90, 255), WORLD_MAP_SHEET_FRAMES),
+    # The HUD and the world map share a start-up sheet, so both are in the cache from the logo on.
+    ("ui03.plist", "ui03.png", (230, 210, 160, 255), stacked(HUD_SHEET_FRAMES, WORLD_MAP_SHEET_FRAMES)),
     ("enemyBullet.plist", "enemyBullet.png", (230, 120, 60, 255), ENEMY_SHOT_FRAMES),
     # The other shared sheets the loading scene loads before every level: the skies of the
     # mountain and the cemetery worlds, and the spell cards.
-    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), MOUNTAIN_SHEET_FRAMES),
+    ("m201_res.plist", "m201_res.png", (120, 120, 120, 255), stacked(MOUNTAIN_SHEET_FRAMES, CASTLE_SHEET_FRAMES)),
     ("m301_res.plist", "m301_res.png", (120, 120, 120, 255), CEMETERY_SHEET_FRAMES),
     ("magicCard.plist", "magicCard.png", (200, 160, 230, 255), MAGIC_CARD_FRAMES),
     ("player/cat01/lightningBullet1.plist", "lightningBullet1.png", (120, 200, 255, 255), LIGHTNING_BOLT_FRAMES),
     ("player/lightning_boom.plist", "lightning_boom.png", (255, 240, 150, 255), LIGHTNING_BOOM_FRAMES),
     ("ui02.plist", "ui02.png", (240, 220, 180, 255), OVERLAY_SHEET_FRAMES),
-    ("m401_res.plist", "m401_res.png", (150, 150, 170, 255), CASTLE_SHEET_FRAMES),
 ]
 
 # Particle systems: path, texture beside it, duration in seconds (-1 runs until removed), count.
@@ -727,7 +733,7 @@ def animation_sheet(path, texture, colour, names):
 
 START_UP_MENU_SHEETS = [
     (name + ".plist", name + ".png", (200, 200, 220, 255), [(name + "_standin.png", (0, 0, 64, 64))])
-    for name in ["start01", "ui03"]
+    for name in ["start01"]
 ] + [("player/cat_normalBullet.plist", "cat_normalBullet.png", (255, 255, 255, 255),
       [("cat_normalBullet_standin.png", (0, 0, 64, 64))])]
 START_UP_ANIMATION_SHEETS = [
@@ -973,15 +979,15 @@ def dark_cat_tmx():
 
 # The final boss's level of map 10, level 8, in the castle world: flat ground with the boss
 # standing ahead of the hero. It has no end point: the level closes when the boss is beaten.
-# The frames of the fight are a sheet of their own: the bats' bursts, one of them the boss's
-# portal; the bullet of the strongest cat, who fights it, is on the level sheet and the cage of
+# The frames of the fight are the bats' bursts, one of them the boss's portal, below the other
+# enemy shots; the bullet of the strongest cat, who fights it, is on the level sheet and the cage of
 # the ice bird's ball is the ice bird's.
 BOSS_COLUMNS = 60
 BOSS_BIRTH_POINT = (400, 260)
 BOSS_AT = (3000, 201)
 BOSS_TYPE = 0
 BOSS_FIGHT_FRAMES = grid(["n136600.png", "n137700.png", "n138800.png"], (100, 100), 4)
-SHEETS += [("npc/n19/n19_fight.plist", "n19_fight.png", (160, 80, 200, 255), BOSS_FIGHT_FRAMES)]
+ENEMY_SHOT_FRAMES[:] = stacked(ENEMY_SHOT_FRAMES, BOSS_FIGHT_FRAMES)
 
 
 def boss_floor_rows():
