@@ -24,6 +24,7 @@
 #include "skeleton/SkeletonNode.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
+#include "tilemap/TileMap.h"
 
 using namespace engine;
 
@@ -175,6 +176,21 @@ bool Enemy::patrolStep(bool headingLeft, float leftX, float rightX, float step) 
     }
     setPositionX(getPositionX() + (headingLeft ? -step : step));
     return false;
+}
+
+bool Enemy::floorWalkStep(bool headingLeft, const Vec2& ledgeProbe, float depth, float step) {
+    MapLayer* layer = level();
+    const TileMap* map = layer ? layer->getMap() : nullptr;
+    if (!map) {
+        return false;
+    }
+    const bool atLedge = Global::canPosWalkDown(map, ledgeProbe, depth);
+    const bool open = headingLeft ? Global::canWalkLeft(map, this, step) && !Global::isItemBlockedLeft(this, step)
+                                  : Global::canWalkRight(map, this, step) && !Global::isItemBlockedRight(this, step);
+    if (open) {
+        setPositionX(getPositionX() + (headingLeft ? -step : step));
+    }
+    return atLedge || !open;
 }
 
 void Enemy::reduceHp(float damage, const Vec2& barPosition) {

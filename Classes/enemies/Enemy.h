@@ -132,6 +132,12 @@ protected:
     // or beyond the bound it heads for: the kind turns then, so a turn costs the frame.
     bool patrolStep(bool headingLeft, float leftX, float rightX, float step);
 
+    // One step of a walk on the level's floor the way the enemy heads. True when it should
+    // turn: the floor ends at the probe (deeper than the depth) or the tiles or an item block
+    // the way. An open way is still stepped past a ledge, so such a turn shows from the next
+    // frame. Only for kinds whose hit box does not mirror with them.
+    bool floorWalkStep(bool headingLeft, const engine::Vec2& ledgeProbe, float depth, float step);
+
     MapLayer* level() const;
     // The hero of the enemy's level; null off a level.
     Cat* levelHero() const;
