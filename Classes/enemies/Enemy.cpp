@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "actions/CallFunc.h"
-#include "base/Log.h"
 #include "actions/FadeOut.h"
 #include "actions/MoveBy.h"
 #include "actions/ProgressFromTo.h"
@@ -12,6 +11,7 @@
 #include "actions/RotateBy.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
+#include "base/Log.h"
 #include "core/Global.h"
 #include "core/SpineCache.h"
 #include "core/UserInfo.h"
@@ -24,6 +24,7 @@
 #include "skeleton/SkeletonNode.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
+#include "tilemap/TileMap.h"
 
 using namespace engine;
 
@@ -67,6 +68,11 @@ void Enemy::collision(Node*) {}
 MapLayer* Enemy::level() const {
     Node* map = getParent();
     return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+}
+
+Cat* Enemy::levelHero() const {
+    MapLayer* layer = level();
+    return layer ? layer->getCat() : nullptr;
 }
 
 void Enemy::addHpProgress() {
@@ -115,6 +121,15 @@ void Enemy::deadAction(float radian) {
     runAction(Sequence::create(Spawn::create(spin, fling), RemoveSelf::create()));
 }
 
+void Enemy::dieFlung(SkeletonNode* body, const char* cry) {
+    body->setTimeScale(0);
+    deadAction(hitRadian);
+    if (cry) {
+        Global::playEffect(cry);
+    }
+    catGainEnemyGold(gold);
+}
+
 void Enemy::catGainEnemyGold(int reward) {
     MapLayer* layer = level();
     if (!layer) {
@@ -137,6 +152,45 @@ void Enemy::speak(int speakerKind, int textId) {
     }
     bubble->setPosition(kBubbleOffset.x, getBoundingBox().size.height + kBubbleOffset.y);
     addChild(bubble);
+}
+
+void Enemy::introduceWithin(float reach, int speakerKind, int textId) {
+    const Cat* cat = levelHero();
+    if (cat && getPositionX() - cat->getPositionX() <= reach) {
+        speak(speakerKind, textId);
+    }
+}
+
+bool Enemy::isSpeaking() const {
+    for (Node* child : getChildren()) {
+        if (dynamic_cast<DialogLabel*>(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Enemy::patrolStep(bool headingLeft, float leftX, float rightX, float step) {
+    if (headingLeft ? getPositionX() <= leftX : getPositionX() >= rightX) {
+        return true;
+    }
+    setPositionX(getPositionX() + (headingLeft ? -step : step));
+    return false;
+}
+
+bool Enemy::floorWalkStep(bool headingLeft, const Vec2& ledgeProbe, float depth, float step) {
+    MapLayer* layer = level();
+    const TileMap* map = layer ? layer->getMap() : nullptr;
+    if (!map) {
+        return false;
+    }
+    const bool atLedge = Global::canPosWalkDown(map, ledgeProbe, depth);
+    const bool open = headingLeft ? Global::canWalkLeft(map, this, step) && !Global::isItemBlockedLeft(this, step)
+                                  : Global::canWalkRight(map, this, step) && !Global::isItemBlockedRight(this, step);
+    if (open) {
+        setPositionX(getPositionX() + (headingLeft ? -step : step));
+    }
+    return atLedge || !open;
 }
 
 void Enemy::reduceHp(float damage, const Vec2& barPosition) {

@@ -102,6 +102,9 @@ protected:
     void reduceHp(float damage, const engine::Vec2& barPosition);
     // The end of a star-vortex shake.
     void absorbCallback(float damage);
+    // The common death: the body freezes, flies off along the last hit with the kind's cry,
+    // if it has one, and the gold is paid.
+    void dieFlung(engine::SkeletonNode* body, const char* cry = nullptr);
 
     // The bar's place in the enemy's own space.
     virtual engine::Vec2 hpBarPosition() const;
@@ -119,7 +122,25 @@ protected:
     // A contact hit or a broken shield, after its damage.
     virtual void touchedHero() {}
 
+    // A boss's opening line, said once the hero is no further than the reach to its left (or
+    // has passed it).
+    void introduceWithin(float reach, int speakerKind, int textId);
+    // A speech bubble of its own is still open.
+    bool isSpeaking() const;
+
+    // One step of a walk between two x bounds. True, without a step, once the enemy stands at
+    // or beyond the bound it heads for: the kind turns then, so a turn costs the frame.
+    bool patrolStep(bool headingLeft, float leftX, float rightX, float step);
+
+    // One step of a walk on the level's floor the way the enemy heads. True when it should
+    // turn: the floor ends at the probe (deeper than the depth) or the tiles or an item block
+    // the way. An open way is still stepped past a ledge, so such a turn shows from the next
+    // frame. Only for kinds whose hit box does not mirror with them.
+    bool floorWalkStep(bool headingLeft, const engine::Vec2& ledgeProbe, float depth, float step);
+
     MapLayer* level() const;
+    // The hero of the enemy's level; null off a level.
+    Cat* levelHero() const;
     // Out of the level's enemy list and off the tile map.
     void leaveLevel();
 

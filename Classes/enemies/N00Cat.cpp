@@ -477,9 +477,7 @@ void N00Cat::walk(float dt) {
 }
 
 void N00Cat::faceHero() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
-    if (cat) {
+    if (const Cat* cat = levelHero()) {
         setDir(cat->getPositionX() <= getPositionX() ? DIR_LEFT : DIR_RIGHT);
     }
 }

@@ -103,9 +103,7 @@ void N03Dragon::setStatus(STATUS value) {
             break;
         case STATUS_DEAD:
             skeleton->setToSetupPose();
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton);
             break;
         case STATUS_WAIT:
         case STATUS_ABSORBED:

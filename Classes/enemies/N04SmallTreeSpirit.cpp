@@ -13,7 +13,6 @@
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
 #include "stage/MapLayer.h"
-#include "tilemap/TileMap.h"
 
 using namespace engine;
 
@@ -136,10 +135,7 @@ void N04SmallTreeSpirit::setStatus(STATUS value) {
             skeleton->addAnimation(0, kWalk, true);
             break;
         case STATUS_DEAD:
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kCrySound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kCrySound);
             break;
         case STATUS_WAIT:
             break;
@@ -148,9 +144,7 @@ void N04SmallTreeSpirit::setStatus(STATUS value) {
 }
 
 void N04SmallTreeSpirit::faceHero() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
-    if (cat) {
+    if (const Cat* cat = levelHero()) {
         setDir(cat->getPositionX() <= getPositionX() ? DIR_LEFT : DIR_RIGHT);
     }
 }
@@ -205,31 +199,11 @@ void N04SmallTreeSpirit::wakeUp() {
 
 // A turn at a ledge counts from the next frame: this frame's step is still tried the old way.
 void N04SmallTreeSpirit::walk(float dt) {
-    MapLayer* layer = level();
-    const TileMap* map = layer ? layer->getMap() : nullptr;
-    if (!map) {
-        return;
-    }
-    const float step = kSpeed * dt;
     const Rect box = getBoundingBox();
-    if (dir == DIR_LEFT) {
-        if (Global::canPosWalkDown(map, Vec2(box.getMinX(), box.getMinY()), kLedgeDepth)) {
-            setDir(DIR_RIGHT);
-        }
-        if (Global::canWalkLeft(map, this, step) && !Global::isItemBlockedLeft(this, step)) {
-            setPositionX(getPositionX() - step);
-        } else {
-            setDir(DIR_RIGHT);
-        }
-        return;
-    }
-    if (Global::canPosWalkDown(map, Vec2(box.getMaxX(), box.getMinY()), kLedgeDepth)) {
-        setDir(DIR_LEFT);
-    }
-    if (Global::canWalkRight(map, this, step) && !Global::isItemBlockedRight(this, step)) {
-        setPositionX(getPositionX() + step);
-    } else {
-        setDir(DIR_LEFT);
+    const bool headingLeft = dir == DIR_LEFT;
+    const Vec2 ledgeProbe(headingLeft ? box.getMinX() : box.getMaxX(), box.getMinY());
+    if (floorWalkStep(headingLeft, ledgeProbe, kLedgeDepth, kSpeed * dt)) {
+        setDir(headingLeft ? DIR_RIGHT : DIR_LEFT);
     }
 }
 

@@ -15,7 +15,6 @@
 #include "enemies/N04SmallTreeSpirit.h"
 #include "enemies/Retained.h"
 #include "hero/Cat.h"
-#include "hud/DialogLabel.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
 #include "stage/MapLayer.h"
@@ -205,17 +204,9 @@ void N05BigTreeSpirit::wakeUp() {
 
 // The bubble stays until the player closes it, and one is enough.
 void N05BigTreeSpirit::introduce() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
-    if (!cat || getPositionX() - cat->getPositionX() > kIntroReach) {
-        return;
+    if (!isSpeaking()) {
+        introduceWithin(kIntroReach, kSpeaker, kIntroText);
     }
-    for (Node* child : getChildren()) {
-        if (dynamic_cast<DialogLabel*>(child)) {
-            return;
-        }
-    }
-    speak(kSpeaker, kIntroText);
 }
 
 void N05BigTreeSpirit::fight(float dt) {

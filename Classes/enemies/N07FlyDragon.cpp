@@ -139,10 +139,7 @@ void N07FlyDragon::setStatus(STATUS value) {
             break;
         case STATUS_DEAD:
             skeleton->setToSetupPose();
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kCrySound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kCrySound);
             break;
         case STATUS_WAIT:
         case STATUS_ABSORBED:
@@ -153,9 +150,7 @@ void N07FlyDragon::setStatus(STATUS value) {
 
 // The hero standing exactly at the dragon's x counts as on its left.
 void N07FlyDragon::faceHero() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
-    if (cat) {
+    if (const Cat* cat = levelHero()) {
         setDir(cat->getPositionX() <= getPositionX() ? DIR_LEFT : DIR_RIGHT);
     }
 }
@@ -215,17 +210,8 @@ void N07FlyDragon::wakeUp() {
 
 // A frame that turns the dragon does not move it.
 void N07FlyDragon::patrol(float dt) {
-    const float step = kSpeed * dt;
-    if (dir == DIR_LEFT) {
-        if (getPositionX() <= leftX) {
-            setDir(DIR_RIGHT);
-        } else {
-            setPositionX(getPositionX() - step);
-        }
-    } else if (getPositionX() >= rightX) {
-        setDir(DIR_LEFT);
-    } else {
-        setPositionX(getPositionX() + step);
+    if (patrolStep(dir == DIR_LEFT, leftX, rightX, kSpeed * dt)) {
+        setDir(dir == DIR_LEFT ? DIR_RIGHT : DIR_LEFT);
     }
 }
 

@@ -114,9 +114,7 @@ void N09Rabbit::setStatus(STATUS value) {
             skeleton->addAnimation(0, kWalk, true);
             break;
         case STATUS_DEAD:
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton);
             break;
         case STATUS_WAIT:
             break;

@@ -174,10 +174,8 @@ void N10Roller::setStatus(STATUS value) {
             break;
         case STATUS_DEAD:
             skeleton->setToSetupPose();
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
             stopRollSound();
-            catGainEnemyGold(gold);
+            dieFlung(skeleton);
             break;
         case STATUS_WAIT:
             break;

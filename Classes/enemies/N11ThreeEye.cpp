@@ -14,7 +14,6 @@
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
 #include "stage/MapLayer.h"
-#include "tilemap/TileMap.h"
 
 using namespace engine;
 
@@ -149,10 +148,7 @@ void N11ThreeEye::setStatus(STATUS value) {
             break;
         case STATUS_DEAD:
             skeleton->setToSetupPose();
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kCrySound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kCrySound);
             break;
         case STATUS_WAIT:
             break;
@@ -161,9 +157,7 @@ void N11ThreeEye::setStatus(STATUS value) {
 }
 
 void N11ThreeEye::faceHero() {
-    MapLayer* layer = level();
-    const Cat* cat = layer ? layer->getCat() : nullptr;
-    if (cat) {
+    if (const Cat* cat = levelHero()) {
         setDir(cat->getPositionX() <= getPositionX() ? DIR_LEFT : DIR_RIGHT);
     }
 }
@@ -202,31 +196,11 @@ void N11ThreeEye::wakeUp() {
 
 // The frame's step goes the way it faced as the frame began, even when it turns at an edge.
 void N11ThreeEye::walk(float dt) {
-    MapLayer* layer = level();
-    const TileMap* map = layer ? layer->getMap() : nullptr;
-    if (!map) {
-        return;
-    }
-    const float step = kSpeed * dt;
     const Rect box = getBoundingBox();
-    if (dir == DIR_LEFT) {
-        if (Global::canPosWalkDown(map, Vec2(box.getMinX() - kLeftEdgeLead, box.getMinY()), kEdgeDepth)) {
-            setDir(DIR_RIGHT);
-        }
-        if (Global::canWalkLeft(map, this, step) && !Global::isItemBlockedLeft(this, step)) {
-            setPositionX(getPositionX() - step);
-        } else {
-            setDir(DIR_RIGHT);
-        }
-        return;
-    }
-    if (Global::canPosWalkDown(map, Vec2(box.getMaxX(), box.getMinY()), kEdgeDepth)) {
-        setDir(DIR_LEFT);
-    }
-    if (Global::canWalkRight(map, this, step) && !Global::isItemBlockedRight(this, step)) {
-        setPositionX(getPositionX() + step);
-    } else {
-        setDir(DIR_LEFT);
+    const bool headingLeft = dir == DIR_LEFT;
+    const Vec2 ledgeProbe(headingLeft ? box.getMinX() - kLeftEdgeLead : box.getMaxX(), box.getMinY());
+    if (floorWalkStep(headingLeft, ledgeProbe, kEdgeDepth, kSpeed * dt)) {
+        setDir(headingLeft ? DIR_RIGHT : DIR_LEFT);
     }
 }
 

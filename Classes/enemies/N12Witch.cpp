@@ -259,11 +259,8 @@ void N12Witch::wakeUp() {
 // The bubble stops the level while it is open and its closing sets her fighting, so she says
 // it once. Away from her world she has no line and waits here for good.
 void N12Witch::introduce() {
-    MapLayer* layer = level();
-    const Cat* cat = layer ? layer->getCat() : nullptr;
-    const WitchLines* lines = linesOfPlayedMap();
-    if (cat && lines && getPositionX() - cat->getPositionX() <= kIntroReach) {
-        speak(kSpeaker, lines->intro);
+    if (const WitchLines* lines = linesOfPlayedMap()) {
+        introduceWithin(kIntroReach, kSpeaker, lines->intro);
     }
 }
 

@@ -137,9 +137,7 @@ void N13Bat::setStatus(STATUS value) {
             skeleton->setTimeScale(0);
             break;
         case STATUS_DEAD:
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton);
             break;
         case STATUS_WAIT:
             break;

@@ -123,10 +123,7 @@ void N14Dog::setStatus(STATUS value) {
             skeleton->setTimeScale(0);
             break;
         case STATUS_DEAD:
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kDeathSound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kDeathSound);
             break;
         case STATUS_WAIT:
         case STATUS_SUMMONED:

@@ -134,10 +134,7 @@ void N15Sorcerer::setStatus(STATUS value) {
             skeleton->setTimeScale(0);
             break;
         case STATUS_DEAD:
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kDeathSound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kDeathSound);
             break;
         case STATUS_WAIT:
             break;

@@ -125,10 +125,7 @@ void N16IceBird::setStatus(STATUS value) {
             break;
         case STATUS_DEAD:
             skeleton->setToSetupPose();
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kDeadSound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kDeadSound);
             break;
         case STATUS_WAIT:
         case STATUS_ABSORBED:
@@ -169,17 +166,8 @@ void N16IceBird::wakeUp() {
 
 // A turn costs the frame's step.
 void N16IceBird::fly(float dt) {
-    const float step = kSpeed * dt;
-    if (dir == DIR_LEFT) {
-        if (getPositionX() <= leftX) {
-            setDir(DIR_RIGHT);
-        } else {
-            setPositionX(getPositionX() - step);
-        }
-    } else if (getPositionX() >= rightX) {
-        setDir(DIR_LEFT);
-    } else {
-        setPositionX(getPositionX() + step);
+    if (patrolStep(dir == DIR_LEFT, leftX, rightX, kSpeed * dt)) {
+        setDir(dir == DIR_LEFT ? DIR_RIGHT : DIR_LEFT);
     }
 }
 

@@ -131,10 +131,7 @@ void N17Frog::setStatus(STATUS value) {
             break;
         case STATUS_DEAD:
             skeleton->setToSetupPose();
-            skeleton->setTimeScale(0);
-            deadAction(hitRadian);
-            Global::playEffect(kDeathSound);
-            catGainEnemyGold(gold);
+            dieFlung(skeleton, kDeathSound);
             break;
         case STATUS_WAIT:
             break;

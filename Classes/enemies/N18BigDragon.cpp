@@ -341,11 +341,8 @@ void N18BigDragon::wakeUp() {
 
 // The bubble halts the level until it is closed, and its end puts the dragon on the ground.
 void N18BigDragon::introduce() {
-    MapLayer* layer = level();
-    const Cat* cat = layer ? layer->getCat() : nullptr;
-    const DragonLines* lines = linesOfPlayMap();
-    if (cat && lines && getPositionX() - cat->getPositionX() <= kIntroReach) {
-        speak(kSpeaker, lines->intro);
+    if (const DragonLines* lines = linesOfPlayMap()) {
+        introduceWithin(kIntroReach, kSpeaker, lines->intro);
     }
 }
 

@@ -26,7 +26,6 @@
 #include "hero/Cat.h"
 #include "hero/Light.h"
 #include "hero/MagicSpecialBullet.h"
-#include "hud/DialogLabel.h"
 #include "resources/AnimationCache.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
@@ -284,18 +283,10 @@ void N19Boss::wakeUp() {
 
 // The line halts the level until the player closes it; one bubble is enough.
 void N19Boss::introduce() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
     const int mapId = UserInfo::getInstance()->getPlayMapId();
-    if (!cat || getPositionX() - cat->getPositionX() > kIntroReach || (mapId != kMap6 && mapId != kMap10)) {
-        return;
+    if ((mapId == kMap6 || mapId == kMap10) && !isSpeaking()) {
+        introduceWithin(kIntroReach, kIntroSpeaker, introText());
     }
-    for (Node* child : getChildren()) {
-        if (dynamic_cast<DialogLabel*>(child)) {
-            return;
-        }
-    }
-    speak(kIntroSpeaker, introText());
 }
 
 void N19Boss::fight(float dt) {
