@@ -59,9 +59,8 @@ bool CircleFloor::init(const std::string& path, const Vec2& a, const Vec2& b, fl
 }
 
 void CircleFloor::update(float dt) {
-    MapLayer* level = FloorRider::levelOf(this);
-    Cat* hero = level ? level->getCat() : nullptr;
-    if (!hero || hero->getPositionX() < fromX || hero->getPositionX() > toX) {
+    Cat* hero = FloorRider::heroBetween(this, fromX, toX);
+    if (!hero) {
         return;
     }
     addOnFloorBlock(firstFloor);

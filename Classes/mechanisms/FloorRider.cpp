@@ -50,6 +50,15 @@ MapLayer* FloorRider::levelOf(const Node* floor) {
     return nullptr;
 }
 
+Cat* FloorRider::heroBetween(const Node* floor, float fromX, float toX) {
+    MapLayer* level = levelOf(floor);
+    Cat* hero = level ? level->getCat() : nullptr;
+    if (!hero || hero->getPositionX() < fromX || hero->getPositionX() > toX) {
+        return nullptr;
+    }
+    return hero;
+}
+
 bool FloorRider::isFloorBlockedDown(const Node* node, const Node* floor, const Rules& rules) {
     if (!node || !floor) {
         return false;

@@ -29,6 +29,9 @@ public:
 
     // The level a platform belongs to, found among its ancestors; null outside a level.
     static MapLayer* levelOf(const engine::Node* floor);
+    // The level's hero while it stands between fromX and toX, the stretch a pair of platforms
+    // works in; null elsewhere or outside a level.
+    static Cat* heroBetween(const engine::Node* floor, float fromX, float toX);
 
     static bool isFloorBlockedDown(const engine::Node* node, const engine::Node* floor, const Rules& rules);
     // Rebuilds the list from the hero, the hero's stones and, on the last map, the riding enemies.

@@ -57,9 +57,8 @@ bool LineFloor::init(const std::string& path, DIR direction, const Vec2& a, cons
 }
 
 void LineFloor::update(float dt) {
-    MapLayer* level = FloorRider::levelOf(this);
-    Cat* hero = level ? level->getCat() : nullptr;
-    if (!hero || hero->getPositionX() < fromX || hero->getPositionX() > toX) {
+    Cat* hero = FloorRider::heroBetween(this, fromX, toX);
+    if (!hero) {
         return;
     }
     addOnFloorBlock(firstFloor);

@@ -147,16 +147,26 @@ def csv(rows):
     return ",\n".join(",".join(str(gid) for gid in row) for row in rows)
 
 
-def ground_spans(gaps):
+def solid_spans(columns, is_solid):
+    """The runs of solid columns, each as (first column, column after the last)."""
     spans, start = [], None
-    for column in range(COLUMNS + 1):
-        solid = column < COLUMNS and is_ground(column, gaps)
+    for column in range(columns + 1):
+        solid = column < columns and is_solid(column)
         if solid and start is None:
             start = column
         elif not solid and start is not None:
             spans.append((start, column))
             start = None
     return spans
+
+
+def ground_spans(gaps):
+    return solid_spans(COLUMNS, lambda column: is_ground(column, gaps))
+
+
+def ground_boxes(spans):
+    """The physics boxes of ground 200 px high over the given runs of columns."""
+    return [physics_box(start * TILE, 0, (end - start) * TILE, 200) for start, end in spans]
 
 
 class Objects:
@@ -185,6 +195,11 @@ class Objects:
 def file_y(y, height=0):
     """Tiled keeps an object's top edge, measured down from the top of the map."""
     return MAP_HEIGHT - y - height
+
+
+def physics_box(x, bottom, width, height):
+    """A solid box of a level's "physics" group, from its left x and its bottom y in the level."""
+    return ([("type", "box"), ("x", x), ("y", file_y(bottom, height)), ("width", width), ("height", height)], None)
 
 
 def enemy_object(name, x, y, properties):
@@ -218,11 +233,7 @@ def tmx(gaps, step_columns, tips, enemies, items):
     groups.group("tip", [([("name", tip), ("x", x), ("y", file_y(300))], '<point/>') for tip, x in tips])
     groups.group("bridge", [])
     groups.group("door", [])
-    floors = []
-    for start, end in ground_spans(gaps):
-        width = (end - start) * TILE
-        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", width),
-                        ("height", 200)], None))
+    floors = ground_boxes(ground_spans(gaps))
     if step_columns:
         step_left, step_right = step_columns[0] * TILE, (step_columns[-1] + 1) * TILE
         floors.append(([("type", "polyline"), ("x", step_left), ("y", file_y(200))],
@@ -263,10 +274,7 @@ def spirit_tmx():
     groups.group("items", [point_object("end", "endPos", SPIRIT_END_X, 200)])
     for name in ["tip", "bridge", "door"]:
         groups.group(name, [])
-    floors = []
-    for start, end in ground_spans(SPIRIT_GAPS):
-        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
-                        ("height", 200)], None))
+    floors = ground_boxes(ground_spans(SPIRIT_GAPS))
     step = (SPIRIT_LEDGE[0] - SPIRIT_STEP[0]) * TILE
     parapet = (SPIRIT_LEDGE[-1] - SPIRIT_STEP[0]) * TILE
     width = parapet + TILE
@@ -337,18 +345,6 @@ def castle_floor_rows():
     return rows
 
 
-def castle_spans():
-    spans, start = [], None
-    for column in range(CASTLE_COLUMNS + 1):
-        solid = column < CASTLE_COLUMNS and castle_is_ground(column)
-        if solid and start is None:
-            start = column
-        elif not solid and start is not None:
-            spans.append((start, column))
-            start = None
-    return spans
-
-
 def point_object(name, kind, x, y, properties=()):
     inner = "<point/>" if not properties else property_xml(properties) + "\n   <point/>"
     return [("name", name), ("type", kind), ("x", x), ("y", file_y(y))], inner
@@ -392,11 +388,7 @@ def castle_tmx():
         point_object("0", "left", 6200, 201),
         point_object("0", "right", 7400, 201),
     ])
-    floors = []
-    for start, end in castle_spans():
-        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
-                        ("height", 200)], None))
-    groups.group("physics", floors)
+    groups.group("physics", ground_boxes(solid_spans(CASTLE_COLUMNS, castle_is_ground)))
     tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
     return map_xml(CASTLE_COLUMNS, tile_sets, layers, groups)
 
@@ -427,18 +419,6 @@ def vine_floor_rows():
     return rows
 
 
-def vine_spans():
-    spans, start = [], None
-    for column in range(VINE_COLUMNS + 1):
-        solid = column < VINE_COLUMNS and vine_is_ground(column)
-        if solid and start is None:
-            start = column
-        elif not solid and start is not None:
-            spans.append((start, column))
-            start = None
-    return spans
-
-
 def box_object(name, kind, x, y, width, height):
     return [("name", name), ("type", kind), ("x", x), ("y", file_y(y, height)), ("width", width),
             ("height", height)], None
@@ -463,11 +443,7 @@ def vine_tmx():
     for name, x in MAZE_FLOORS:
         maze.append(box_object(name, "floor", x, 150, 200, 100))
     groups.group("maze", maze)
-    floors = []
-    for start, end in vine_spans():
-        floors.append(([("type", "box"), ("x", start * TILE), ("y", file_y(0, 200)), ("width", (end - start) * TILE),
-                        ("height", 200)], None))
-    groups.group("physics", floors)
+    groups.group("physics", ground_boxes(solid_spans(VINE_COLUMNS, vine_is_ground)))
     tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
     return map_xml(VINE_COLUMNS, tile_sets, layers, groups)
 
@@ -827,8 +803,7 @@ def thorn_tmx():
         thorn_box("thorn", left, thorn_y, right - left, TILE),
         thorn_box("floor", left, THORN_SLAB[0], right - left, THORN_SLAB[1]),
     ])
-    groups.group("physics", [([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", THORN_COLUMNS * TILE),
-                               ("height", 200)], None)])
+    groups.group("physics", [physics_box(0, 0, THORN_COLUMNS * TILE, 200)])
     tile_sets = [(THORN_FLOOR_FIRST_GID, "floor3", "floor.png", 200, 100, 2),
                  (THORN_TILE_GID, "thorn3", "thorn.png", 100, 100, 1)]
     return map_xml(THORN_COLUMNS, tile_sets, layers, groups)
@@ -887,7 +862,7 @@ def golem_tmx():
     groups.group("items", [point_object("end", "endPos", GOLEM_END_X, 200)])
     wall_left, wall_right = GOLEM_WALL_COLUMNS[0] * TILE, (GOLEM_WALL_COLUMNS[-1] + 1) * TILE
     groups.group("physics", [
-        ([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", GOLEM_COLUMNS * TILE), ("height", 200)], None),
+        physics_box(0, 0, GOLEM_COLUMNS * TILE, 200),
         ([("type", "polyline"), ("x", wall_left), ("y", file_y(200))],
          '<polyline points="0,0 0,-%d %d,-%d %d,0"/>'
          % (GOLEM_WALL_HEIGHT, wall_right - wall_left, GOLEM_WALL_HEIGHT, wall_right - wall_left)),
@@ -933,11 +908,9 @@ def witch_tmx():
     groups.group("objects", [([("name", "birthPoint"), ("x", WITCH_BIRTH_POINT[0]),
                                ("y", file_y(WITCH_BIRTH_POINT[1]))], "<point/>"), witch])
     groups.group("items", [point_object("end", "endPos", WITCH_END_X, WITCH_GROUND_TOP)])
-    floors = [([("type", "box"), ("x", 0), ("y", file_y(0, WITCH_GROUND_TOP)), ("width", WITCH_COLUMNS * TILE),
-                ("height", WITCH_GROUND_TOP)], None)]
+    floors = [physics_box(0, 0, WITCH_COLUMNS * TILE, WITCH_GROUND_TOP)]
     for wall in WITCH_WALLS:
-        floors.append(([("type", "box"), ("x", wall[0] * TILE), ("y", file_y(WITCH_GROUND_TOP, TILE)),
-                        ("width", len(wall) * TILE), ("height", TILE)], None))
+        floors.append(physics_box(wall[0] * TILE, WITCH_GROUND_TOP, len(wall) * TILE, TILE))
     groups.group("physics", floors)
     tile_sets = [(THORN_FLOOR_FIRST_GID, "floor3", "floor.png", 200, 100, 2)]
     return map_xml(WITCH_COLUMNS, tile_sets, layers, groups)
@@ -971,8 +944,7 @@ def dark_cat_tmx():
         enemy_object("cat", DARK_CAT_HOME[0], DARK_CAT_HOME[1], [("leftGidX", DARK_CAT_LEFT_GID_X)]),
     ])
     groups.group("items", [point_object("end", "endPos", DARK_CAT_END_X, ground_top)])
-    groups.group("physics", [([("type", "box"), ("x", 0), ("y", file_y(0, ground_top)),
-                               ("width", DARK_CAT_COLUMNS * TILE), ("height", ground_top)], None)])
+    groups.group("physics", [physics_box(0, 0, DARK_CAT_COLUMNS * TILE, ground_top)])
     tile_sets = [(FLOOR_FIRST_GID, "floor1", "floor1.png", 500, 200, 10)]
     return map_xml(DARK_CAT_COLUMNS, tile_sets, layers, groups)
 
@@ -1005,8 +977,7 @@ def boss_tmx():
                                ("y", file_y(BOSS_BIRTH_POINT[1]))], "<point/>"),
                              enemy_object("boss", BOSS_AT[0], BOSS_AT[1], [("id", BOSS_TYPE)])])
     groups.group("items", [])
-    groups.group("physics", [([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", BOSS_COLUMNS * TILE),
-                               ("height", 200)], None)])
+    groups.group("physics", [physics_box(0, 0, BOSS_COLUMNS * TILE, 200)])
     tile_sets = [(CASTLE_FLOOR_FIRST_GID, "floor4", "floor4.png", 400, 100, 4)]
     return map_xml(BOSS_COLUMNS, tile_sets, layers, groups)
 
@@ -1117,11 +1088,10 @@ def dragon_tmx():
     roof_left, roof_right = DRAGON_ROOF_COLUMNS[0] * TILE, (DRAGON_ROOF_COLUMNS[-1] + 1) * TILE
     roof_bottom = MAP_HEIGHT - (DRAGON_ROOF_ROW + 1) * TILE
     groups.group("physics", [
-        ([("type", "box"), ("x", 0), ("y", file_y(0, 200)), ("width", DRAGON_COLUMNS * TILE), ("height", 200)], None),
+        physics_box(0, 0, DRAGON_COLUMNS * TILE, 200),
         ([("type", "polyline"), ("x", stand_left), ("y", file_y(200))],
          '<polyline points="0,0 0,-200 %d,-200 %d,0"/>' % (stand_right - stand_left, stand_right - stand_left)),
-        ([("type", "box"), ("x", roof_left), ("y", file_y(roof_bottom, TILE)), ("width", roof_right - roof_left),
-          ("height", TILE)], None),
+        physics_box(roof_left, roof_bottom, roof_right - roof_left, TILE),
     ])
     tile_sets = [
         (FLOOR_FIRST_GID, "floor1", "floor1.png", 500, 200, 10),
