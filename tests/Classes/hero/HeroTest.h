@@ -16,11 +16,14 @@
 #include "skeleton/SkeletonNode.h"
 #include "skeleton/TrackEntry.h"
 #include "stage/MapLayer.h"
+#include "testing/AudioCalls.h"
 #include "testing/EngineTest.h"
 #include "testing/RegisterResources.h"
 #include "testing/SkeletonBuilder.h"
 #include "testing/TmxBuilder.h"
 #include "tilemap/TileMap.h"
+
+using engine::testing::playCount;
 
 // A level of 64 px tiles on map 1 (every GID from 1 to 10 is solid) with the hero standing on
 // the ground, and skeletons of our own for the five cats. Each cat's file sets its body bone
@@ -142,13 +145,6 @@ protected:
             count += sprite && sprite->getSpriteFrameName() == frame ? 1 : 0;
         }
         return count;
-    }
-
-    static int playCount(const std::string& sound) {
-        const auto& calls = engine::AudioEngine::getInstance()->getCallLog();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&sound](const std::string& call) {
-            return call.rfind("playEffect(" + sound + ",", 0) == 0;
-        }));
     }
 
     MapLayer* level = nullptr;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "../data/StoredItems.h"
 #include "HeroTest.h"
 #include "core/GameConstants.h"
 #include "data/MySqlite.h"
@@ -93,21 +94,6 @@ protected:
         db()->closeSqlite();
         db()->closeStrategySqlite();
         ASSERT_EQ(user()->uid.size(), MySqlite::kUidLength);
-    }
-
-    // The owned-item ids as stored, read back through a fresh connection.
-    static std::vector<int> storedItems() {
-        db()->openSqlite();
-        db()->openStrategySqlite();
-        MySqlite::UserData record;
-        EXPECT_TRUE(db()->assembleUserData(record));
-        db()->closeSqlite();
-        db()->closeStrategySqlite();
-        return record.propsIds;
-    }
-
-    static int countOf(const std::vector<int>& items, int id) {
-        return static_cast<int>(std::count(items.begin(), items.end(), id));
     }
 
     int uploads() {

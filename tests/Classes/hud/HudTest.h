@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../data/StoredItems.h"
 #include "audio/AudioEngine.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
@@ -14,11 +15,14 @@
 #include "hud/UILayer.h"
 #include "resources/FileUtils.h"
 #include "stage/MapLayer.h"
+#include "testing/AudioCalls.h"
 #include "testing/EngineTest.h"
 #include "testing/RegisterResources.h"
 #include "testing/SkeletonBuilder.h"
 #include "testing/TmxBuilder.h"
 #include "testing/TouchInjector.h"
+
+using engine::testing::playCount;
 
 // A level of 100 px tiles with the hero on the ground (tag 2) and its HUD (tag 6) on the
 // running scene, a new player's profile in the real databases, and pictures of our own sizes
@@ -92,28 +96,6 @@ protected:
         scene()->addChild(level, 2, 2);
         scene()->addChild(hud, 6, 6);
         return level->getCat();
-    }
-
-    // The owned-item ids as stored, read back through a fresh connection.
-    static std::vector<int> storedItems() {
-        db()->openSqlite();
-        db()->openStrategySqlite();
-        MySqlite::UserData record;
-        EXPECT_TRUE(db()->assembleUserData(record));
-        db()->closeSqlite();
-        db()->closeStrategySqlite();
-        return record.propsIds;
-    }
-
-    static int countOf(const std::vector<int>& items, int id) {
-        return static_cast<int>(std::count(items.begin(), items.end(), id));
-    }
-
-    static int playCount(const std::string& sound) {
-        const auto& calls = engine::AudioEngine::getInstance()->getCallLog();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&sound](const std::string& call) {
-            return call.rfind("playEffect(" + sound + ",", 0) == 0;
-        }));
     }
 
     engine::testing::TouchInjector touches;

@@ -7,10 +7,12 @@
 #include "mechanisms/ButtonFloor.h"
 #include "mechanisms/CastleButton.h"
 #include "scene/Director.h"
+#include "testing/AudioCalls.h"
 
 using engine::Node;
 using engine::Rect;
 using engine::Vec2;
+using engine::testing::playCount;
 using engine::testing::TmxBuilder;
 
 namespace {
@@ -22,13 +24,6 @@ const float kRestTop = 280;
 // A left button at (3000, 600): its base spans x 2960 to 3000, its resting plate 2920 to 2960.
 const float kWallY = 600;
 const float kWallRestLeft = 2920;
-
-int playCount(const std::string& sound) {
-    const auto& calls = engine::AudioEngine::getInstance()->getCallLog();
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&sound](const std::string& call) {
-        return call.rfind("playEffect(" + sound + ",", 0) == 0;
-    }));
-}
 
 }  // namespace
 

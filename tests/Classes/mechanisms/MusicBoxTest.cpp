@@ -6,9 +6,11 @@
 #include "audio/AudioEngine.h"
 #include "mechanisms/ButtonMusic.h"
 #include "mechanisms/MusicBox.h"
+#include "testing/AudioCalls.h"
 #include "testing/ParticlePlistBuilder.h"
 
 using engine::AudioEngine;
+using engine::testing::playCount;
 using engine::testing::TmxBuilder;
 
 namespace {
@@ -18,13 +20,6 @@ const float kBoxX = 3000;
 const float kPlateX = 5000;
 const float kRestTop = 280;
 const float kBaseTop = 240;
-
-int playCount(const std::string& sound) {
-    const auto& calls = AudioEngine::getInstance()->getCallLog();
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&sound](const std::string& call) {
-        return call.rfind("playEffect(" + sound + ",", 0) == 0;
-    }));
-}
 
 float musicVolume() { return AudioEngine::getInstance()->getBackgroundMusicVolume(); }
 

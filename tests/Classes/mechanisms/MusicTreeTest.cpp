@@ -8,20 +8,15 @@
 #include "hero/MagicCard.h"
 #include "mechanisms/MusicBox.h"
 #include "mechanisms/MusicTree.h"
+#include "testing/AudioCalls.h"
 
 using engine::Rect;
 using engine::Vec2;
+using engine::testing::playCount;
 
 namespace {
 
 const char* const kJingle = "musictree/bgm0-0.mp3";
-
-int playCount(const std::string& sound) {
-    const auto& calls = engine::AudioEngine::getInstance()->getCallLog();
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&sound](const std::string& call) {
-        return call.rfind("playEffect(" + sound + ",", 0) == 0;
-    }));
-}
 
 }  // namespace
 

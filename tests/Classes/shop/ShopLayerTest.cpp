@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../data/StoredItems.h"
 #include "FairyTest.h"
 #include "audio/AudioEngine.h"
 #include "core/GameConstants.h"
@@ -20,6 +21,7 @@
 #include "resources/FileUtils.h"
 #include "scene/Director.h"
 #include "storage/KeyValueStore.h"
+#include "testing/AudioCalls.h"
 #include "testing/EngineTest.h"
 #include "testing/RegisterResources.h"
 #include "testing/SqlFile.h"
@@ -31,6 +33,7 @@
 
 using engine::Analytics;
 using engine::Vec2;
+using engine::testing::playCount;
 
 namespace {
 
@@ -107,26 +110,9 @@ protected:
         return found;
     }
 
-    static std::vector<int> storedItems() {
-        db()->openSqlite();
-        db()->openStrategySqlite();
-        MySqlite::UserData record;
-        EXPECT_TRUE(db()->assembleUserData(record));
-        db()->closeSqlite();
-        db()->closeStrategySqlite();
-        return record.propsIds;
-    }
-
     static bool stored(int id) {
         const std::vector<int> items = storedItems();
         return std::find(items.begin(), items.end(), id) != items.end();
-    }
-
-    static int playCount(const std::string& sound) {
-        const auto& calls = engine::AudioEngine::getInstance()->getCallLog();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&sound](const std::string& call) {
-            return call.rfind("playEffect(" + sound + ",", 0) == 0;
-        }));
     }
 
     static std::string writableFile(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "resources/AnimationCache.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Scene.h"
+#include "testing/AudioCalls.h"
 #include "testing/ParticlePlistBuilder.h"
 #include "tilemap/TileLayer.h"
 
@@ -18,18 +19,12 @@ using engine::Sprite;
 using engine::TileLayer;
 using engine::ValueMap;
 using engine::Vec2;
+using engine::testing::playCount;
 using engine::testing::TmxBuilder;
 
 namespace {
 
 const char* const kJingle = "musictree/bgm0-0.mp3";
-
-int playCount(const std::string& sound) {
-    const auto& calls = engine::AudioEngine::getInstance()->getCallLog();
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&sound](const std::string& call) {
-        return call.rfind("playEffect(" + sound + ",", 0) == 0;
-    }));
-}
 
 // An enemy of any kind, standing where its object says.
 class StandingEnemy : public Enemy {
