@@ -72,6 +72,12 @@ if [ "${1:-}" = "golem" ]; then
   fresh_player
   set -- level --clock=1798772400 2 1 1900 shot:420 shot:540 960
 fi
+# "./run.sh patrol" walks map 2, level 2 beneath three ledges: a three-eye walks and shoots, a
+# roller rolls and lobs its shell, and a dog patrols; the trace shows them joining and their shots.
+if [ "${1:-}" = "patrol" ]; then
+  fresh_player
+  set -- level --clock=1798772400 2 2 1500
+fi
 # "./run.sh witch" plays the witch's level of map 3 with the fifth cat and the sixth light, on a
 # fixed clock so that the witch's random choices come out the same each time: held back by a low
 # wall near her, the hero hears her introduction and keeps shooting while she drops a volley over

@@ -37,6 +37,7 @@
 #include "enemies/N08Stone.h"
 #include "enemies/N09Rabbit.h"
 #include "enemies/N10Roller.h"
+#include "enemies/N11ThreeEye.h"
 #include "enemies/N12Witch.h"
 #include "enemies/N13Bat.h"
 #include "enemies/N14Dog.h"
@@ -479,6 +480,7 @@ const char* enemyKind(const Enemy* enemy) {
         {is<N00Cat>, "dark cat"},
         {is<N08Stone>, "stone golem"},
         {is<N10Roller>, "roller"},
+        {is<N11ThreeEye>, "three-eye"},
         {is<N17Frog>, "frog"},
         {is<N12Witch>, "witch"},
         {is<N14Dog>, "dog"},

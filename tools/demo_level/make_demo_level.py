@@ -578,6 +578,10 @@ ENEMY_SHOT_FRAMES = [
     ("n0501.png", (200, 164, 300, 200)),
     ("n1700.png", (500, 0, 60, 60)),
     ("n1200.png", (500, 64, 100, 100)),
+    # The roller's shell and the two three-eyes' shots.
+    ("n1000.png", (700, 0, 60, 60)),
+    ("n1100.png", (700, 64, 60, 40)),
+    ("n116600.png", (760, 64, 60, 40)),
 ]
 # The HUD of a level and its panels: the walk, jump and pause controls (each with its pressed
 # look), the magic book and walkthrough buttons, the gold icon, the shared button highlight,
@@ -873,6 +877,44 @@ def golem_tmx():
     return map_xml(GOLEM_COLUMNS, tile_sets, layers, groups)
 
 
+# The patrol level of map 2, level 2: over a flat path three ledges out of the hero's reach, on
+# which a three-eye walks and shoots, a roller rolls and lobs its shells, and a dog patrols; the
+# hero walks beneath them to the end.
+PATROL_COLUMNS = 70
+PATROL_BIRTH_POINT = (400, 260)
+PATROL_END_X = 6500
+PATROL_LEDGE_ROW = 8
+PATROL_LEDGE_TOP = 800
+PATROL_LEDGES = [range(18, 26), range(32, 40), range(46, 54)]
+PATROL_ENEMIES = ["threeEye", "roller", "dog"]
+
+
+def patrol_floor_rows():
+    rows = [[0] * PATROL_COLUMNS for _ in range(ROWS)]
+    for column in range(PATROL_COLUMNS):
+        for row in GROUND_ROWS:
+            rows[row][column] = GOLEM_FLOOR_FIRST_GID + column % 2
+    for ledge in PATROL_LEDGES:
+        for column in ledge:
+            rows[PATROL_LEDGE_ROW][column] = GOLEM_FLOOR_FIRST_GID + column % 2
+    return rows
+
+
+def patrol_tmx():
+    layers = [("floor", patrol_floor_rows())]
+    groups = Objects(len(layers) + 1)
+    enemies = [enemy_object(name, (ledge[0] + len(ledge) // 2) * TILE, PATROL_LEDGE_TOP + 1, [("id", 0)])
+               for name, ledge in zip(PATROL_ENEMIES, PATROL_LEDGES)]
+    groups.group("objects", [([("name", "birthPoint"), ("x", PATROL_BIRTH_POINT[0]),
+                               ("y", file_y(PATROL_BIRTH_POINT[1]))], "<point/>")] + enemies)
+    groups.group("items", [point_object("end", "endPos", PATROL_END_X, 200)])
+    groups.group("physics", [physics_box(0, 0, PATROL_COLUMNS * TILE, 200)] +
+                 [physics_box(ledge[0] * TILE, PATROL_LEDGE_TOP - TILE, len(ledge) * TILE, TILE)
+                  for ledge in PATROL_LEDGES])
+    tile_sets = [(GOLEM_FLOOR_FIRST_GID, "floor2", "floor.png", 200, 100, 2)]
+    return map_xml(PATROL_COLUMNS, tile_sets, layers, groups)
+
+
 # The witch's level of map 3, level 6: on ground 400 px high a low wall holds the hero back, close
 # enough to the witch beyond it for her falling shots to pass over the hero, while the dogs she
 # summons run between the wall and another one behind her. The level ends just before the wall,
@@ -1142,6 +1184,7 @@ def outputs():
         "map/map03/s303.tmx": thorn_tmx(),
         "map/map01/s905.tmx": dragon_tmx(),
         "map/map02/s201.tmx": golem_tmx(),
+        "map/map02/s202.tmx": patrol_tmx(),
         "map/map03/s306.tmx": witch_tmx(),
         "map/map01/s506.tmx": dark_cat_tmx(),
         "map/map04/s1008.tmx": boss_tmx(),
