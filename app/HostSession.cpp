@@ -4,13 +4,19 @@
 
 #include "FrameClock.h"
 #include "core/StartHook.h"
+#include "resources/TextureCache.h"
+#include "scene/Director.h"
 
 HostSession::HostSession(FrameClock* clock) {
     engine::Clock::install(clock);
     _started = _host.start(onEngineStart);
     if (!_started) {
         std::fprintf(stderr, "the application did not launch\n");
+        return;
     }
+    // A load the loader thread ended before or after its frame's drain would move every later
+    // frame of the trace by one.
+    engine::Director::getInstance()->getTextureCache()->setLoadsOnCallingThread(true);
 }
 
 HostSession::~HostSession() {

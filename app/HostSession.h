@@ -4,9 +4,9 @@
 
 class FrameClock;
 
-// What every scripted host mode opens and closes around its run: the frame clock in place of the
-// wall clock, and the launched application. Leaving the scope shuts the engine down and gives the clock
-// back, on every path out of a run.
+// What every scripted host job opens and closes around its run: the frame clock in place of the
+// wall clock, and the launched application, whose textures load on the engine's thread. Leaving the scope shuts the
+// engine down and gives the clock back, on every path out of a run.
 class HostSession {
 public:
     explicit HostSession(FrameClock* clock);
