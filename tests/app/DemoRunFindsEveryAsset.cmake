@@ -1,8 +1,9 @@
 # Plays one job of the host, from a first start in a fresh data folder, and fails when its trace
-# carries a line of a picture, sheet, frame, particle file, animation, skeleton or tile map that
-# could not be found, when the level is not won (unless WINS is OFF, for a run that only reaches
-# its level), when a text of EXPECTED (a list) is missing from the trace, or when the trace does
-# not match the pattern EXPECT. A failure names what is missing and shows the trace's end.
+# carries a line of a picture, sheet, frame, particle file, animation, skeleton, tile map or
+# numbered text that could not be found, when the level is not won (unless WINS is OFF, for a
+# run that only reaches its level), when a text of EXPECTED (a list) is missing from the trace,
+# or when the trace does not match the pattern EXPECT. A failure names what is missing and shows
+# the trace's end.
 #   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=demo" -DDATA_HOME=<folder> [-DEXPECT=<pattern>] -P ...
 #   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=level 4 1 ..." "-DEXPECTED=a;b" -DDATA_HOME=<folder> -P ...
 #   cmake -DLUMIVAR=<host> "-DDEMO_ARGUMENTS=worldmap 1 1 200" -DWINS=OFF "-DEXPECTED=a;b" ...
@@ -44,6 +45,7 @@ set(missing_asset_lines
     "skeleton json: "
     "skeleton: (unknown animation|a node needs skeleton data)"
     "tmx: [^\n]* not found"
+    "texts: [^\n]* has no text"
     "no skeleton"
     "no animation"
     "no shadow without the skeleton")
