@@ -135,6 +135,7 @@ void Skeleton::buildUpdateOrder() {
 }
 
 void Skeleton::updateWorldTransform() {
+    poseChanged();
     for (const UpdateStep& step : _updateOrder) {
         switch (step.kind) {
             case UpdateStep::Kind::BONE:
@@ -154,12 +155,23 @@ void Skeleton::setAttachment(size_t slot, const std::string* name) {
     if (slot >= _slots.size()) {
         return;
     }
+    poseChanged();
     const SkeletonSkin* skin = _data->getDefaultSkin();
     const bool found = name && skin;
     _slots[slot].setAttachment(found ? skin->findAttachment(static_cast<int>(slot), *name) : nullptr);
 }
 
 bool Skeleton::getBounds(Rect* box) const {
+    if (!_bounds.measured) {
+        measureBounds();
+    }
+    if (_bounds.any) {
+        *box = _bounds.box;
+    }
+    return _bounds.any;
+}
+
+void Skeleton::measureBounds() const {
     float minX = std::numeric_limits<float>::max();
     float minY = minX;
     float maxX = std::numeric_limits<float>::lowest();
@@ -167,11 +179,11 @@ bool Skeleton::getBounds(Rect* box) const {
     for (const Slot& slot : _slots) {
         addOutline(slot, &minX, &minY, &maxX, &maxY);
     }
-    if (minX > maxX) {
-        return false;
+    _bounds.measured = true;
+    _bounds.any = minX <= maxX;
+    if (_bounds.any) {
+        _bounds.box.setRect(minX, minY, maxX - minX, maxY - minY);
     }
-    box->setRect(minX, minY, maxX - minX, maxY - minY);
-    return true;
 }
 
 void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const {
