@@ -20,7 +20,7 @@ constexpr int kLedges = (bench::BenchLevel::kColumns - bench::BenchLevel::kHeroC
 constexpr int kPlacesOnALedge = 5;
 constexpr float kPlaceSpacing = 150;
 constexpr int kWarmUpFrames = 70;
-constexpr int kEmptyFrames = 600;
+constexpr int kEmptyFrames = 2000;
 constexpr double kGoalMicroseconds = 0.5;
 const char* const kRabbitKey = "npc/n09/n09";
 
