@@ -4,20 +4,28 @@ its boss), of map 2 (level 1, the golem), of map 3 (level 3, and level 6 with th
 map 4 (levels 1 and 4), of map 5 (level 6, the dark cat), of map 9 (level 5, the big dragon) and
 of map 10 (level 8, the final boss) and the small pictures, sheets and particles their runs look
 up, with those of the world map, the level choice and the loading scene on the way to a level,
-into assets/ (the skeletons come from tools/hero_skeleton). Every picture is a flat colour block;
-the outputs are meant to be committed, and running the script again rewrites them byte for byte.
+into assets/ (the skeletons come from tools/hero_skeleton), and the numbered texts "tips.xml" from
+the table in stand_in_texts.py. Every picture is a flat colour block; the outputs are meant to be
+committed, and running the script again rewrites them byte for byte.
 
 Usage, from the repository root:
     python3 tools/demo_level/make_demo_level.py          # writes the files
-    python3 tools/demo_level/make_demo_level.py --check  # fails when a written file differs
+    python3 tools/demo_level/make_demo_level.py --check  # fails when a written file differs, or
+                                                         # when the code names a text not in the table
 """
 
+import glob
 import os
+import re
 import struct
 import sys
 import zlib
+from xml.sax.saxutils import escape
+
+from stand_in_texts import TEXTS
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Classes")
 
 TILE = 100
 COLUMNS = 80
@@ -594,8 +602,8 @@ HUD_SHEET_FRAMES = shelf([
     ("u0100.png", (64, 64)), ("u0200.png", (32, 32)), ("u0052.png", (80, 80)), ("u0053.png", (80, 80)),
     ("u0103.png", (200, 200)), ("u0121.png", (200, 200)), ("u0141.png", (200, 200)),
 ], 900)
-# The world map's paws, the level choice's lamp, buttons, balls and dots, and the two loading
-# scenes' bar and sign, which must outlive every level's and menu's own sheets. The screens'
+# The world map's paws, the level choice's lamp, buttons, balls and dots, the two loading
+# scenes' bar and sign, and the toast's panel, which must outlive every level's and menu's own sheets. The screens'
 # close button and backdrop are the HUD's.
 WORLD_MAP_SHEET_FRAMES = [
     ("missionpg.png", (0, 530, 120, 16)),
@@ -609,6 +617,8 @@ WORLD_MAP_SHEET_FRAMES = [
     ("u0015.png", (300, 420, 30, 30)),
     ("buystrategy.png", (340, 380, 60, 40)),
     ("send.png", (400, 220, 200, 60)),
+    # The toast's panel, which any scene may show.
+    ("u3047.png", (400, 280, 96, 40)),
 ]
 # The cemetery world's sky, behind the thorn level.
 CEMETERY_SHEET_FRAMES = [("m0200.png", (0, 0, 128, 96))]
@@ -1174,8 +1184,73 @@ def puzzle_results():
                  "  </dict>\n</array>\n" % (plist_string("card"), plist_string(CAT_MESSAGE)))
 
 
+def tips():
+    entries = "".join("    <dict>\n        <key>id</key>\n        <integer>%d</integer>\n"
+                      "        <key>content</key>\n        <string>%s</string>\n    </dict>\n" % (key, escape(text))
+                      for key, text in sorted(TEXTS.items()))
+    return plist("<array>\n" + entries + "</array>\n")
+
+
+# The calls that show a numbered text, with the place of the text id among their arguments.
+TEXT_ID_ARGUMENTS = {"readXml": 0, "DialogLabel::create": 1, "ShowCardLayer::create": 1, "speak": 1,
+                     "introduceWithin": 2, "addTip": 0, "askTipOnce": 0}
+INT_CONSTANT = re.compile(r"\b(?:const|constexpr)\s+int\s+(k\w+)\s*=\s*(\d+)\s*;")
+# Constants named for a text, whichever way the code reaches the call that shows it.
+TEXT_CONSTANT = re.compile(r"^k\w*(Text|TextId|Tip|Hint|Intro|Defeat|Line)$")
+
+
+def call_arguments(source, start):
+    """The top-level arguments of the call whose opening parenthesis is at start."""
+    depth, arguments, current = 0, [], ""
+    for char in source[start:]:
+        if char == "(":
+            depth += 1
+            if depth == 1:
+                continue
+        elif char == ")":
+            depth -= 1
+            if depth == 0:
+                return arguments + [current]
+        elif char == "," and depth == 1:
+            arguments.append(current)
+            current = ""
+            continue
+        current += char
+    return arguments
+
+
+def code_text_ids():
+    """Every text id a call of the game names by a literal or a constant of its file, and every
+    constant named for a text, each with the first file that names it."""
+    ids = {}
+    calls = re.compile(r"(?<!\w)(%s)\(" % "|".join(re.escape(name) for name in TEXT_ID_ARGUMENTS))
+    for path in sorted(glob.glob(os.path.join(SOURCES, "**", "*.cpp"), recursive=True)):
+        with open(path) as source_file:
+            source = source_file.read()
+        where = os.path.relpath(path, os.path.join(SOURCES, ".."))
+        constants = {name: int(value) for name, value in INT_CONSTANT.findall(source)}
+        for name, value in constants.items():
+            if TEXT_CONSTANT.match(name):
+                ids.setdefault(value, where)
+        for call in calls.finditer(source):
+            arguments = call_arguments(source, call.end() - 1)
+            place = TEXT_ID_ARGUMENTS[call.group(1)]
+            if place >= len(arguments):
+                continue
+            for word in re.findall(r"\b\w+\b", arguments[place]):
+                value = int(word) if word.isdigit() else constants.get(word)
+                if value is not None:
+                    ids.setdefault(value, where)
+    return ids
+
+
+def missing_texts():
+    return sorted((key, path) for key, path in code_text_ids().items() if key not in TEXTS)
+
+
 def outputs():
     files = {
+        "tips.xml": tips(),
         "map/map01/s101.tmx": tmx(GAPS, STEP_COLUMNS, TIPS, [], demo_items()),
         "map/map01/s102.tmx": tmx([], range(0), [], ENEMIES, []),
         "map/map01/s104.tmx": spirit_tmx(),
@@ -1216,8 +1291,11 @@ def main():
         stale = sorted(path for path, data in files.items() if not is_current(path, data))
         if stale:
             print("out of date: " + ", ".join(os.path.join("assets", path) for path in stale))
-            return 1
-        return 0
+        texts = missing_texts()
+        if texts:
+            print("texts the code shows that stand_in_texts.py lacks: " +
+                  ", ".join("%d (%s)" % pair for pair in texts))
+        return 1 if stale or texts else 0
     for path, data in files.items():
         write(path, data)
     return 0
