@@ -2,6 +2,7 @@
 
 #include "../data/KillAtWrite.h"
 #include "../data/SaveFailure.h"
+#include "../data/StoredItems.h"
 #include "PanelTest.h"
 #include "hud/ResultLayer.h"
 #include "input/EventDispatcher.h"
@@ -189,13 +190,7 @@ struct StoredReward {
 };
 
 StoredReward storedReward() {
-    MySqlite::UserData record;
-    MySqlite* database = MySqlite::getInstance();
-    database->openSqlite();
-    database->openStrategySqlite();
-    EXPECT_TRUE(database->assembleUserData(record));
-    database->closeSqlite();
-    database->closeStrategySqlite();
+    const MySqlite::UserData record = storedSave();
     return {record.ballNum, record.winRewardTimes, record.lastWinRewardTime};
 }
 

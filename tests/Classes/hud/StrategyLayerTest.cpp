@@ -4,6 +4,7 @@
 
 #include "../data/KillAtWrite.h"
 #include "../data/SaveFailure.h"
+#include "../data/StoredItems.h"
 #include "PanelTest.h"
 #include "core/MyButton.h"
 #include "hud/NotEnough.h"
@@ -46,16 +47,7 @@ protected:
         return panel;
     }
 
-    static std::string storedStrategies() {
-        MySqlite::UserData record;
-        MySqlite* database = MySqlite::getInstance();
-        database->openSqlite();
-        database->openStrategySqlite();
-        database->assembleUserData(record);
-        database->closeSqlite();
-        database->closeStrategySqlite();
-        return record.strategyInfo;
-    }
+    static std::string storedStrategies() { return storedSave().strategyInfo; }
 
     static const engine::Analytics::Record& lastEvent() {
         return engine::Analytics::getInstance()->getRecords().back();
@@ -186,13 +178,7 @@ struct StoredUnlocks {
 };
 
 StoredUnlocks storedUnlocks() {
-    MySqlite::UserData record;
-    MySqlite* database = MySqlite::getInstance();
-    database->openSqlite();
-    database->openStrategySqlite();
-    EXPECT_TRUE(database->assembleUserData(record));
-    database->closeSqlite();
-    database->closeStrategySqlite();
+    const MySqlite::UserData record = storedSave();
     return {record.diamondNum, record.strategyInfo, record.buyStrategyTimes, record.lastBuyStrategyTime};
 }
 

@@ -6,6 +6,7 @@
 
 #include "../data/KillAtWrite.h"
 #include "../data/SaveFailure.h"
+#include "../data/StoredItems.h"
 #include "base/Size.h"
 #include "core/GameConstants.h"
 #include "core/UserInfo.h"
@@ -81,13 +82,7 @@ protected:
     };
 
     static StoredReward storedReward() {
-        MySqlite::UserData record;
-        MySqlite* db = MySqlite::getInstance();
-        db->openSqlite();
-        db->openStrategySqlite();
-        EXPECT_TRUE(db->assembleUserData(record));
-        db->closeSqlite();
-        db->closeStrategySqlite();
+        const MySqlite::UserData record = storedSave();
         return {record.diamondNum, record.watchAdsTimes, record.lastWatchAdsTime};
     }
 

@@ -181,17 +181,6 @@ protected:
         db()->closeSqlite();
     }
 
-    // What the save holds, read back through fresh connections as the next start would.
-    static MySqlite::UserData saved() {
-        MySqlite::UserData record;
-        db()->openSqlite();
-        db()->openStrategySqlite();
-        EXPECT_TRUE(db()->assembleUserData(record));
-        db()->closeSqlite();
-        db()->closeStrategySqlite();
-        return record;
-    }
-
     // Opens the shop on the purchase's page and presses its price button.
     void buy(const Purchase& purchase);
 
@@ -565,7 +554,7 @@ TEST_F(ShopLayerTest, PurchasesReachTheSave) {
         SCOPED_TRACE(purchase.name);
         setPurse(purchase.gold, purchase.diamonds);
         buy(purchase);
-        const MySqlite::UserData after = saved();
+        const MySqlite::UserData after = storedSave();
         EXPECT_EQ(after.goldNum, purchase.goldAfter);
         EXPECT_EQ(after.diamondNum, purchase.diamondsAfter);
         if (purchase.propId != 0) {
@@ -582,9 +571,9 @@ TEST_F(ShopLayerTest, AKillAtAnyWriteOfAPurchaseLeavesTheSaveAsItWas) {
         for (const SaveWrite& write : purchase.writes) {
             SCOPED_TRACE(std::string(purchase.name) + ", " + write.name);
             setPurse(purchase.gold, purchase.diamonds);
-            const MySqlite::UserData before = saved();
+            const MySqlite::UserData before = storedSave();
             EXPECT_TRUE(killedAtWrite(writableFile(write.file), write.event, [&] { buy(purchase); }));
-            const MySqlite::UserData after = saved();
+            const MySqlite::UserData after = storedSave();
             EXPECT_EQ(after.goldNum, before.goldNum);
             EXPECT_EQ(after.diamondNum, before.diamondNum);
             EXPECT_EQ(after.propsIds, before.propsIds);
@@ -600,7 +589,7 @@ TEST_F(ShopLayerTest, APurchaseTheSaveRefusesIsUndoneAndTold) {
     for (const Purchase& purchase : kPurchases) {
         SCOPED_TRACE(purchase.name);
         setPurse(purchase.gold, purchase.diamonds);
-        const MySqlite::UserData before = saved();
+        const MySqlite::UserData before = storedSave();
         const std::vector<int> cats = user()->ownedPlayers;
         const std::vector<int> lights = user()->ownedLights;
         const int playCat = user()->getPlayCatType();
@@ -631,7 +620,7 @@ TEST_F(ShopLayerTest, APurchaseTheSaveRefusesIsUndoneAndTold) {
         EXPECT_EQ(playCount("sound/s026.mp3"), 0);
         EXPECT_TRUE(Analytics::getInstance()->getRecords().empty());
         EXPECT_EQ(httpTransport().requests().size(), requests);
-        const MySqlite::UserData after = saved();
+        const MySqlite::UserData after = storedSave();
         EXPECT_EQ(after.goldNum, before.goldNum);
         EXPECT_EQ(after.diamondNum, before.diamondNum);
         EXPECT_EQ(after.propsIds, before.propsIds);
