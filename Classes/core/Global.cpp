@@ -715,6 +715,7 @@ std::string Global::readXml(int id) {
         const auto content = fields.find(kTipContentKey);
         return content == fields.end() ? std::string() : content->second.asString();
     }
+    log("texts: %s has no text %d", kTipsFile, id);
     return std::string();
 }
 

@@ -5,6 +5,7 @@
 #include "base/Rect.h"
 #include "base/Value.h"
 #include "base/Vec2.h"
+#include "base/Vector.h"
 #include "nodes/Sprite.h"
 
 namespace engine {
@@ -161,7 +162,11 @@ private:
     bool takeBullets(Cat* cat);
     bool takeSpecialBullets(Cat* cat, const HitRules& rules);
     void answerStar(MagicSpecialBullet* star, StarAnswer answer);
+    bool hasBeenShakenBy(MagicSpecialBullet* star);
     void shake(float damage);
 
     bool rewardPaid = false;
+    // The vortices whose shake this enemy has had, held until they end: a vortex outlives its
+    // shake, and must not shake or capture the enemy again.
+    engine::Vector<engine::Node*> shakingStars;
 };

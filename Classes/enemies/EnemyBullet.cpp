@@ -39,7 +39,7 @@ void EnemyBullet::beat() {
     Cat* cat = level ? level->getCat() : nullptr;
     if (cat && canKnockBack(level, cat)) {
         cat->setPositionX(cat->getPositionX() - kKnockBack);
-        level->catchUpCamera(kKnockBack, 0);
+        level->scrollMapBack(kKnockBack);
     }
     removeFromParent();
 }

@@ -122,7 +122,7 @@ void Enemy::answerStar(MagicSpecialBullet* star, StarAnswer answer) {
         captureBy(star);
         return;
     }
-    if (answer == StarAnswer::NONE || starShake) {
+    if (answer == StarAnswer::NONE || starShake || hasBeenShakenBy(star)) {
         return;
     }
     starShake = true;
@@ -130,8 +130,19 @@ void Enemy::answerStar(MagicSpecialBullet* star, StarAnswer answer) {
     if (answer == StarAnswer::CAPTURE_OR_SHAKE && damage >= hp) {
         captureBy(star);
     } else {
+        shakingStars.pushBack(star);
         shake(static_cast<float>(damage));
     }
+}
+
+// A vortex that has left the map has ended and is let go.
+bool Enemy::hasBeenShakenBy(MagicSpecialBullet* star) {
+    for (size_t i = shakingStars.size(); i-- > 0;) {
+        if (!shakingStars.at(i)->getParent()) {
+            shakingStars.erase(i);
+        }
+    }
+    return shakingStars.contains(star);
 }
 
 void Enemy::captureBy(MagicSpecialBullet* star) {

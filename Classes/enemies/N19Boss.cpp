@@ -25,7 +25,6 @@
 #include "enemies/Retained.h"
 #include "hero/Cat.h"
 #include "hero/Light.h"
-#include "hero/MagicSpecialBullet.h"
 #include "resources/AnimationCache.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
@@ -116,12 +115,6 @@ const float kWindScale = 2.5f;
 const int kWindRepeats = 10;
 const float kWindSeconds = 3;
 const float kWindReach = 2;
-
-// 700 px, squared.
-const float kStarReachSquared = 490000;
-const Vec2 kShakeStep(15, 0);
-const float kShakeStepSeconds = 0.2f;
-const int kShakes = 4;
 
 // A turret flower never dies, so it does not hold a wave open.
 const int kTurretFlowerTag = 21;
@@ -572,31 +565,12 @@ void N19Boss::collision(Node* node) {
     if (!cat || doorBusy || status == STATUS_INTRO || status == STATUS_BEATEN) {
         return;
     }
-    applyHitRules(cat, HitRules{StarAnswer::NONE, true});
-    if (hp >= 1) {
-        takeStars(cat);
-    }
+    applyHitRules(cat, HitRules{StarAnswer::SHAKE, true});
 }
 
-// Measured from the middle of its body, not its feet; a vortex never captures it.
-void N19Boss::takeStars(Cat* cat) {
-    const Vec2 middle(getPositionX(), getPositionY() + skeleton->getBoundingBox().size.height / 2);
-    for (MagicSpecialBullet* bullet : cat->specialBullets) {
-        if (starShake) {
-            return;
-        }
-        if (bullet->getMagicBulletType() == MagicSpecialBullet::TYPE_STAR &&
-            middle.distanceSquared(bullet->getPosition()) < kStarReachSquared) {
-            shakeBy(static_cast<float>(bullet->getDamage()));
-        }
-    }
-}
-
-void N19Boss::shakeBy(float damage) {
-    starShake = true;
-    auto* step = MoveBy::create(kShakeStepSeconds, kShakeStep);
-    runAction(Sequence::create(Repeat::create(Sequence::create(step, step->reverse()), kShakes),
-                               CallFunc::create([this, damage]() { absorbCallback(damage); })));
+// Measured from the middle of its body, not its feet.
+Vec2 N19Boss::starReachCentre() const {
+    return Vec2(getPositionX(), getPositionY() + skeleton->getBoundingBox().size.height / 2);
 }
 
 Rect N19Boss::getBoundingBox() const {

@@ -81,6 +81,7 @@ protected:
     N19Boss() = default;
 
     engine::Vec2 hpBarPosition() const override;
+    engine::Vec2 starReachCentre() const override;
     void becomeDead() override { setStatus(STATUS_BEATEN); }
 
 private:
@@ -94,8 +95,6 @@ private:
     void onAnimationEnd(int track);
     void onEvent(const std::string& name);
     void endDoor();
-    void takeStars(Cat* cat);
-    void shakeBy(float damage);
     // The map's own intro line.
     int introText() const;
     bool ownsIntro() const;

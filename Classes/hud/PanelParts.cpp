@@ -8,6 +8,7 @@
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
 #include "platform/analytics/Analytics.h"
+#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 
 using namespace engine;
@@ -63,6 +64,15 @@ TouchListener* swallowAllListener() {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     return listener;
+}
+
+void disableMenus(Node* root) {
+    if (auto* menu = dynamic_cast<Menu*>(root)) {
+        menu->setEnabled(false);
+    }
+    for (Node* child : root->getChildren()) {
+        disableMenus(child);
+    }
 }
 
 std::string levelKey(int mapId, int levelId) {

@@ -15,7 +15,7 @@ class TouchListener;
 
 class MyMenuItem;
 
-// The pieces the in-level panels are built from.
+// The pieces the panels are built from.
 namespace PanelParts {
 
 // The running scene's child of that tag when it is a T.
@@ -35,6 +35,9 @@ MyMenuItem* highlightItem(const std::string& frame, const engine::MenuCallback& 
 engine::MenuItemImage* imageItem(const std::string& frame, const engine::MenuCallback& callback);
 // A listener that claims every touch and lets none through.
 engine::TouchListener* swallowAllListener();
+// Every menu in the node's tree answers no more touches: a panel on its way out, sliding or
+// fading, has acted and must not act a second time.
+void disableMenus(engine::Node* root);
 // The analytics key of a level, "level:map-level".
 std::string levelKey(int mapId, int levelId);
 // The level of UserInfo's play map and level is given up.

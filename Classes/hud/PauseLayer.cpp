@@ -11,6 +11,7 @@
 #include "core/Global.h"
 #include "core/MyMenuItem.h"
 #include "core/UserInfo.h"
+#include "hud/PanelParts.h"
 #include "hud/UILayer.h"
 #include "input/EventDispatcher.h"
 #include "input/TouchListener.h"
@@ -153,6 +154,7 @@ void PauseLayer::onExit() {
 
 void PauseLayer::chooseLevelCallback(Ref*) {
     Global::playEffect(kButtonSound);
+    PanelParts::disableMenus(buttonMenu);
     buttonMenu->runAction(Sequence::create(FadeOut::create(kFadeSeconds),
                                            CallFuncN::create([this](Node* menu) { chooseLevelAppear(menu); })));
     sendLevelFailure();

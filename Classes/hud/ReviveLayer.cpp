@@ -181,6 +181,7 @@ void ReviveLayer::moveIn() {
 
 void ReviveLayer::chooseLevelCallback(Ref*) {
     Global::playEffect(kButtonSound);
+    PanelParts::disableMenus(panelHolder);
     panelHolder->runAction(
         Sequence::create(FadeOut::create(kFadeSeconds), CallFunc::create([this] { fail_chooseLevelAppear(); })));
     PanelParts::sendPlayLevelFailure();

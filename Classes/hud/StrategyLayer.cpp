@@ -299,6 +299,7 @@ void StrategyLayer::moveIn() {
 }
 
 void StrategyLayer::moveOut() {
+    PanelParts::disableMenus(panel);
     const float height = Director::getInstance()->getWinSize().height;
     panel->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(kMoveOutSeconds, Vec2(0, height))),
                                       CallFunc::create([this] { removeFromParent(); })));

@@ -10,6 +10,7 @@
 #include "actions/Sequence.h"
 #include "core/Global.h"
 #include "core/MyButton.h"
+#include "hud/PanelParts.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
@@ -136,6 +137,7 @@ void TipLayer::moveIn() {
 }
 
 void TipLayer::moveOut() {
+    PanelParts::disableMenus(panelHolder);
     const float height = Director::getInstance()->getWinSize().height;
     panelHolder->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(kSlideSeconds, Vec2(0, height))),
                                             CallFunc::create([this] { removeFromParent(); })));

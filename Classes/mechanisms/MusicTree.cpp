@@ -258,7 +258,7 @@ void MusicTree::compareMusicOrder(Sprite* bell) {
         scheduleOnce(&MusicTree::growCaneUpdate, kPuzzleSeconds);
     }
     playMusicEffect(bell->getTag());
-    if (typeOrderStep(typed, order, orderSymbolOf(bell->getTag())) && canGrowCane()) {
+    if (typeBellOrderStep(typed, order, orderSymbolOf(bell->getTag())) && canGrowCane()) {
         AudioEngine::getInstance()->playEffect(kSolvedTune, false, 1, 0, 1);
         growCane();
     }

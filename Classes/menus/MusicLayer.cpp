@@ -13,6 +13,7 @@
 #include "core/Global.h"
 #include "core/MyButton.h"
 #include "core/UserInfo.h"
+#include "hud/PanelParts.h"
 #include "hud/TipLayer.h"
 #include "input/EventDispatcher.h"
 #include "input/TouchListener.h"
@@ -211,6 +212,7 @@ bool MusicLayer::onTouchBegan(Touch*, Event*) {
     if (getNumberOfRunningActions() > 0) {
         return true;
     }
+    PanelParts::disableMenus(this);
     runAction(
         Sequence::create(Spawn::create(ScaleTo::create(kCloseSeconds, kClosedScale), FadeOut::create(kCloseSeconds)),
                          CallFunc::create([this] { removeFromParent(); })));

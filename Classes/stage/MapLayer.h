@@ -96,6 +96,9 @@ public:
     // After the hero was put elsewhere at once; shift is its old x less its new x. A frame time
     // that is not positive counts as one frame at 60 per second.
     void catchUpCamera(float shift, float frameTime);
+    // The map moves back by the distance, never past its start, wherever the hero stands
+    // against the camera point: a hero knocked back is followed at once.
+    void scrollMapBack(float distance);
 
     // What the tile map's groups "items", "tip", "bridge" and "door" place and record.
     void addItem();

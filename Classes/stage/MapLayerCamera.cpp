@@ -137,6 +137,16 @@ void MapLayer::mapMoveRight(float distance) {
     }
 }
 
+void MapLayer::scrollMapBack(float distance) {
+    if (!map) {
+        return;
+    }
+    if (UILayer* ui = hud()) {
+        ui->setMissionProgress(this);
+    }
+    map->setPositionX(std::min(map->getPositionX() + distance, 0.0f));
+}
+
 // The shift is cut to what is left before the map's end, and the map is put exactly there,
 // so a long jump never leaves the map a rounding error short of its edge and refused.
 void MapLayer::catchUpCamera(float shift, float frameTime) {

@@ -1,8 +1,8 @@
 # Plays the demo run that run.sh starts, the one "run.sh DEMO_NAME" starts, or the one
 # DEMO_ARGUMENTS names, from a first start in a fresh data folder, and fails when its trace
-# carries a line of a picture, sheet, frame, particle file, animation, skeleton or tile map that
-# could not be found, when the level is not won (unless WINS is OFF, for a run that only reaches
-# its level), when a text of EXPECTED (a list) is missing from the trace, or when the trace does
+# carries a line of a picture, sheet, frame, particle file, animation, skeleton, tile map or
+# numbered text that could not be found, when the level is not won (unless WINS is OFF, for a
+# run that only reaches its level), when a text of EXPECTED (a list) is missing from the trace, or when the trace does
 # not match the pattern EXPECT.
 #   cmake -DLUMIVAR=<host> -DRUN_SCRIPT=<run.sh> -DDATA_HOME=<folder> [-DDEMO_NAME=<name>]
 #         [-DEXPECT=<pattern>] -P DemoRunFindsEveryAsset.cmake
@@ -69,6 +69,8 @@ set(missing_asset_lines
     "skeleton json: "
     "skeleton: (unknown animation|a node needs skeleton data)"
     "tmx: [^\n]* not found"
+    "failed to load"
+    "texts: [^\n]* has no text"
     "no skeleton"
     "no animation"
     "no shadow without the skeleton")

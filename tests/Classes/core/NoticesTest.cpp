@@ -154,7 +154,9 @@ TEST_F(ReadXmlTest, FindsTheFirstEntryWithTheId) {
     EXPECT_EQ(Global::readXml(3), "three");
     EXPECT_EQ(Global::readXml(7), "seven");
     EXPECT_EQ(Global::readXml(0), "no id");
+    EXPECT_FALSE(logCapture().contains("has no text"));
     EXPECT_EQ(Global::readXml(99), "");
+    EXPECT_TRUE(logCapture().contains("texts: tips.xml has no text 99"));
 }
 
 TEST_F(ReadXmlTest, EntryWithoutContentOrAMissingFileGivesEmptyText) {

@@ -26,16 +26,31 @@ TEST_F(EnemyBulletTest, AShotShowsItsFrameOrIsNotMade) {
     EXPECT_EQ(EnemyBullet::create("missing.png"), nullptr);
 }
 
-TEST_F(EnemyBulletTest, AKnockBackScrollsTheMapBackNoFurtherThanItsStart) {
-    startLevel();
-    level->getMap()->setPositionX(-150);
-    hero->setPositionX(550);
-    const int hp = hero->getHp();
-    addShot(7, hero->getPosition() + Vec2(0, 100), 30);
-    stepFrames(1);
-    EXPECT_EQ(hero->getHp(), hp - 30);
-    EXPECT_FLOAT_EQ(hero->getPositionX(), 350);
-    EXPECT_FLOAT_EQ(level->getMap()->getPositionX(), 0);
+TEST_F(EnemyBulletTest, AKnockBackScrollsTheMapBack200PxNoFurtherThanItsStart) {
+    struct Case {
+        const char* label;
+        float mapX;
+        float heroX;
+        float mapXAfter;
+    };
+    // The camera point is the hero's birth x on the screen, 400.
+    const Case cases[] = {
+        {"near the start", -150, 550, 0},
+        {"behind the camera point", -1000, 1300, -800},
+        {"ahead of the camera point", -1000, 2200, -800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        startLevel();
+        level->getMap()->setPositionX(c.mapX);
+        hero->setPositionX(c.heroX);
+        const int hp = hero->getHp();
+        addShot(7, hero->getPosition() + Vec2(0, 100), 30);
+        stepFrames(1);
+        EXPECT_EQ(hero->getHp(), hp - 30);
+        EXPECT_FLOAT_EQ(hero->getPositionX(), c.heroX - 200);
+        EXPECT_FLOAT_EQ(level->getMap()->getPositionX(), c.mapXAfter);
+    }
 }
 
 TEST_F(EnemyBulletTest, AWallABlockOrAGrownBridgeBehindTheHeroStopsTheKnockBack) {

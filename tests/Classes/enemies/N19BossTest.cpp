@@ -359,6 +359,20 @@ TEST_F(N19BossTest, AStarOnlyShakesItAndHurtsWhenTheShakeEnds) {
     EXPECT_EQ(boss->hp, 10000 - 75);
 }
 
+TEST_F(N19BossTest, AStarIsAnsweredInTheSameWalkAsABoltThatBeatsIt) {
+    startFinalLevel();
+    N19Boss* boss = addBoss(Vec2(1300, 200));
+    boss->hp = 1;
+    const Vec2 middle = boss->getPosition() + Vec2(0, 250);
+    addSpecial(MagicSpecialBullet::TYPE_LIGHTNING, middle);
+    // The last of the hero's list is met first: the star starts its shake before the bolt.
+    addSpecial(MagicSpecialBullet::TYPE_STAR, middle);
+    stepFrames(1);
+    EXPECT_LT(boss->hp, 1);
+    stepFrames(6);
+    EXPECT_GT(boss->getPositionX(), 1300 + 1);
+}
+
 class N19BossLevelEndTest : public N19BossTest {
 protected:
     void SetUp() override {

@@ -176,7 +176,8 @@ TEST_F(MusicBoxTest, APlateSinksUnderTheHeroAndSoundsAndReportsOncePerDescent) {
         feetAt(kBaseTop);
     }
     EXPECT_EQ(playCount("plate2.mp3"), 2);
-    EXPECT_EQ(level->typedButtonOrder, "2");
+    // Target 12: the second 2 matches the target's second symbol and extends the attempt.
+    EXPECT_EQ(level->typedButtonOrder, "22");
 }
 
 TEST_F(MusicBoxTest, APlatePressedAfterThePassClicksAndReportsNothing) {

@@ -105,6 +105,25 @@ TEST_F(MusicLayerTest, ATouchOffTheButtonsClosesThePanelOnce) {
     panel->release();
 }
 
+// A panel on its way out changes no setting.
+TEST_F(MusicLayerTest, ItsSwitchesAreDeadWhileItCloses) {
+    engine::Node* musicSwitch = nullptr;
+    for (engine::Node* child : panel->getChildByTag(MusicLayer::TAG_PANEL)->getChildren()) {
+        if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
+            musicSwitch = menu->getChildren().at(0);
+        }
+    }
+    ASSERT_NE(musicSwitch, nullptr);
+    const engine::Rect box = musicSwitch->getBoundingBox();
+    const Vec2 switchAt = musicSwitch->getParent()->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+
+    touches.tap(offTheButtons());
+    stepFrames(1);
+    touches.tap(switchAt);
+    EXPECT_TRUE(user()->isPlayBgMusic());
+    EXPECT_EQ(switchIndices(), (std::vector<unsigned int>{0, 0}));
+}
+
 TEST_F(MusicLayerTest, StaysInertWhileTheCreditsAreUp) {
     panel->aboutCallback(nullptr);
     stepFrames(1);

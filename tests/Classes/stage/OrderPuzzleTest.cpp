@@ -67,38 +67,65 @@ protected:
 
 }  // namespace
 
-TEST(TypedOrderTest, AWrongStepBeginsANewAttempt) {
-    struct Case {
-        std::string target;
-        std::string steps;
-        // The step at which the order is reached, from 1; 0 for never.
-        size_t solvedAt;
-        std::string typedAfter;
-    };
-    const Case cases[] = {
-        {"1234", "121234", 6, "1234"},
-        {"1234", "5234", 0, "4"},
-        {"1234", "52341234", 8, "1234"},
-        {"3142", "31142", 0, "2"},
-        {"3142", "311423142", 9, "3142"},
-        {"3142", "33142", 5, "3142"},
-        {"", "1111", 0, "1"},
-        {"11", "111", 2, "1"},
-    };
-    for (const Case& c : cases) {
+namespace {
+
+struct OrderCase {
+    std::string target;
+    std::string steps;
+    // The step at which the order is reached, from 1; 0 for never.
+    size_t solvedAt;
+    std::string typedAfter;
+};
+
+using OrderStep = bool (*)(std::string&, const std::string&, char);
+
+void expectOrderCases(OrderStep step, const std::vector<OrderCase>& cases) {
+    for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.target + " by " + c.steps);
         std::string typed;
         size_t solvedAt = 0;
         for (size_t i = 0; i < c.steps.size(); ++i) {
-            if (typeOrderStep(typed, c.target, c.steps[i]) && solvedAt == 0) {
+            if (step(typed, c.target, c.steps[i]) && solvedAt == 0) {
                 solvedAt = i + 1;
             }
         }
         EXPECT_EQ(solvedAt, c.solvedAt);
         EXPECT_EQ(typed, c.typedAfter);
     }
+}
+
+}  // namespace
+
+// A step that matches the target at the typed length extends the attempt, whatever began it.
+TEST(TypedOrderTest, AWrongStepBeginsANewAttempt) {
+    expectOrderCases(typeOrderStep, {
+                                        {"1234", "121234", 6, "1234"},
+                                        {"1234", "5234", 0, "5234"},
+                                        {"1234", "52341234", 8, "1234"},
+                                        {"1234", "5211", 0, "1"},
+                                        {"3142", "31142", 0, "2"},
+                                        {"3142", "311423142", 9, "3142"},
+                                        {"3142", "33142", 5, "3142"},
+                                        {"3142", "1142", 0, "1142"},
+                                        {"", "1111", 0, "1"},
+                                        {"11", "111", 2, "1"},
+                                    });
     EXPECT_EQ(orderSymbolOf(12), '1');
     EXPECT_EQ(orderSymbolOf(7), '7');
+}
+
+// The bell tree extends only an attempt that began with the target's first bells.
+TEST(TypedOrderTest, ABellTreeExtendsOnlyARightBeginning) {
+    expectOrderCases(typeBellOrderStep, {
+                                            {"1234", "5234", 0, "4"},
+                                            {"1234", "52341234", 8, "1234"},
+                                            {"3142", "3142", 4, "3142"},
+                                            {"3142", "31142", 0, "2"},
+                                            {"3142", "311423142", 9, "3142"},
+                                            {"3142", "33142", 5, "3142"},
+                                            {"3142", "1142", 0, "2"},
+                                            {"", "1111", 0, "1"},
+                                        });
 }
 
 // Swap levels: the play floor starts as "floor1" and the hidden "floor" holds the same ground.
