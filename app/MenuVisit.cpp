@@ -1,6 +1,7 @@
 #include "MenuVisit.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "LevelRun.h"
 #include "MenuButton.h"
@@ -38,6 +39,13 @@ const char* const kLightSetting = "lightPlayId";
 engine::Vec2 worldCentre(const engine::Node* node) {
     const engine::Rect box = node->getBoundingBox();
     return node->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
+}
+
+// By the game mode's number.
+const char* const kGameModeNames[] = {"none", "shop to play", "running", "risk"};
+
+const char* gameModeName(int mode) {
+    return mode >= 0 && mode < static_cast<int>(std::size(kGameModeNames)) ? kGameModeNames[mode] : "unknown";
 }
 
 void traceCounters(const SceneFrames& frames, const char* when) {
@@ -179,7 +187,8 @@ bool MenuVisit::run(SceneFrames& frames, StartScene* menu) {
     if (!shop) {
         return false;
     }
-    std::printf("%5d  shop opened, game mode %d\n", frames.frame(), UserInfo::getInstance()->getGameMode());
+    std::printf("%5d  shop opened, game mode %s\n", frames.frame(),
+                gameModeName(UserInfo::getInstance()->getGameMode()));
     traceCounters(frames, "before");
     if (!buyGoldPack(frames, shop) || !buyLight(frames, shop)) {
         return false;

@@ -20,6 +20,10 @@ const engine::Vec2 kCloseButton(103, 1426.5f);
 const engine::Vec2 kLightTab(1060, 1290);
 const engine::Vec2 kGoldTab(1800, 1290);
 const char* const kGoldIconFrame = "u3008.png";
+const struct {
+    int tag;
+    const char* name;
+} kPages[] = {{ShopLayer::kCatTabTag, "cat"}, {ShopLayer::kLightTabTag, "light"}, {ShopLayer::kGoldTabTag, "gold"}};
 // Frames for a popup or a page to settle after a touch.
 constexpr int kSettleFrames = 30;
 
@@ -61,7 +65,7 @@ void ShopVisit::openLightTab() { openTab(kLightTab, "light"); }
 void ShopVisit::openTab(const engine::Vec2& tab, const char* name) {
     _frames.tap(tab);
     _frames.step(kSettleFrames);
-    std::printf("%5d  %s tab touched: page %d\n", _frames.frame(), name, _shop->getCurrentPage());
+    std::printf("%5d  %s tab touched: the %s page shows\n", _frames.frame(), name, pageName(_shop));
 }
 
 // An arrow that does not move the choice stops the walk, so a missing arrow cannot hold it.
@@ -125,6 +129,15 @@ int ShopVisit::buyCheapestGoldLight() {
     _frames.step(kSettleFrames);
     LevelRun::awaitReplies();
     return cheapest;
+}
+
+const char* ShopVisit::pageName(const ShopLayer* shop) {
+    for (const auto& page : kPages) {
+        if (page.tag == shop->getCurrentPage()) {
+            return page.name;
+        }
+    }
+    return "unknown";
 }
 
 bool ShopVisit::close(StartScene* menu) {
