@@ -21,11 +21,9 @@
 
 namespace {
 
-// Where the main menu, the shop and the book put what the player touches.
-constexpr float kFreeDiamondX = 520;
-constexpr float kFreeDiamondBelowTop = 460;
+// What the main menu's buttons show.
+const char* const kFreeDiamondButtonFrame = "freediamond.png";
 const char* const kCardButtonFrame = "cardBtn.png";
-const engine::Vec2 kCloseButton(103, 1426.5f);
 // The menu gives a free-diamond video only when more than 600 s have passed since the last.
 constexpr int kVideoSpacingSeconds = 601;
 constexpr int kFramesPerSecond = 60;
@@ -55,11 +53,15 @@ void traceCounters(const SceneFrames& frames, const char* when) {
                 user->getPlayLightType());
 }
 
-bool watchFreeDiamondVideo(SceneFrames& frames, int video) {
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+bool watchFreeDiamondVideo(SceneFrames& frames, StartScene* menu, int video) {
+    engine::Vec2 button;
+    if (!MenuButton::find(menu, kFreeDiamondButtonFrame, &button)) {
+        std::fprintf(stderr, "the main menu shows no free-diamond button\n");
+        return false;
+    }
     const int diamonds = UserInfo::getInstance()->getDiamond();
     std::printf("%5d  tap the main menu's free-diamond button (video %d of today)\n", frames.frame(), video);
-    frames.tap(engine::Vec2(kFreeDiamondX, window.height - kFreeDiamondBelowTop));
+    frames.tap(button);
     LevelRun::awaitReplies();
     frames.step(kSettleFrames);
     LevelRun::awaitReplies();
@@ -69,14 +71,14 @@ bool watchFreeDiamondVideo(SceneFrames& frames, int video) {
     return user->getDiamond() > diamonds;
 }
 
-bool earnDiamonds(SceneFrames& frames) {
+bool earnDiamonds(SceneFrames& frames, StartScene* menu) {
     VideoSide::install();
     for (int video = 1; video <= kVideos; ++video) {
         if (video > 1) {
             std::printf("%5d  the player waits on the main menu for %d s\n", frames.frame(), kVideoSpacingSeconds);
             frames.step(kVideoSpacingSeconds * kFramesPerSecond);
         }
-        if (!watchFreeDiamondVideo(frames, video)) {
+        if (!watchFreeDiamondVideo(frames, menu, video)) {
             std::fprintf(stderr, "the free-diamond video paid nothing\n");
             return false;
         }
@@ -125,7 +127,7 @@ void traceSaved(const SceneFrames& frames) {
 
 void closePopup(SceneFrames& frames, const char* name) {
     std::printf("%5d  tap the %s's close button\n", frames.frame(), name);
-    frames.tap(kCloseButton);
+    frames.tap(MenuButton::kPopupClose);
     frames.step(kSettleFrames);
 }
 
@@ -180,7 +182,7 @@ bool MenuVisit::openBook(SceneFrames& frames, StartScene* menu) {
 }
 
 bool MenuVisit::run(SceneFrames& frames, StartScene* menu) {
-    if (!earnDiamonds(frames)) {
+    if (!earnDiamonds(frames, menu)) {
         return false;
     }
     ShopLayer* shop = ShopVisit::open(frames, menu);

@@ -16,7 +16,6 @@ namespace {
 // What the player sees and touches: the main menu's shop button and the shop's tabs, close
 // button and currency icons.
 const char* const kShopButtonFrame = "shopBtn.png";
-const engine::Vec2 kCloseButton(103, 1426.5f);
 const engine::Vec2 kLightTab(1060, 1290);
 const engine::Vec2 kGoldTab(1800, 1290);
 const char* const kGoldIconFrame = "u3008.png";
@@ -142,7 +141,7 @@ const char* ShopVisit::pageName(const ShopLayer* shop) {
 
 bool ShopVisit::close(StartScene* menu) {
     std::printf("%5d  tap the shop's close button\n", _frames.frame());
-    _frames.tap(kCloseButton);
+    _frames.tap(MenuButton::kPopupClose);
     _frames.step(kSettleFrames);
     return SceneFrames::childOf<ShopLayer>(menu) == nullptr;
 }
