@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -187,6 +188,8 @@ private:
     bool readTransform(const Value& map);
     bool readSlots(const Value& root);
     bool readSkins(const Value& root);
+    bool readSkinEntry(const Value& entry);
+    bool readSkinLists(const Value& entry, SkeletonSkin& skin);
     bool readSkin(const std::string& name, const Value& slots);
     bool readAttachment(SkeletonSkin& skin, int slot, const std::string& key, const Value& map);
     bool readRegion(SkeletonAttachment& attachment, const Value& map);
@@ -207,10 +210,12 @@ private:
 
     const SkeletonAtlas* _atlas;
     float _scale;
-    // A linked mesh waiting for the skin to be read whole.
+    // A linked mesh waiting for every skin to be read.
     struct LinkedMesh {
+        std::string skin;
         int slot;
         std::string name;
+        std::string parentSkin;
         std::string parent;
     };
 
@@ -291,6 +296,7 @@ bool Parser::readBones(const Value& root) {
         bone.scaleY = number(map, "scaleY", 1);
         bone.shearX = number(map, "shearX", 0);
         bone.shearY = number(map, "shearY", 0);
+        bone.skinRequired = flag(map, "skin", false);
         if (!readTransformMode(map, &bone)) {
             return false;
         }
@@ -372,6 +378,7 @@ bool Parser::readIk(const Value& map) {
     ik.compress = flag(map, "compress", false);
     ik.stretch = flag(map, "stretch", false);
     ik.uniform = flag(map, "uniform", false);
+    ik.skinRequired = flag(map, "skin", false);
     if (number(map, "softness", 0) != 0) {
         noteUnread("ik softness");
     }
@@ -396,6 +403,7 @@ bool Parser::readTransform(const Value& map) {
     transform.translateMix = number(map, "translateMix", 1);
     transform.scaleMix = number(map, "scaleMix", 1);
     transform.shearMix = number(map, "shearMix", 1);
+    transform.skinRequired = flag(map, "skin", false);
     if (flag(map, "local", false) || flag(map, "relative", false)) {
         noteUnread("local and relative transform constraints (applied in skeleton space)");
     }
@@ -466,26 +474,64 @@ bool Parser::readSkins(const Value& root) {
         return fail("\"skins\" is neither an object nor a list");
     }
     for (const Value& skin : skins->GetArray()) {
-        if (!skin.IsObject()) {
-            return fail("a skin that is not an object");
-        }
-        const std::string name = text(skin, "name", SkeletonData::kDefaultSkin);
-        const Value* attachments = member(skin, "attachments");
-        if (!attachments) {
-            _data->addSkin(name);
-        } else if (!readSkin(name, *attachments)) {
+        if (!readSkinEntry(skin)) {
             return false;
         }
     }
     return true;
 }
 
-// Only the default skin is read: a skeleton shows no other.
-bool Parser::readSkin(const std::string& name, const Value& slots) {
-    if (name != SkeletonData::kDefaultSkin) {
-        noteUnread("skins other than the default");
-        return true;
+// A skin may hold no attachments at all and still name the bones and constraints it brings.
+bool Parser::readSkinEntry(const Value& entry) {
+    if (!entry.IsObject()) {
+        return fail("a skin that is not an object");
     }
+    const std::string name = text(entry, "name", SkeletonData::kDefaultSkin);
+    SkeletonSkin& skin = _data->addSkin(name);
+    if (!readSkinLists(entry, skin)) {
+        return false;
+    }
+    const Value* attachments = member(entry, "attachments");
+    return !attachments || readSkin(name, *attachments);
+}
+
+bool Parser::readSkinLists(const Value& entry, SkeletonSkin& skin) {
+    struct List {
+        const char* key;
+        std::function<int(const std::string&)> find;
+        void (SkeletonSkin::*add)(int);
+    };
+    const List lists[] = {
+        {"bones", [this](const std::string& n) { return _data->findBoneIndex(n); }, &SkeletonSkin::addBone},
+        {"ik", [this](const std::string& n) { return _data->findIkConstraintIndex(n); },
+         &SkeletonSkin::addIkConstraint},
+        {"transform", [this](const std::string& n) { return _data->findTransformConstraintIndex(n); },
+         &SkeletonSkin::addTransformConstraint},
+    };
+    for (const List& list : lists) {
+        const Value* names = member(entry, list.key);
+        if (!names) {
+            continue;
+        }
+        if (!names->IsArray()) {
+            return fail("skin " + skin.getName() + ": \"" + list.key + "\" is not a list");
+        }
+        for (const Value& name : names->GetArray()) {
+            const int index = name.IsString() ? list.find(nameOf(name)) : -1;
+            if (index < 0) {
+                return fail("skin " + skin.getName() + ": unknown " + list.key + " entry");
+            }
+            (skin.*list.add)(index);
+        }
+    }
+    const Value* paths = member(entry, "path");
+    if (paths && paths->IsArray() && !paths->Empty()) {
+        noteUnread("path constraints");
+    }
+    return true;
+}
+
+bool Parser::readSkin(const std::string& name, const Value& slots) {
     if (!slots.IsObject()) {
         return fail("skin " + name + " is not an object");
     }
@@ -532,12 +578,8 @@ bool Parser::readAttachment(SkeletonSkin& skin, int slot, const std::string& key
             return false;
         }
     } else if (type == "linkedmesh") {
-        const std::string parentSkin = text(map, "skin", SkeletonData::kDefaultSkin);
-        if (parentSkin != SkeletonData::kDefaultSkin) {
-            noteUnread("linked meshes of other skins' meshes");
-            return true;
-        }
-        _linkedMeshes.push_back({slot, key, text(map, "parent", "")});
+        _linkedMeshes.push_back(
+            {skin.getName(), slot, key, text(map, "skin", SkeletonData::kDefaultSkin), text(map, "parent", "")});
         return true;
     } else {
         noteUnread(type + " attachments");
@@ -638,17 +680,17 @@ bool Parser::readVertices(SkeletonAttachment& attachment, const Value* list, int
     return true;
 }
 
-// A linked mesh takes its parent's outline; its own deformation is not played.
+// A linked mesh takes its parent's outline, from the parent's own skin.
 bool Parser::linkMeshes() {
-    const SkeletonSkin* skin = _data->findSkin(SkeletonData::kDefaultSkin);
     for (const LinkedMesh& linked : _linkedMeshes) {
+        const SkeletonSkin* skin = _data->findSkin(linked.parentSkin);
         const SkeletonAttachment* parent = skin ? skin->findAttachment(linked.slot, linked.parent) : nullptr;
         if (!parent || parent->type != SkeletonAttachment::Type::MESH) {
             return fail("linked mesh " + linked.name + ": no parent mesh " + linked.parent);
         }
         SkeletonAttachment attachment = *parent;
         attachment.name = linked.name;
-        _data->addSkin(SkeletonData::kDefaultSkin).addAttachment(linked.slot, linked.name, std::move(attachment));
+        _data->addSkin(linked.skin).addAttachment(linked.slot, linked.name, std::move(attachment));
     }
     return true;
 }

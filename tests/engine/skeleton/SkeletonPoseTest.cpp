@@ -326,6 +326,48 @@ TEST_F(SkeletonPoseTest, ANodeOfAMeshSkeletonHasTheMeshAsItsBox) {
     EXPECT_EQ(node->getBoundingBox(), Rect(990, 490, 130, 40));
 }
 
+// The sword bone and the constraint that hangs the crest on it belong to the knight skin,
+// which brings no attachments of its own; the blade hangs on the sword in the default skin.
+const char* const kSkinBones = R"({"skeleton": {"spine": "3.8.99"},
+    "bones": [ {"name": "root"}, {"name": "sword", "parent": "root", "x": 100, "skin": true},
+               {"name": "crest", "parent": "root"} ],
+    "transform": [ {"name": "hold", "bones": ["crest"], "target": "sword", "rotateMix": 0, "scaleMix": 0,
+                    "shearMix": 0, "skin": true} ],
+    "slots": [ {"name": "body", "bone": "root", "attachment": "body"},
+               {"name": "weapon", "bone": "sword", "attachment": "blade"},
+               {"name": "crest", "bone": "crest", "attachment": "crest"} ],
+    "skins": [ {"name": "default", "attachments": {
+                   "body": {"body": {"type": "boundingbox", "vertexCount": 2, "vertices": [-10, -10, 10, 10]}},
+                   "weapon": {"blade": {"type": "boundingbox", "vertexCount": 2, "vertices": [0, 0, 20, 5]}},
+                   "crest": {"crest": {"type": "boundingbox", "vertexCount": 2, "vertices": [-1, 30, 1, 32]}}}},
+               {"name": "knight", "bones": ["sword"], "transform": ["hold"]} ]})";
+
+TEST_F(SkeletonPoseTest, SkinBonesAndConstraintsCountOnlyWhileTheirSkinIsWorn) {
+    ReadData data = read(kSkinBones);
+    ASSERT_TRUE(data) << error;
+    ASSERT_NE(data->findSkin("knight"), nullptr);
+    Skeleton skeleton(*data);
+    const struct {
+        const char* skin;
+        Rect bounds;
+        bool swordActive;
+    } cases[] = {
+        {"knight", Rect(-10, -10, 130, 42), true},
+        {"", Rect(-10, -10, 20, 42), false},
+    };
+    Rect box;
+    ASSERT_TRUE(skeleton.getBounds(&box));
+    EXPECT_EQ(box, Rect(-10, -10, 20, 42));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skin);
+        ASSERT_TRUE(skeleton.setSkin(c.skin));
+        ASSERT_TRUE(skeleton.getBounds(&box));
+        EXPECT_EQ(box, c.bounds);
+        EXPECT_EQ(skeleton.findBone("sword")->isActive(), c.swordActive);
+    }
+    EXPECT_FALSE(skeleton.setSkin("wizard"));
+}
+
 TEST_F(SkeletonPoseTest, OnlyThreeXExportsAreRead) {
     EXPECT_TRUE(read(R"({"skeleton": {"spine": "3.8.99"}, "bones": [ {"name": "root"} ]})")) << error;
     EXPECT_TRUE(read(R"({"bones": [ {"name": "root"} ]})")) << error;
@@ -356,9 +398,9 @@ TEST_F(SkeletonPoseTest, WhatIsNotReadIsNamedInOneLinePerSkeleton) {
     ASSERT_TRUE(data) << error;
     const auto lines = logCapture().lines();
     ASSERT_EQ(lines.size(), 1u);
-    for (const char* feature : {"not read:", "path constraints", "ik softness", "clipping attachments",
-                                "path attachments", "point attachments", "skins other than the default",
-                                "deform timelines", "drawOrder timelines", "slot color timelines"}) {
+    for (const char* feature :
+         {"not read:", "path constraints", "ik softness", "clipping attachments", "path attachments",
+          "point attachments", "deform timelines", "drawOrder timelines", "slot color timelines"}) {
         EXPECT_NE(lines[0].find(feature), std::string::npos) << feature << " in " << lines[0];
     }
     EXPECT_FLOAT_EQ(data->findAnimation("wave")->getDuration(), 1);
