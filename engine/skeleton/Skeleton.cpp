@@ -105,6 +105,7 @@ void Skeleton::setSlotsToSetupPose() {
     for (size_t i = 0; i < _slots.size(); ++i) {
         const SlotData& data = _slots[i].getData();
         _slots[i].setColor(data.color);
+        _slots[i].getDeform().clear();
         setAttachment(i, data.attachmentName.empty() ? nullptr : &data.attachmentName);
     }
 }
@@ -271,9 +272,12 @@ void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* max
         *maxX = std::max(*maxX, p.x);
         *maxY = std::max(*maxY, p.y);
     };
+    // Deform keys fill every deformable value; an empty deformation leaves the setup ones.
+    const std::vector<float>& deform = slot.getDeform();
     if (!attachment->isWeighted()) {
-        for (size_t i = 0; i + 1 < attachment->vertices.size(); i += 2) {
-            add(slot.getBone().localToWorld(Vec2(attachment->vertices[i], attachment->vertices[i + 1])));
+        const std::vector<float>& vertices = deform.empty() ? attachment->vertices : deform;
+        for (size_t i = 0; i + 1 < vertices.size(); i += 2) {
+            add(slot.getBone().localToWorld(Vec2(vertices[i], vertices[i + 1])));
         }
         return;
     }
@@ -285,7 +289,9 @@ void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* max
         const int count = bones[i++];
         Vec2 point;
         for (int k = 0; k < count; ++k, ++i, value += 3) {
-            const Vec2 local(values[value], values[value + 1]);
+            const size_t pair = value / 3 * 2;
+            const Vec2 local =
+                deform.empty() ? Vec2(values[value], values[value + 1]) : Vec2(deform[pair], deform[pair + 1]);
             point = point + _bones[bones[i]].localToWorld(local) * values[value + 2];
         }
         add(point);

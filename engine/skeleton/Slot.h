@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Color4B.h"
 #include "skeleton/Bone.h"
@@ -9,7 +10,8 @@
 
 namespace engine {
 
-// A slot of a posed skeleton: the attachment it shows now, on its bone.
+// A slot of a posed skeleton: the attachment it shows now, on its bone, and where deform keys
+// have moved that attachment's deformable values.
 class Slot {
 public:
     Slot(const SlotData& data, const Bone& bone) : _data(&data), _bone(&bone), _color(data.color) {}
@@ -20,7 +22,16 @@ public:
 
     // Null when the slot shows nothing.
     const SkeletonAttachment* getAttachment() const { return _attachment; }
-    void setAttachment(const SkeletonAttachment* attachment) { _attachment = attachment; }
+    // Another attachment drops the deformation.
+    void setAttachment(const SkeletonAttachment* attachment) {
+        if (attachment != _attachment) {
+            _deform.clear();
+        }
+        _attachment = attachment;
+    }
+    // Empty while the attachment stands as set up.
+    std::vector<float>& getDeform() { return _deform; }
+    const std::vector<float>& getDeform() const { return _deform; }
     // "" when the slot shows nothing.
     const std::string& getAttachmentName() const;
 
@@ -32,6 +43,7 @@ private:
     const Bone* _bone;
     const SkeletonAttachment* _attachment = nullptr;
     Color4B _color;
+    std::vector<float> _deform;
 };
 
 }  // namespace engine

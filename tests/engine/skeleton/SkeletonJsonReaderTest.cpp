@@ -204,6 +204,7 @@ const char* const kExportSkinsList = R"({
     { "name": "head", "bone": "head", "attachment": "head" },
     { "name": "hurtbox", "bone": "torso", "attachment": "hurtbox" }
 ],
+"ik": [ { "name": "aim", "bones": [ "torso", "head" ], "target": "root" } ],
 "skins": [
     {
         "name": "default",
