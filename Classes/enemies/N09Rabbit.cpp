@@ -211,16 +211,13 @@ void N09Rabbit::collision(Node* cat) {
 }
 
 // Both ends of the box's foot are carried to the map and the left one is kept, so the box
-// covers the body whichever way the rabbit faces.
+// covers the body whichever way the rabbit faces. The map is the rabbit's parent, so its own
+// transform carries them there, without the way through the world and back.
 Rect N09Rabbit::getBoundingBox() const {
     const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
-    const Node* map = getParent();
-    auto toMap = [this, map](const Vec2& point) {
-        const Vec2 world = convertToWorldSpace(point);
-        return map ? map->convertToNodeSpace(world) : world;
-    };
-    const Vec2 left = toMap(Vec2(-kBoxHalfWidth, feet));
-    const Vec2 right = toMap(Vec2(kBoxHalfWidth, feet));
+    const AffineTransform toMap = getNodeToParentTransform();
+    const Vec2 left = toMap.apply(Vec2(-kBoxHalfWidth, feet));
+    const Vec2 right = toMap.apply(Vec2(kBoxHalfWidth, feet));
     return Rect(std::min(left.x, right.x), left.y, kBoxWidth, kBoxHeight);
 }
 

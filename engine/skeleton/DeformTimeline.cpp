@@ -13,12 +13,12 @@ DeformTimeline::DeformTimeline(int slot, const SkeletonAttachment& attachment, s
 }
 
 void DeformTimeline::apply(Skeleton& skeleton, float time) const {
-    Slot& slot = skeleton.getSlot(static_cast<size_t>(_slot));
-    const SkeletonAttachment* shown = slot.getAttachment();
+    const auto slot = static_cast<size_t>(_slot);
+    const SkeletonAttachment* shown = skeleton.getSlot(slot).getAttachment();
     if (!shown || (shown != _attachment && shown->deformParent != _attachment)) {
         return;
     }
-    std::vector<float>& deform = slot.getDeform();
+    std::vector<float>& deform = skeleton.deformSlot(slot);
     auto next = std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     if (next == _keys.begin()) {
         deform.clear();

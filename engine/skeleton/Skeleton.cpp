@@ -105,7 +105,7 @@ void Skeleton::setSlotsToSetupPose() {
     for (size_t i = 0; i < _slots.size(); ++i) {
         const SlotData& data = _slots[i].getData();
         _slots[i].setColor(data.color);
-        _slots[i].getDeform().clear();
+        _slots[i].deform().clear();
         setAttachment(i, data.attachmentName.empty() ? nullptr : &data.attachmentName);
     }
 }
@@ -211,6 +211,7 @@ void Skeleton::buildUpdateOrder() {
 }
 
 void Skeleton::updateWorldTransform() {
+    poseChanged();
     for (Bone& bone : _bones) {
         bone.resetAppliedPose();
     }
@@ -233,7 +234,13 @@ void Skeleton::setAttachment(size_t slot, const std::string* name) {
     if (slot >= _slots.size()) {
         return;
     }
+    poseChanged();
     _slots[slot].setAttachment(name ? findAttachment(slot, *name) : nullptr);
+}
+
+std::vector<float>& Skeleton::deformSlot(size_t slot) {
+    poseChanged();
+    return _slots[slot].deform();
 }
 
 const SkeletonAttachment* Skeleton::findAttachment(size_t slot, const std::string& name) const {
@@ -247,6 +254,16 @@ const SkeletonAttachment* Skeleton::findAttachment(size_t slot, const std::strin
 }
 
 bool Skeleton::getBounds(Rect* box) const {
+    if (!_bounds.measured) {
+        measureBounds();
+    }
+    if (_bounds.any) {
+        *box = _bounds.box;
+    }
+    return _bounds.any;
+}
+
+void Skeleton::measureBounds() const {
     float minX = std::numeric_limits<float>::max();
     float minY = minX;
     float maxX = std::numeric_limits<float>::lowest();
@@ -254,11 +271,11 @@ bool Skeleton::getBounds(Rect* box) const {
     for (const Slot& slot : _slots) {
         addOutline(slot, &minX, &minY, &maxX, &maxY);
     }
-    if (minX > maxX) {
-        return false;
+    _bounds.measured = true;
+    _bounds.any = minX <= maxX;
+    if (_bounds.any) {
+        _bounds.box.setRect(minX, minY, maxX - minX, maxY - minY);
     }
-    box->setRect(minX, minY, maxX - minX, maxY - minY);
-    return true;
 }
 
 void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const {

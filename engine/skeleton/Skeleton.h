@@ -58,9 +58,14 @@ public:
     // Shows the worn skin's attachment of that name, else the default skin's; null, or a name
     // neither has, shows nothing.
     void setAttachment(size_t slot, const std::string* name);
+    // The deformable values of what the slot shows, for deform keys to fill (all of them) or
+    // empty (the setup values).
+    std::vector<float>& deformSlot(size_t slot);
 
     // The box around the outlines of the current attachments in skeleton space; false, and
-    // the box untouched, when no slot shows anything.
+    // the box untouched, when no slot shows anything. The box is measured once per pose:
+    // world transforms and attachments change only through this class, which forgets the
+    // box at each change.
     bool getBounds(Rect* box) const;
 
 private:
@@ -71,11 +76,20 @@ private:
         size_t index;
     };
 
+    // The outline of the pose as it stands, kept until the pose changes.
+    struct Bounds {
+        bool measured = false;
+        bool any = false;
+        Rect box;
+    };
+
     void markActive();
     bool isActive(const std::vector<int>& bones, int target) const;
     void wearSkin(const SkeletonSkin& skin);
     const SkeletonAttachment* findAttachment(size_t slot, const std::string& name) const;
     void buildUpdateOrder();
+    void poseChanged() { _bounds.measured = false; }
+    void measureBounds() const;
     void addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const;
 
     const SkeletonData* _data;
@@ -87,6 +101,7 @@ private:
     std::vector<UpdateStep> _updateOrder;
     std::vector<bool> _ikActive;
     std::vector<bool> _transformActive;
+    mutable Bounds _bounds;
 };
 
 }  // namespace engine

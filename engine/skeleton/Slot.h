@@ -22,6 +22,17 @@ public:
 
     // Null when the slot shows nothing.
     const SkeletonAttachment* getAttachment() const { return _attachment; }
+    // "" when the slot shows nothing.
+    const std::string& getAttachmentName() const;
+    // Empty while the attachment stands as set up.
+    const std::vector<float>& getDeform() const { return _deform; }
+
+    const Color4B& getColor() const { return _color; }
+    void setColor(const Color4B& color) { _color = color; }
+
+private:
+    // The skeleton keeps its outline per pose, so attachments change only through it.
+    friend class Skeleton;
     // Another attachment drops the deformation.
     void setAttachment(const SkeletonAttachment* attachment) {
         if (attachment != _attachment) {
@@ -29,16 +40,8 @@ public:
         }
         _attachment = attachment;
     }
-    // Empty while the attachment stands as set up.
-    std::vector<float>& getDeform() { return _deform; }
-    const std::vector<float>& getDeform() const { return _deform; }
-    // "" when the slot shows nothing.
-    const std::string& getAttachmentName() const;
+    std::vector<float>& deform() { return _deform; }
 
-    const Color4B& getColor() const { return _color; }
-    void setColor(const Color4B& color) { _color = color; }
-
-private:
     const SlotData* _data;
     const Bone* _bone;
     const SkeletonAttachment* _attachment = nullptr;
