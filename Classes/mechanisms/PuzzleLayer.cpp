@@ -393,11 +393,5 @@ void PuzzleLayer::giveCat() {
         return;
     }
     user->ownedPlayers.push_back(kRewardCat);
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    db->insertToProp(kRewardCat);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    MySqlite::getInstance()->storeChange([] { MySqlite::getInstance()->insertToProp(kRewardCat); });
 }
