@@ -239,6 +239,14 @@ void Enemy::leaveLevel() {
     removeFromParent();
 }
 
+float Enemy::angleToHero(const Cat* hero, const Vec2& from) {
+    if (!hero) {
+        return 0;
+    }
+    const Rect box = hero->getBoundingBox();
+    return (Vec2(box.getMidX(), box.getMidY()) - from).getAngle();
+}
+
 SkeletonNode* Enemy::cachedSkeleton(const char* kind, const std::string& key) {
     SpineCache* cache = SpineCache::getInstance();
     SkeletonData* data = cache ? cache->getSkeletonDataFromCache(key) : nullptr;

@@ -86,6 +86,14 @@ protected:
     static engine::SkeletonNode* cachedSkeleton(const char* kind, const std::string& key);
     // Whether the enemy stands no further right of the window than the given width.
     bool hasComeIntoReach(float width) const;
+    // A contact of the box with the hero, counted on touchCount, or on a counter of the kind's
+    // own for a part of it that hurts apart: the first frame of a touch hurts, and so does every
+    // period-th frame after it.
+    void touchHero(Cat* cat, bool marksTouch, const engine::Rect& box);
+    void touchHero(Cat* cat, bool marksTouch, const engine::Rect& box, int* count, int period);
+    // The angle, in radians, of an aimed shot from the point to the middle of the hero's box; 0
+    // without a hero.
+    static float angleToHero(const Cat* hero, const engine::Vec2& from);
 
     // The shield, the contact, the hero's bullets, a star vortex and a lightning bolt, in
     // that order; the walk stops once the enemy is beaten.
@@ -158,7 +166,6 @@ protected:
 
 private:
     bool breaksShield(Cat* cat, const engine::Rect& box);
-    void touchHero(Cat* cat, bool marksTouch, const engine::Rect& box);
     bool takeBullets(Cat* cat);
     bool takeSpecialBullets(Cat* cat, const HitRules& rules);
     void answerStar(MagicSpecialBullet* star, StarAnswer answer);

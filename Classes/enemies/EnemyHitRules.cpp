@@ -13,7 +13,6 @@ using namespace engine;
 
 namespace {
 
-const float kShieldRadius = 150;
 // 700 px, squared.
 const float kStarReachSquared = 490000;
 const Vec2 kShakeStep(15, 0);
@@ -46,8 +45,7 @@ void Enemy::applyContactRules(Cat* cat, bool marksTouch, const Rect& box) {
 }
 
 bool Enemy::breaksShield(Cat* cat, const Rect& box) {
-    const Vec2 centre(cat->getPositionX(), cat->getPositionY() + cat->getGuilder()->getPositionY());
-    if (!box.intersectsCircle(centre, kShieldRadius)) {
+    if (!cat->isShieldTouchedBy(box)) {
         return false;
     }
     cat->destroyGuilder();
@@ -56,21 +54,24 @@ bool Enemy::breaksShield(Cat* cat, const Rect& box) {
     return true;
 }
 
-// The first frame of a touch hurts, and so does every touchPeriod-th frame after it.
 void Enemy::touchHero(Cat* cat, bool marksTouch, const Rect& box) {
+    touchHero(cat, marksTouch, box, &touchCount, touchPeriod);
+}
+
+void Enemy::touchHero(Cat* cat, bool marksTouch, const Rect& box, int* count, int period) {
     if (!cat->getBoundingBox().intersectsRect(box)) {
-        touchCount = touchPeriod;
+        *count = period;
         return;
     }
-    if (touchCount == touchPeriod) {
+    if (*count == period) {
         if (marksTouch) {
             setCatTouch(true);
         }
         cat->setHp(cat->getHp() - attack);
         touchedHero();
-        touchCount = 0;
+        *count = 0;
     }
-    ++touchCount;
+    ++*count;
 }
 
 // True once the enemy is beaten: the bullets behind the one that beat it fly on.

@@ -1,6 +1,7 @@
 #include "enemies/EnemySpawn.h"
 
 #include "base/Log.h"
+#include "stage/MapLayerShared.h"
 
 using namespace engine;
 
@@ -21,17 +22,10 @@ const int kFrogZOrder = 2;
 const int kNoTag = -1;
 const int kBossTag = 23;
 
-int integerOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? 0 : it->second.asInt();
-}
+using mapLayerShared::integerOf;
+using mapLayerShared::textOf;
 
 float numberOf(const ValueMap& object, const char* key) { return static_cast<float>(integerOf(object, key)); }
-
-std::string textOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? std::string() : it->second.asString();
-}
 
 Vec2 pointOf(const ValueMap& object, const char* xKey, const char* yKey) {
     return Vec2(numberOf(object, xKey), numberOf(object, yKey));

@@ -36,7 +36,6 @@ const float kLength = 940;
 const float kFootShift = 100;
 const float kDegreesToRadians = 3.141592f / 180;
 const float kShieldWidth = 150;
-const float kGliderRadius = 150;
 
 const float kGrowSeconds = 1.2f;
 const float kSwingDegrees = 20;
@@ -179,8 +178,8 @@ void FireBullet::update(float) {
 
 // The first frame of a contact hurts, and so does every touchPeriod-th frame of it after.
 void FireBullet::burnHero(Cat* cat) {
-    if (Node* glider = cat->getGuilder()) {
-        breakGlider(cat, glider);
+    if (cat->getGuilder()) {
+        breakGlider(cat);
         return;
     }
     if (!isIntersectStone(cat)) {
@@ -195,11 +194,10 @@ void FireBullet::burnHero(Cat* cat) {
 }
 
 // A broken glider leaves the count at 0, so the same contact does not hurt at once.
-void FireBullet::breakGlider(Cat* cat, Node* glider) {
+void FireBullet::breakGlider(Cat* cat) {
     const Rect box = getBoundingBox();
     const Rect shield(box.getMinX(), box.getMinY(), kShieldWidth, kLength);
-    const Vec2 centre(cat->getPositionX(), cat->getPositionY() + glider->getPositionY());
-    if (shield.intersectsCircle(centre, kGliderRadius)) {
+    if (cat->isShieldTouchedBy(shield)) {
         cat->destroyGuilder();
         touchCount = 0;
     }

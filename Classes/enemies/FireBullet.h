@@ -49,7 +49,7 @@ protected:
 
 private:
     void burnHero(Cat* cat);
-    void breakGlider(Cat* cat, engine::Node* glider);
+    void breakGlider(Cat* cat);
     void burnStones(Cat* cat);
     static void burnAway(MagicSpecialBullet* stone);
     static void removeBurntStone(MagicSpecialBullet* stone);

@@ -495,8 +495,7 @@ void N00Cat::fireShot(EnemyBullet* bullet, int tag, float pictureDegrees) {
     }
     setDir(getPositionX() > cat->getPositionX() ? DIR_LEFT : DIR_RIGHT);
     const Vec2 from = shotStart(bullet);
-    const Rect target = cat->getBoundingBox();
-    const float angle = (Vec2(target.getMidX(), target.getMidY()) - from).getAngle();
+    const float angle = angleToHero(cat, from);
     getParent()->addChild(bullet, kShotZOrder, tag);
     layer->enemyBullets.pushBack(bullet);
     bullet->setPosition(from);

@@ -61,7 +61,6 @@ const float kLanternGlowShift = 7;
 const Vec2 kLanternInset(40, 50);
 const Size kLanternShrink(110, 100);
 
-const float kShieldRadius = 150;
 // 700 px, squared.
 const float kStarReachSquared = 490000;
 
@@ -248,37 +247,23 @@ void N02Phantom::collision(Node* node) {
     if (lantern) {
         lanternRules(cat);
     } else {
-        touch(cat, getBoundingBox(), &touchCount, touchPeriod);
+        touchHero(cat, true, getBoundingBox());
     }
 }
 
 void N02Phantom::lanternRules(Cat* cat) {
     const Rect box = getGuilderBoundingBox();
-    if (Node* glider = cat->getGuilder()) {
-        const Vec2 centre(cat->getPositionX(), cat->getPositionY() + glider->getPositionY());
-        if (box.intersectsCircle(centre, kShieldRadius)) {
+    if (cat->getGuilder()) {
+        if (cat->isShieldTouchedBy(box)) {
             cat->destroyGuilder();
             lanternTouchCount = 0;
             setCatTouch(true);
         }
     } else {
-        touch(cat, box, &lanternTouchCount, lanternTouchPeriod);
+        touchHero(cat, true, box, &lanternTouchCount, lanternTouchPeriod);
     }
     swallowBullets(cat, box);
     answerSpells(cat, box);
-}
-
-void N02Phantom::touch(Cat* cat, const Rect& box, int* count, int period) {
-    if (!cat->getBoundingBox().intersectsRect(box)) {
-        *count = period;
-        return;
-    }
-    if (*count == period) {
-        setCatTouch(true);
-        cat->setHp(cat->getHp() - attack);
-        *count = 0;
-    }
-    ++*count;
 }
 
 void N02Phantom::swallowBullets(Cat* cat, const Rect& box) {

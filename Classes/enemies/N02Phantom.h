@@ -62,13 +62,12 @@ private:
     void lanternRules(Cat* cat);
     void swallowBullets(Cat* cat, const engine::Rect& box);
     void answerSpells(Cat* cat, const engine::Rect& box);
-    // Contact hurts at its first frame and at every period-th frame after.
-    void touch(Cat* cat, const engine::Rect& box, int* count, int period);
 
     engine::SkeletonNode* skeleton = nullptr;
     DIR dir = DIR_LEFT;
     STATUS status = STATUS_WAIT;
     engine::Sprite* lantern = nullptr;
+    // The lantern's contact has a counter of its own, beside the body's.
     int lanternTouchCount = 500;
     int lanternTouchPeriod = 500;
     engine::Vec2 destination;

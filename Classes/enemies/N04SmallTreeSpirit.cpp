@@ -244,9 +244,7 @@ void N04SmallTreeSpirit::addBullet() {
         return;
     }
     shot->setScaleX(-1);
-    Cat* cat = layer->getCat();
-    const Rect target = cat ? cat->getBoundingBox() : Rect(start, Size());
-    const float a = std::atan2(target.getMidY() - start.y, target.getMidX() - start.x);
+    const float a = angleToHero(layer->getCat(), start);
     shot->setRotation(-a * 180 / kPi);
     shot->runAction(MoveBy::create(kAimedSeconds, Vec2(reach * std::cos(a), reach * std::sin(a))));
 }

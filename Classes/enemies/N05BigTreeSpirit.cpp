@@ -57,7 +57,6 @@ const int kWaveZOrder = 4;
 const int kWaveDamage = 50;
 const float kWaveRiseSeconds = 0.2f;
 const float kWaveHoldSeconds = 1;
-const float kShieldRadius = 150;
 
 const int kSummonTag = 23;
 const int kSummonZOrder = 12;
@@ -297,9 +296,8 @@ void N05BigTreeSpirit::testWaves(Cat* cat) {
     for (size_t i = waves.size(); i-- > 0;) {
         EnemyBullet* wave = waves.at(i);
         const Rect box = wave->getBoundingBox();
-        if (Node* glider = cat->getGuilder()) {
-            if (box.intersectsCircle(Vec2(cat->getPositionX(), cat->getPositionY() + glider->getPositionY()),
-                                     kShieldRadius)) {
+        if (cat->getGuilder()) {
+            if (cat->isShieldTouchedBy(box)) {
                 cat->destroyGuilder();
                 waveCount = 0;
             }

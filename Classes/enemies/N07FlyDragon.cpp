@@ -260,9 +260,7 @@ void N07FlyDragon::addBullet() {
         wind->runAction(MoveBy::create(kWindSeconds, Vec2(side * reach, 0)));
         return;
     }
-    Cat* cat = layer->getCat();
-    const Rect target = cat ? cat->getBoundingBox() : Rect(start, Size());
-    const float a = std::atan2(target.getMidY() - start.y, target.getMidX() - start.x);
+    const float a = angleToHero(layer->getCat(), start);
     wind->setRotation(-a * 180 / kPi);
     wind->runAction(MoveBy::create(kWindSeconds, Vec2(reach * std::cos(a), reach * std::sin(a))));
 }

@@ -232,9 +232,7 @@ void N11ThreeEye::addBullet() {
         shot->runAction(Spawn::create(grow, MoveBy::create(kShotRightSeconds, Vec2(2 * width, 0))));
         return;
     }
-    const Cat* cat = layer->getCat();
-    const Rect heroBox = cat ? cat->getBoundingBox() : Rect(start, Size());
-    const float angle = (Vec2(heroBox.getMidX(), heroBox.getMidY()) - start).getAngle();
+    const float angle = angleToHero(layer->getCat(), start);
     shot->setRotation(-angle * 180 / kPi);
     shot->runAction(Spawn::create(
         grow, MoveBy::create(kShotRightSeconds, Vec2(2 * width * std::cos(angle), 2 * width * std::sin(angle)))));

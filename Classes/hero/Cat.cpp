@@ -60,6 +60,8 @@ const int kLightKindCount = 6;
 // Settings can be edited, so an unknown cat or light is played as the first one.
 const int kFallbackKind = 1;
 const int kExtraLifeLights[] = {4, 6};
+// Of the glider's shield, around the glider.
+const float kShieldRadius = 150;
 
 const Size kContentSize(140, 240);
 const Size kFootSize(80, 240);
@@ -1064,6 +1066,13 @@ void Cat::destroyShadow() {
         layer->catchUpCamera(oldX - target.x, lastDelta);
     }
     endShadow();
+}
+
+bool Cat::isShieldTouchedBy(const Rect& box) const {
+    if (!guilder) {
+        return false;
+    }
+    return box.intersectsCircle(Vec2(getPositionX(), getPositionY() + guilder->getPositionY()), kShieldRadius);
 }
 
 void Cat::destroyGuilder() {

@@ -133,6 +133,8 @@ public:
     engine::SkeletonNode* getShadow() const { return shadow; }
     // The glider breaks once; until its break animation ends it still counts as present.
     void destroyGuilder();
+    // Whether the box meets the glider's shield, the circle around the glider; false without one.
+    bool isShieldTouchedBy(const engine::Rect& box) const;
 
     int lifeNum = 0;
     // While set, the hero's update and the level loop stand still.

@@ -37,6 +37,7 @@
 #include "skeleton/SkeletonNode.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayer.h"
+#include "stage/MapLayerShared.h"
 #include "tilemap/TileMap.h"
 #include "tilemap/TileObjectGroup.h"
 
@@ -193,15 +194,8 @@ bool isOnRing(const Vec2& point, const Vec2& centre, const HeadRing& ring) {
     return outer.containsPoint(point) && !inner.containsPoint(point);
 }
 
-int integerOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? 0 : it->second.asInt();
-}
-
-std::string textOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? std::string() : it->second.asString();
-}
+using mapLayerShared::integerOf;
+using mapLayerShared::textOf;
 
 Vec2 positionOf(const ValueMap& object) {
     return Vec2(static_cast<float>(integerOf(object, "x")), static_cast<float>(integerOf(object, "y")));

@@ -7,6 +7,7 @@
 #include "enemies/N19Boss.h"
 #include "hero/MagicTouchLayer.h"
 #include "hud/DialogLabel.h"
+#include "hud/PanelParts.h"
 #include "hud/TipRecord.h"
 #include "hud/UILayer.h"
 #include "mechanisms/CatHead.h"
@@ -144,12 +145,6 @@ const ChainStep* stepFor(int id) {
     return nullptr;
 }
 
-template <class T>
-T* runningChild(int tag) {
-    Scene* running = Director::getInstance()->getRunningScene();
-    return running ? dynamic_cast<T*>(running->getChildByTag(tag)) : nullptr;
-}
-
 }  // namespace
 
 void DialogLabel::callback() {
@@ -211,7 +206,7 @@ void DialogLabel::show(int id, bool magic) {
 }
 
 void DialogLabel::enableControls() {
-    auto* hud = runningChild<UILayer>(GameScene::TAG_UI);
+    auto* hud = PanelParts::runningChild<UILayer>(GameScene::TAG_UI);
     if (!hud) {
         return;
     }
@@ -259,7 +254,7 @@ void DialogLabel::guideCatHead(MapLayer* level) {
         level->getMap()->removeChildByTag(kCatHeadHintTag, true);
     }
     pointAtCatHead(level, kCatHeadStrokeHint, kCatHeadStrokeTag);
-    if (auto* drawing = runningChild<MagicTouchLayer>(GameScene::TAG_MAGIC_TOUCH)) {
+    if (auto* drawing = PanelParts::runningChild<MagicTouchLayer>(GameScene::TAG_MAGIC_TOUCH)) {
         drawing->isCatHeadGuide = true;
     }
 }

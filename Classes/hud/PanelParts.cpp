@@ -22,7 +22,7 @@ const char* const kLevelKeyFormat = "level:%d-%d";
 
 namespace PanelParts {
 
-void addDimmer(Node* parent) {
+void addDimmer(Node* parent, int zOrder) {
     NineSliceSprite* dimmer = NineSliceSprite::createWithSpriteFrameName(kDimmerFrame);
     if (!dimmer) {
         return;
@@ -30,7 +30,7 @@ void addDimmer(Node* parent) {
     const Size window = Director::getInstance()->getWinSize();
     dimmer->setContentSize(window);
     dimmer->setPosition(window.width / 2, window.height / 2);
-    parent->addChild(dimmer);
+    parent->addChild(dimmer, zOrder);
 }
 
 Sprite* addFrame(Node* parent, const std::string& frame, const Vec2& position) {

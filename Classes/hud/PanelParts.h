@@ -26,7 +26,7 @@ T* runningChild(int tag) {
 }
 
 // The window-sized dimmer at the window's centre, as the node's child; nothing when its frame is missing.
-void addDimmer(engine::Node* parent);
+void addDimmer(engine::Node* parent, int zOrder = 0);
 // The frame as a child of the parent at the position; null when the frame is missing.
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, const engine::Vec2& position);
 // A MyMenuItem showing the frame when normal and when selected; null when the frame is missing.

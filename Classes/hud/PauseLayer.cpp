@@ -1,6 +1,5 @@
 #include "hud/PauseLayer.h"
 
-#include <cstdio>
 #include <new>
 
 #include "actions/CallFuncN.h"
@@ -16,8 +15,6 @@
 #include "input/EventDispatcher.h"
 #include "input/TouchListener.h"
 #include "menus/StartLoadingScene.h"
-#include "nodes/NineSliceSprite.h"
-#include "platform/analytics/Analytics.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "stage/GameScene.h"
@@ -29,12 +26,10 @@ using namespace engine;
 
 namespace {
 
-const char* const kDimmerFrame = "u0200.png";
 const char* const kLevelListFrame = "u0103.png";
 const char* const kResumeFrame = "u0121.png";
 const char* const kHomeFrame = "u0141.png";
 const char* const kButtonSound = "sound/s024.mp3";
-const char* const kLevelEventFormat = "level:%d-%d";
 constexpr float kButtonPadding = 100;
 // The resume button draws the eye: it pulses between these scales.
 constexpr float kResumeScale = 1.35f;
@@ -59,19 +54,6 @@ MyMenuItem* button(const char* frame, const MenuCallback& callback) {
     return item;
 }
 
-template <class T>
-T* runningChild(int tag) {
-    Scene* running = Director::getInstance()->getRunningScene();
-    return running ? dynamic_cast<T*>(running->getChildByTag(tag)) : nullptr;
-}
-
-void sendLevelFailure() {
-    const UserInfo* user = UserInfo::getInstance();
-    char key[32];
-    std::snprintf(key, sizeof key, kLevelEventFormat, user->getPlayMapId(), user->getPlayLevelId());
-    Analytics::getInstance()->failLevel(key);
-}
-
 }  // namespace
 
 PauseLayer* PauseLayer::create() {
@@ -89,23 +71,12 @@ bool PauseLayer::init() {
     if (!Layer::init()) {
         return false;
     }
-    addDimmer();
+    PanelParts::addDimmer(this);
     if (!addButtons()) {
         return false;
     }
     swallowTouches();
     return true;
-}
-
-void PauseLayer::addDimmer() {
-    NineSliceSprite* dimmer = NineSliceSprite::createWithSpriteFrameName(kDimmerFrame);
-    if (!dimmer) {
-        return;
-    }
-    const Size window = Director::getInstance()->getWinSize();
-    dimmer->setPosition(window.width / 2, window.height / 2);
-    dimmer->setContentSize(window);
-    addChild(dimmer);
 }
 
 bool PauseLayer::addButtons() {
@@ -133,10 +104,10 @@ void PauseLayer::swallowTouches() {
 
 void PauseLayer::onEnter() {
     Layer::onEnter();
-    if (auto* level = runningChild<MapLayer>(GameScene::TAG_MAP)) {
+    if (auto* level = PanelParts::runningChild<MapLayer>(GameScene::TAG_MAP)) {
         Global::pause(level);
     }
-    if (auto* hud = runningChild<UILayer>(GameScene::TAG_UI)) {
+    if (auto* hud = PanelParts::runningChild<UILayer>(GameScene::TAG_UI)) {
         Global::pause(hud);
     }
 }
@@ -147,7 +118,7 @@ void PauseLayer::onExit() {
     if (auto* level = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP)) : nullptr) {
         Global::resume(level);
     }
-    if (auto* hud = runningChild<UILayer>(GameScene::TAG_UI)) {
+    if (auto* hud = PanelParts::runningChild<UILayer>(GameScene::TAG_UI)) {
         Global::resume(hud);
     }
 }
@@ -157,7 +128,7 @@ void PauseLayer::chooseLevelCallback(Ref*) {
     PanelParts::disableMenus(buttonMenu);
     buttonMenu->runAction(Sequence::create(FadeOut::create(kFadeSeconds),
                                            CallFuncN::create([this](Node* menu) { chooseLevelAppear(menu); })));
-    sendLevelFailure();
+    PanelParts::sendPlayLevelFailure();
 }
 
 void PauseLayer::chooseLevelAppear(Node* menu) {
@@ -185,5 +156,5 @@ void PauseLayer::homeCallback(Ref*) {
     if (StartLoadingScene* loading = StartLoadingScene::create(kMenuMode)) {
         Director::getInstance()->replaceScene(loading);
     }
-    sendLevelFailure();
+    PanelParts::sendPlayLevelFailure();
 }

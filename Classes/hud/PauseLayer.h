@@ -30,7 +30,6 @@ protected:
     PauseLayer() = default;
 
 private:
-    void addDimmer();
     bool addButtons();
     void swallowTouches();
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kSparedTag = 1000;
 constexpr float kSlideSeconds = 0.3f;
-const char* const kDimmerFrame = "u0200.png";
 const char* const kPanelFrame = "lifebg.png";
 const Size kPanelSize(816, 676);
 constexpr float kPictureRise = 70;
@@ -56,23 +55,12 @@ bool TipLayer::init(int noticeKind, Node*, int, int, int) {
         return false;
     }
     kind = noticeKind;
-    addDimmer();
+    PanelParts::addDimmer(this);
     panelHolder = Node::create();
     panelHolder->setPosition(0, Director::getInstance()->getWinSize().height);
     addChild(panelHolder);
     addPanel(kPictures[kind - 1]);
     return addButtons();
-}
-
-void TipLayer::addDimmer() {
-    NineSliceSprite* dimmer = NineSliceSprite::createWithSpriteFrameName(kDimmerFrame);
-    if (!dimmer) {
-        return;
-    }
-    const Size window = Director::getInstance()->getWinSize();
-    dimmer->setPosition(window.width / 2, window.height / 2);
-    dimmer->setContentSize(window);
-    addChild(dimmer);
 }
 
 void TipLayer::addPanel(const char* pictureFrame) {

@@ -35,7 +35,6 @@ protected:
 private:
     template <class Change>
     void forOtherChildren(Change change);
-    void addDimmer();
     void addPanel(const char* picture);
     bool addButtons();
 

@@ -11,6 +11,7 @@
 #include "core/UserInfo.h"
 #include "hero/Cat.h"
 #include "hud/GameTime.h"
+#include "hud/PanelParts.h"
 #include "hud/PauseLayer.h"
 #include "hud/StrategyLayer.h"
 #include "hud/TipRecord.h"
@@ -18,7 +19,6 @@
 #include "input/Touch.h"
 #include "input/TouchListener.h"
 #include "nodes/Label.h"
-#include "nodes/NineSliceSprite.h"
 #include "nodes/ProgressTimer.h"
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
@@ -45,7 +45,6 @@ const char* const kStrategyFrame = "bookbtn.png";
 const char* const kGoldIconFrame = "u3008.png";
 const char* const kPauseFrame = "u0131.png";
 const char* const kProgressFrame = "missionpg.png";
-const char* const kDimmerFrame = "u0200.png";
 const char* const kCloseFrame = "u0052.png";
 const char* const kClosePressedFrame = "u0053.png";
 const char* const kDigitFont = "number/u0000.png";
@@ -440,12 +439,8 @@ void UILayer::magicBookCallback(Ref*) {
         return;
     }
     scene->addChild(book, kBookZOrder, kBookTag);
+    PanelParts::addDimmer(book, kDimmerZOrder);
     const Size window = Director::getInstance()->getWinSize();
-    if (NineSliceSprite* dimmer = NineSliceSprite::createWithSpriteFrameName(kDimmerFrame)) {
-        dimmer->setPosition(window.width / 2, window.height / 2);
-        dimmer->setContentSize(window);
-        book->addChild(dimmer, kDimmerZOrder);
-    }
     MenuItemImage* close = MenuItemImage::createWithSpriteFrameNames(
         kCloseFrame, kClosePressedFrame, [this](Ref* sender) { closeBookCallback(sender); });
     if (close) {

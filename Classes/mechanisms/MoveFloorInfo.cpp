@@ -7,6 +7,7 @@
 #include "hero/Cat.h"
 #include "mechanisms/MoveFloor.h"
 #include "stage/MapLayer.h"
+#include "stage/MapLayerShared.h"
 
 using namespace engine;
 
@@ -15,15 +16,8 @@ namespace {
 const char* const kFloorType = "floor";
 const char* const kTrue = "true";
 
-int integerOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? 0 : it->second.asInt();
-}
-
-std::string textOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? std::string() : it->second.asString();
-}
+using mapLayerShared::integerOf;
+using mapLayerShared::textOf;
 
 }  // namespace
 

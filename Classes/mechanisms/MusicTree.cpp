@@ -22,6 +22,7 @@
 #include "mechanisms/TypedOrder.h"
 #include "nodes/ParticleSystem.h"
 #include "stage/MapLayer.h"
+#include "stage/MapLayerShared.h"
 #include "tilemap/TileMap.h"
 
 using namespace engine;
@@ -110,15 +111,8 @@ Vec2 bell4(const Size& t, float h) { return Vec2(t.width * 7 / 10 + 7, t.height 
 
 const BellPlace kBellPlaces[MusicTree::kBellCount] = {{bell1}, {bell2}, {bell3}, {bell4}};
 
-int integerOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? 0 : it->second.asInt();
-}
-
-std::string textOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? std::string() : it->second.asString();
-}
+using mapLayerShared::integerOf;
+using mapLayerShared::textOf;
 
 Vec2 pointOf(const ValueMap& object) {
     return Vec2(static_cast<float>(integerOf(object, "x")), static_cast<float>(integerOf(object, "y")));

@@ -27,6 +27,7 @@
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
+#include "stage/MapLayerShared.h"
 #include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 
@@ -76,19 +77,12 @@ const int kMessageZOrder = 13;
 const int kMessageTag = 13;
 const int kRewardCat = 2;
 
-int integerOf(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? 0 : it->second.asInt();
-}
+using mapLayerShared::integerOf;
+using mapLayerShared::textOf;
 
 float floatOf(const ValueMap& map, const char* key) {
     auto it = map.find(key);
     return it == map.end() ? 0 : it->second.asFloat();
-}
-
-std::string textOf(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? std::string() : it->second.asString();
 }
 
 const JigsawSheet* sheetOf(int map) {

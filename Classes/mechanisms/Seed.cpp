@@ -18,6 +18,7 @@
 #include "hero/MagicAura.h"
 #include "mechanisms/Cane.h"
 #include "stage/MapLayer.h"
+#include "stage/MapLayerShared.h"
 #include "tilemap/TileMap.h"
 
 using namespace engine;
@@ -45,15 +46,8 @@ struct Side {
 const Side kRightOfHero = {"left", "right", 0};
 const Side kLeftOfHero = {"right", "left", 1};
 
-int integerOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? 0 : it->second.asInt();
-}
-
-std::string textOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? std::string() : it->second.asString();
-}
+using mapLayerShared::integerOf;
+using mapLayerShared::textOf;
 
 Vec2 pointOf(const ValueMap& object) {
     return Vec2(static_cast<float>(integerOf(object, "x")), static_cast<float>(integerOf(object, "y")));

@@ -16,6 +16,7 @@
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsMaterial.h"
 #include "stage/MapLayer.h"
+#include "stage/MapLayerShared.h"
 #include "tilemap/TileLayer.h"
 #include "tilemap/TileMap.h"
 
@@ -44,25 +45,8 @@ const float kRestSeconds = 0.5f;
 const float kRiseSeconds = 1.5f;
 const float kWaitSeconds = 2;
 
-const float kGliderReach = 150;
-
-int integerOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? 0 : it->second.asInt();
-}
-
-std::string textOf(const ValueMap& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? std::string() : it->second.asString();
-}
-
-bool circleIntersects(const Rect& box, const Vec2& centre, float radius) {
-    const float nearestX = std::clamp(centre.x, box.getMinX(), box.getMaxX());
-    const float nearestY = std::clamp(centre.y, box.getMinY(), box.getMaxY());
-    const float dx = centre.x - nearestX;
-    const float dy = centre.y - nearestY;
-    return dx * dx + dy * dy <= radius * radius;
-}
+using mapLayerShared::integerOf;
+using mapLayerShared::textOf;
 
 }  // namespace
 
@@ -178,8 +162,7 @@ void Thorn::touchThorns(Cat* hero) {
     for (Sprite* thorn : level->thorns) {
         const Rect box = boxOnMap(thorn);
         if (glider) {
-            const Vec2 shield(hero->getPositionX(), hero->getPositionY() + glider->getPositionY());
-            if (circleIntersects(box, shield, kGliderReach)) {
+            if (hero->isShieldTouchedBy(box)) {
                 hit = true;
                 hero->destroyGuilder();
             }

@@ -48,7 +48,6 @@ const ShotRule kShotRules[] = {
     {30, ShotEnd::DROP, ShotEnd::DROP, ShotEnd::DROP, nullptr, true, false, false},
 };
 
-const float kGliderRadius = 150;
 const float kImprisonSeconds = 2;
 
 const ShotRule* shotRuleOf(int tag) {
@@ -95,9 +94,8 @@ void MapLayer::collisionEnemyBullet() {
         }
         EnemyBullet* shot = enemyBullets.at(i);
         shot->retain();
-        if (Node* glider = cat->getGuilder()) {
-            const Vec2 centre(cat->getPositionX(), cat->getPositionY() + glider->getPositionY());
-            if (shot->getBoundingBox().intersectsCircle(centre, kGliderRadius)) {
+        if (cat->getGuilder()) {
+            if (cat->isShieldTouchedBy(shot->getBoundingBox())) {
                 cat->destroyGuilder();
                 hitGlider(shot);
             }

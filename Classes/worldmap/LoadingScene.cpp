@@ -17,6 +17,7 @@
 #include "skeleton/SkeletonNode.h"
 #include "stage/GameScene.h"
 #include "stage/LevelWorld.h"
+#include "stage/MapLayerShared.h"
 #include "tilemap/TileMap.h"
 #include "tilemap/TileObjectGroup.h"
 #include "worldmap/ChooseMapScene.h"
@@ -128,15 +129,8 @@ const std::vector<std::string>& levelPictures(int mapId, int levelId) {
     return kCastlePictures;
 }
 
-int integerOf(const ValueMap& object, const char* key) {
-    const auto found = object.find(key);
-    return found == object.end() ? 0 : found->second.asInt();
-}
-
-std::string textOf(const ValueMap& object, const char* key) {
-    const auto found = object.find(key);
-    return found == object.end() ? std::string() : found->second.asString();
-}
+using mapLayerShared::integerOf;
+using mapLayerShared::textOf;
 
 // Empty for a name the table lacks or an id its row lacks.
 std::string enemyFolder(const ValueMap& object, int mapId) {
