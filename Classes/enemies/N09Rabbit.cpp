@@ -1,6 +1,5 @@
 #include "enemies/N09Rabbit.h"
 
-#include <algorithm>
 #include <iterator>
 #include <new>
 
@@ -214,14 +213,7 @@ void N09Rabbit::collision(Node* cat) {
 // covers the body whichever way the rabbit faces.
 Rect N09Rabbit::getBoundingBox() const {
     const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
-    const Node* map = getParent();
-    auto toMap = [this, map](const Vec2& point) {
-        const Vec2 world = convertToWorldSpace(point);
-        return map ? map->convertToNodeSpace(world) : world;
-    };
-    const Vec2 left = toMap(Vec2(-kBoxHalfWidth, feet));
-    const Vec2 right = toMap(Vec2(kBoxHalfWidth, feet));
-    return Rect(std::min(left.x, right.x), left.y, kBoxWidth, kBoxHeight);
+    return boxInParent(Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight));
 }
 
 Vec2 N09Rabbit::hpBarPosition() const { return Vec2(0, getBoundingBox().getMaxY() - getPositionY() + kBarRise); }
