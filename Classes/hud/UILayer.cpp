@@ -337,20 +337,19 @@ Sprite* UILayer::buttonAt(const Vec2& at) const {
     return nullptr;
 }
 
-// A released walk button stands the hero, unless the hero is not to be called.
+// A released walk button stands the hero, unless the hero is not to be called. A finger that
+// slid off its button let go of it then: lifting it later must not stop a walk on the other one.
 void UILayer::release(Sprite* button, Cat* cat) {
-    if (button == jumpButton) {
-        jumpButton->setSpriteFrame(kJumpFrame);
-        jumpHeld = false;
+    bool& held = button == leftButton ? leftHeld : button == rightButton ? rightHeld : jumpHeld;
+    if (!held) {
         return;
     }
-    if (button == leftButton) {
-        leftButton->setSpriteFrame(kLeftFrame);
-        leftHeld = false;
-    } else {
-        rightButton->setSpriteFrame(kRightFrame);
-        rightHeld = false;
+    held = false;
+    if (button == jumpButton) {
+        jumpButton->setSpriteFrame(kJumpFrame);
+        return;
     }
+    button->setSpriteFrame(button == leftButton ? kLeftFrame : kRightFrame);
     if (cat) {
         cat->setStatus(Cat::STATUS_STAND);
     }

@@ -153,6 +153,7 @@ bool PuzzleLayer::init(const std::string& name, StonePuzzle* puzzleStone) {
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
@@ -315,7 +316,19 @@ void PuzzleLayer::onTouchEnded(Touch* touch, Event*) {
                !piece->isRotating()) {
         turn(piece);
     }
-    piece->setScale(kDroppedScale);
+    dropPiece();
+}
+
+// A touch the engine cancels neither snaps nor turns its piece, but lets it go: a piece held
+// for good would keep every later touch from taking one.
+void PuzzleLayer::onTouchCancelled(Touch*, Event*) {
+    if (dragging) {
+        dropPiece();
+    }
+}
+
+void PuzzleLayer::dropPiece() {
+    selectedPiece->setScale(kDroppedScale);
     dragging = false;
     selectedPiece = nullptr;
 }

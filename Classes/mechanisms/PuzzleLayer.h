@@ -31,6 +31,7 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
     void successCallback();
     void win(float dt);
@@ -53,6 +54,8 @@ private:
     void liftAbove(Piece* held);
     void snap(Piece* piece);
     void turn(Piece* piece);
+    // The held piece is let go where it is.
+    void dropPiece();
     void giveCat();
 
     engine::Vector<Piece*> pieces;

@@ -119,6 +119,7 @@ void RunningOrRisk::listenToTouches() {
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -162,12 +163,7 @@ void RunningOrRisk::showMarker(Sprite* frame) {
 void RunningOrRisk::onTouchMoved(Touch*, Event*) {}
 
 void RunningOrRisk::onTouchEnded(Touch* touch, Event*) {
-    Sprite* released = pressedFrame;
-    if (marker != nullptr) {
-        marker->setVisible(false);
-    }
-    pressedFrame = nullptr;
-    isPressed = false;
+    Sprite* released = endPress();
     if (released == nullptr || !holds(released, touch)) {
         return;
     }
@@ -176,6 +172,20 @@ void RunningOrRisk::onTouchEnded(Touch* touch, Event*) {
             choose(mode.mode);
         }
     }
+}
+
+// A touch the engine cancels chooses nothing, but its press ends: a press left standing would
+// keep its marker and choose a mode for the next touch wherever that began.
+void RunningOrRisk::onTouchCancelled(Touch*, Event*) { endPress(); }
+
+Sprite* RunningOrRisk::endPress() {
+    Sprite* released = pressedFrame;
+    if (marker != nullptr) {
+        marker->setVisible(false);
+    }
+    pressedFrame = nullptr;
+    isPressed = false;
+    return released;
 }
 
 // The mode is set before the map is made, since the map's level choice reads it while building.

@@ -23,6 +23,7 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
 protected:
     RunningOrRisk() = default;
@@ -35,6 +36,8 @@ private:
     engine::Sprite* frameAt(engine::Touch* touch) const;
     bool holds(engine::Sprite* frame, engine::Touch* touch) const;
     void showMarker(engine::Sprite* frame);
+    // The press is over: the marker goes, and the frame pressed is handed back.
+    engine::Sprite* endPress();
     void choose(UserInfo::GAME_MODE gameMode);
 
     bool isPressed = false;

@@ -103,6 +103,7 @@ bool WeiXinLayer::init() {
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
@@ -217,16 +218,21 @@ bool WeiXinLayer::onTouchBegan(Touch* touch, Event*) {
 void WeiXinLayer::onTouchMoved(Touch*, Event*) {}
 
 void WeiXinLayer::onTouchEnded(Touch* touch, Event*) {
-    const Vec2 at = panel->convertTouchToNodeSpace(touch);
+    if (touchedIcon && touchedIcon->getBoundingBox().containsPoint(panel->convertTouchToNodeSpace(touch))) {
+        wxCallback(targetOf(touchedIcon));
+    }
+    endTouch();
+}
+
+// A touch the engine cancels shares nothing, but ends, or the panel would refuse every later one.
+void WeiXinLayer::onTouchCancelled(Touch*, Event*) { endTouch(); }
+
+void WeiXinLayer::endTouch() {
     if (touchedIcon) {
-        const int target = targetOf(touchedIcon);
-        if (touchedIcon->getBoundingBox().containsPoint(at)) {
-            wxCallback(target);
-        }
         if (highlight) {
             highlight->setVisible(false);
         }
-        if (Sprite* halo = getHalo(target)) {
+        if (Sprite* halo = getHalo(targetOf(touchedIcon))) {
             halo->setVisible(true);
             turnHalo(halo);
         }

@@ -24,6 +24,7 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
     void wxCallback(int target);
 
@@ -39,6 +40,8 @@ private:
     void addWeiXin();
     void addSmallFairy();
     void turnHalo(engine::Sprite* halo);
+    // The touch is over: the highlight goes out and the icon's halo turns again.
+    void endTouch();
     int targetOf(const engine::Sprite* icon) const;
 
     engine::Sprite* friendIcon = nullptr;

@@ -74,6 +74,8 @@ bool CardLayer::init(int mode) {
     touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    // A cancelled touch ends like a lifted finger, so that no highlight stays lit.
+    touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touchListener, kTabPriority);
     return true;
 }

@@ -13,6 +13,17 @@ constexpr float kYAxisTurn = 90;
 // Below this a parent axis counts as collapsed.
 constexpr float kTiny = 1e-5f;
 
+// Into (-180, 180].
+float wrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped > 180) {
+        wrapped -= 360;
+    } else if (wrapped <= -180) {
+        wrapped += 360;
+    }
+    return wrapped;
+}
+
 }  // namespace
 
 Bone::Bone(const BoneData& data, const Bone* parent) : _data(&data), _parent(parent) { setToSetupPose(); }
@@ -31,6 +42,8 @@ void Bone::updateWorldTransform() { updateWorldTransform(_x, _y, _rotation, _sca
 
 void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
                                 float shearY) {
+    _applied = Pose{x, y, rotation, scaleX, scaleY, shearX, shearY};
+    _appliedCurrent = true;
     const float xAxis = (rotation + shearX) * kDegreesToRadians;
     const float yAxis = (rotation + kYAxisTurn + shearY) * kDegreesToRadians;
     const Linear local{std::cos(xAxis) * scaleX, std::cos(yAxis) * scaleY, std::sin(xAxis) * scaleX,
@@ -112,6 +125,86 @@ void Bone::setWorldTransform(float a, float b, float c, float d, float worldX, f
     setLinear(Linear{a, b, c, d});
     _worldX = worldX;
     _worldY = worldY;
+    _appliedCurrent = false;
+}
+
+const Bone::Pose& Bone::getAppliedPose() {
+    if (!_appliedCurrent) {
+        readAppliedPose();
+        _appliedCurrent = true;
+    }
+    return _applied;
+}
+
+void Bone::resetAppliedPose() {
+    _applied = Pose{_x, _y, _rotation, _scaleX, _scaleY, _shearX, _shearY};
+    _appliedCurrent = true;
+}
+
+bool Bone::parentShare(Linear* share) const {
+    const Linear parent{_parent->_a, _parent->_b, _parent->_c, _parent->_d};
+    switch (_data->transformMode) {
+        case BoneData::TransformMode::NORMAL:
+            *share = parent;
+            break;
+        case BoneData::TransformMode::ONLY_TRANSLATION:
+            *share = Linear{1, 0, 0, 1};
+            break;
+        case BoneData::TransformMode::NO_ROTATION_OR_REFLECTION:
+            *share = parentScaleWithoutRotation(parent);
+            break;
+        case BoneData::TransformMode::NO_SCALE:
+        case BoneData::TransformMode::NO_SCALE_OR_REFLECTION:
+            *share = parentRotationWithoutScale(parent, _applied.rotation);
+            break;
+    }
+    return std::fabs(share->a * share->d - share->b * share->c) > kTiny;
+}
+
+// Without a shear along x: the x axis gives rotation and scaleX, the y axis scaleY and shearY.
+// A mirrored bone keeps its negative scaleX rather than turning half a turn. Under a parent
+// that passes on its rotation but not its scale, the parent's share depends on the rotation
+// itself; taking it at the old rotation is exact under a parent that scales uniformly.
+void Bone::readAppliedPose() {
+    Linear world{_a, _b, _c, _d};
+    float x = _worldX;
+    float y = _worldY;
+    float baseRotation = 0;
+    if (_parent) {
+        Linear share{1, 0, 0, 1};
+        const Linear parent{_parent->_a, _parent->_b, _parent->_c, _parent->_d};
+        const float parentDet = parent.a * parent.d - parent.b * parent.c;
+        if (!parentShare(&share) || std::fabs(parentDet) <= kTiny) {
+            return;
+        }
+        const float dx = _worldX - _parent->_worldX;
+        const float dy = _worldY - _parent->_worldY;
+        x = (parent.d * dx - parent.b * dy) / parentDet;
+        y = (parent.a * dy - parent.c * dx) / parentDet;
+        const float det = share.a * share.d - share.b * share.c;
+        world = Linear{share.d / det, -share.b / det, -share.c / det, share.a / det} * world;
+        if (_data->transformMode == BoneData::TransformMode::NO_SCALE ||
+            _data->transformMode == BoneData::TransformMode::NO_SCALE_OR_REFLECTION) {
+            baseRotation = _applied.rotation;
+        }
+    }
+    const float det = world.a * world.d - world.b * world.c;
+    float rotation = std::atan2(world.c, world.a) * kRadiansToDegrees;
+    float scaleX = std::sqrt(world.a * world.a + world.c * world.c);
+    float scaleY = std::sqrt(world.b * world.b + world.d * world.d);
+    float yAxis = std::atan2(world.d, world.b) * kRadiansToDegrees;
+    if (det < 0) {
+        scaleY = -scaleY;
+        yAxis += 180;
+    }
+    if (_scaleX < 0) {
+        rotation += 180;
+        scaleX = -scaleX;
+        scaleY = -scaleY;
+        yAxis += 180;
+    }
+    _applied =
+        Pose{x, y, baseRotation + wrapDegrees(rotation), scaleX, scaleY, 0, wrapDegrees(yAxis - rotation - kYAxisTurn)};
 }
 
 float Bone::getWorldRotation() const { return std::atan2(_c, _a) * kRadiansToDegrees; }

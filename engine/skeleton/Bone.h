@@ -11,6 +11,17 @@ namespace engine {
 // stands in skeleton space. Angles in degrees, counter-clockwise, y up.
 class Bone {
 public:
+    // Local values, as the bone's own setters take them.
+    struct Pose {
+        float x = 0;
+        float y = 0;
+        float rotation = 0;
+        float scaleX = 1;
+        float scaleY = 1;
+        float shearX = 0;
+        float shearY = 0;
+    };
+
     // The parent's world transform must be current whenever this bone's is updated.
     Bone(const BoneData& data, const Bone* parent);
 
@@ -53,6 +64,13 @@ public:
     // For constraints that move the bone in skeleton space after its world transform.
     void setWorldTransform(float a, float b, float c, float d, float worldX, float worldY);
 
+    // The local values the world transform stands for: those it was last posed from, or,
+    // once a constraint has moved it in skeleton space, those read back from the world
+    // transforms of the bone and its parent, so a later constraint starts where it stands.
+    const Pose& getAppliedPose();
+    // Takes the local pose as the applied one, for a pass that has not posed the bone yet.
+    void resetAppliedPose();
+
 private:
     // A 2 × 2 matrix (a b; c d).
     struct Linear {
@@ -70,6 +88,10 @@ private:
     Linear parentRotationWithoutScale(const Linear& parent, float rotation) const;
     static Linear withoutRotation(float scaleX, float scaleY, float shearX, float shearY);
     void setLinear(const Linear& m);
+    // What of the parent's linear part the bone's own is multiplied by; null when the
+    // parent's part has collapsed.
+    bool parentShare(Linear* share) const;
+    void readAppliedPose();
 
     const BoneData* _data;
     const Bone* _parent;
@@ -89,6 +111,10 @@ private:
     float _d = 1;
     float _worldX = 0;
     float _worldY = 0;
+
+    Pose _applied;
+    // False once a constraint has set the world transform since the bone was last posed.
+    bool _appliedCurrent = true;
 };
 
 }  // namespace engine

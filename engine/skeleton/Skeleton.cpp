@@ -56,6 +56,12 @@ void Skeleton::setBonesToSetupPose() {
     for (Bone& bone : _bones) {
         bone.setToSetupPose();
     }
+    for (IkConstraint& ik : _ikConstraints) {
+        ik.setToSetupPose();
+    }
+    for (TransformConstraint& transform : _transformConstraints) {
+        transform.setToSetupPose();
+    }
     updateWorldTransform();
 }
 
@@ -135,6 +141,9 @@ void Skeleton::buildUpdateOrder() {
 }
 
 void Skeleton::updateWorldTransform() {
+    for (Bone& bone : _bones) {
+        bone.resetAppliedPose();
+    }
     for (const UpdateStep& step : _updateOrder) {
         switch (step.kind) {
             case UpdateStep::Kind::BONE:

@@ -69,6 +69,7 @@ set(missing_asset_lines
     "skeleton json: "
     "skeleton: (unknown animation|a node needs skeleton data)"
     "tmx: [^\n]* not found"
+    "failed to load"
     "texts: [^\n]* has no text"
     "no skeleton"
     "no animation"

@@ -1045,14 +1045,19 @@ MAIN_MENU_FRAMES = [
     ("u3023_1660x108.png", (1660, 108)),
 ]
 SHOP_FRAMES = [
-    ("u3023_1660x108.png", (1660, 108)), ("u3024_1465x974.png", (1465, 974)), ("u3040.png", (300, 400)),
-    ("leftbtn.png", (100, 100)), ("rightbtn.png", (100, 100)), ("u3010.png", (100, 100)), ("u3009.png", (100, 100)),
-    ("u3026.png", (300, 400)), ("u3021.png", BUTTON), ("u3022.png", BUTTON), ("u3045.png", BUTTON),
-    ("u3046.png", BUTTON), ("u3008.png", (50, 50)), ("u3007.png", (50, 50)), ("u3005.png", (50, 50)),
-    ("u3006.png", (50, 50)), ("u3019.png", (300, 120)), ("u3020.png", (300, 120)), ("u3042.png", BUTTON),
-    ("u3043.png", BUTTON), ("choosecat01.png", BUTTON), ("choosecat02.png", BUTTON),
-    ("choosegold01.png", BUTTON), ("choosegold02.png", BUTTON), ("chooselight01.png", BUTTON),
-    ("chooselight02.png", BUTTON),
+    ("u3023_1660x108.png", (1660, 108)), ("u3040.png", (300, 400)), ("leftbtn.png", (100, 100)),
+    ("rightbtn.png", (100, 100)), ("u3010.png", (100, 100)), ("u3009.png", (100, 100)), ("u3021.png", BUTTON),
+    ("u3022.png", BUTTON), ("u3045.png", BUTTON), ("u3046.png", BUTTON), ("u3019.png", (300, 120)),
+    ("u3020.png", (300, 120)), ("u3042.png", BUTTON), ("u3043.png", BUTTON), ("choosecat01.png", BUTTON),
+    ("choosecat02.png", BUTTON), ("choosegold01.png", BUTTON), ("choosegold02.png", BUTTON),
+    ("chooselight01.png", BUTTON), ("chooselight02.png", BUTTON),
+]
+# The shop's board, edge, cat pictures and currency icons, which the walkthrough, revive and
+# not-enough panels show in a level too, after the menu has unloaded its sheets: they live on
+# the start-up overlay sheet (the gold icon on the HUD's).
+SHOP_SHARED_FRAMES = [
+    ("u3024_1465x974.png", (1465, 974)), ("u3026.png", (300, 400)), ("u3007.png", (50, 50)),
+    ("u3005.png", (50, 50)), ("u3006.png", (50, 50)),
 ] + [("u30%d.png" % picture, (250, 250)) for picture in range(27, 32)]
 MODE_CHOOSER_FRAMES = [
     ("u0200.png", (200, 200)), ("u2002.png", (600, 300)), ("u2003.png", (80, 80)), ("u0052.png", (100, 100)),
@@ -1150,6 +1155,94 @@ def dragon_tmx():
         (TREE_FIRST_GID, "tree11", "tree11.png", 400, 200, 8),
     ]
     return map_xml(DRAGON_COLUMNS, tile_sets, layers, groups)
+
+
+# What the game can show that no demo run reaches: the level items, shots and spell looks of the
+# other levels and cats, on the shared sheets the loading scene loads before every level (each
+# world's on its own); the notices, the walkthrough and revive panels and the shared button's
+# box on the start-up overlay sheet, which no scene unloads; the sound settings' and credits'
+# buttons on the menu's sheet; and the pictures of the other worlds' levels, the music note, the
+# digit maps and map 2's jigsaw sheet.
+FOREST_ITEM_FRAMES = [
+    ("m0014.png", (100, 100)), ("m0016.png", (150, 150)), ("m0019.png", (200, 300)), ("m0025.png", (100, 100)),
+    ("m0026.png", (100, 100)), ("m0027x2.png", (100, 100)), ("m0039.png", (100, 100)), ("m0041.png", (150, 150)),
+    ("m0918.png", (150, 150)), ("m0919.png", (100, 100)), ("m0921.png", (150, 150)), ("m1007.png", (100, 140)),
+    ("m1008x2.png", (100, 100)), ("cat0201.png", (60, 30)), ("cat0301.png", (60, 30)), ("cat0401.png", (60, 30)),
+    ("n1101x2.png", (60, 40)), ("n116601x2.png", (60, 40)), ("n176600.png", (60, 60)),
+]
+ROCK_ITEM_FRAMES = [("m0127.png", (100, 100)), ("m0128.png", (150, 150)), ("m0129.png", (100, 100)),
+                    ("m0130.png", (150, 150)), ("m0341.png", (100, 100))]
+CEMETERY_ITEM_FRAMES = [("m0241.png", (100, 100)), ("m0242.png", (150, 150)), ("m0244.png", (100, 100)),
+                        ("m0245.png", (150, 150)), ("m0246.png", (200, 300))]
+NOTICE_FRAMES = [
+    ("lifebg.png", (64, 64)), ("exitgame.png", (600, 300)), ("exitgame01.png", (600, 300)),
+    ("exitgame02.png", (600, 300)), ("exitgame03.png", (600, 300)), ("cancelbtn.png", BUTTON), ("box01.png", (64, 64)),
+    ("buygiftbtn01.png", BUTTON), ("tendiamond.png", BUTTON), ("freesee.png", BUTTON), ("problem01.png", (600, 100)),
+    ("problem02.png", (600, 100)), ("problem03.png", (600, 100)), ("guide01.png", (400, 300)), ("replay.png", BUTTON),
+    ("bar01.png", (600, 60)), ("catdesc.png", (400, 100)), ("shopbtn.png", BUTTON), ("u0002.png", (200, 200)),
+]
+SOUND_SETTINGS_FRAMES = [("aboutbtn.png", BUTTON), ("exitbtn.png", BUTTON), ("u3057.png", (100, 100)),
+                         ("u3058.png", (100, 100)), ("u3059.png", (100, 100)), ("u3060.png", (100, 100)),
+                         ("u3044.png", (1200, 900))]
+OTHER_WORLD_PICTURES = [
+    "map/map01/floor2.png", "map/map01/trap2.png", "map/map01/m0905_1L_9.png", "map/map01/tree21.png",
+    "map/map01/tree22.png", "map/map01/m0910x2_3L_18.png", "map/map01/m0911x2_4L_12.png", "map/map01/m0923.png",
+    "map/map02/trap.png", "map/map02/stone1.png", "map/map02/stone2.png",
+    "map/map02/stone3.png", "map/map02/stone4.png", "map/map02/m0119x2_5L_17.png", "map/map02/m0132.png",
+    "map/map03/trap.png", "map/map03/cemetery1.png", "map/map03/cemetery2.png",
+    "map/map03/cemetery3.png", "map/map03/cemetery4.png", "map/map03/m0221x2_4L_6.png", "map/map03/cemetery5.png",
+    "map/map03/add5.png", "map/map04/floor.png", "map/map04/add1.png", "map/map04/brick1.png", "map/map04/brick2.png",
+]
+# Eleven glyphs from "0" of the level's counters, nine from "1" of the level buttons.
+DIGIT_MAPS = [("number/u0000.png", 11 * 35, 50), ("number/u0001.png", 9 * 51, 68)]
+PICTURES += [(path, 64, 64, (100, 110, 90, 255)) for path in OTHER_WORLD_PICTURES]
+PICTURES += [(path, width, height, (250, 250, 250, 255)) for path, width, height in DIGIT_MAPS]
+PICTURES += [("Effect/note.png", 64, 64, (250, 230, 120, 255))]
+SHEETS += [("jigsaw/jigsaw02.plist", "jigsaw02.png", (170, 200, 90, 255),
+            grid(["j02%02d.png" % i for i in range(1, 5)], (JIGSAW_PIECE, JIGSAW_PIECE), 2))]
+EXTRA_FRAMES = {"m101_res.plist": FOREST_ITEM_FRAMES, "m201_res.plist": ROCK_ITEM_FRAMES,
+                "m301_res.plist": CEMETERY_ITEM_FRAMES, "ui02.plist": NOTICE_FRAMES + SHOP_SHARED_FRAMES,
+                "start02.plist": SOUND_SETTINGS_FRAMES}
+SHEETS = [(path, texture, colour, stacked(frames, shelf(EXTRA_FRAMES[path], 1024)) if path in EXTRA_FRAMES else frames)
+          for path, texture, colour, frames in SHEETS]
+
+# The frame and picture names the code builds from a format, with the numbers it fills in.
+NAME_FORMATS = {
+    "u30%d.png": range(27, 32), "x%02d00.png": range(9, 14), "cat0%d01.png": range(1, 6),
+    "magicBook/u10%d.png": range(31, 41), "c%03d.png": range(0, CARD_COUNT + 1), "c00%d.png": range(1, 10),
+    "c0%d.png": range(10, CARD_COUNT + 1), "x080%d.png": range(0, 4), "x090%d.png": range(0, 6),
+    "x100%d.png": range(0, 6), "x110%d.png": range(0, 6), "x120%d.png": range(0, 6), "x130%d.png": range(0, 6),
+    "x150%d.png": range(0, 10), "x15%d.png": range(10, 11), "n030%d.png": range(1, 7), "x030%d.png": range(0, 8),
+    "x050%d.png": range(0, 8), "x070%d.png": range(0, 5), "x060%d.png": range(0, 5), "n00z10%d.png": range(1, 7),
+    "x010%d.png": range(5, 10), "x01%d.png": range(10, 15), "x040%d.png": range(0, 10), "x020%d.png": range(0, 10),
+    "x02%d.png": range(10, 14), "x160%d.png": range(0, 5), "x180%d.png": range(0, 6), "x170%d.png": range(0, 6),
+}
+PICTURE_NAME = re.compile(r'"([^"]+\.png)"')
+
+
+def code_picture_names():
+    """Every picture or frame name the code spells out or builds from a format, each with the
+    first file that names it; a format missing from NAME_FORMATS is named as it stands."""
+    names = {}
+    for path in sorted(glob.glob(os.path.join(SOURCES, "**", "*.[ch]*"), recursive=True)):
+        with open(path) as source_file:
+            found = PICTURE_NAME.findall(source_file.read())
+        where = os.path.relpath(path, os.path.join(SOURCES, ".."))
+        for name in found:
+            if "%" not in name:
+                names.setdefault(name, where)
+            elif name in NAME_FORMATS:
+                for number in NAME_FORMATS[name]:
+                    names.setdefault(name % number, where)
+            else:
+                names.setdefault("the format " + name, where)
+    return names
+
+
+def missing_pictures(files):
+    known = set(files) | {os.path.basename(path) for path in files if path.endswith(".png")}
+    known |= {name for _, _, _, frames in SHEETS for name, _ in frames}
+    return sorted((name, path) for name, path in code_picture_names().items() if name not in known)
 
 
 def plist_string(text):
@@ -1266,13 +1359,18 @@ def outputs():
         "puzzle.xml": puzzle_boards(),
         "result.xml": puzzle_results(),
     }
+    def add(path, data):
+        if path in files:
+            raise ValueError("two tables write " + path)
+        files[path] = data
+
     for path, width, height, colour in PICTURES:
-        files[path] = png(width, height, colour)
+        add(path, png(width, height, colour))
     for path, texture, colour, frames in SHEETS:
-        files[path] = sheet(texture, frames)
-        files[os.path.join(os.path.dirname(path), texture)] = png(*sheet_size(frames), colour)
+        add(path, sheet(texture, frames))
+        add(os.path.join(os.path.dirname(path), texture), png(*sheet_size(frames), colour))
     for path, texture, duration, count in PARTICLES:
-        files[path] = particles(texture, duration, count)
+        add(path, particles(texture, duration, count))
     return files
 
 
@@ -1295,7 +1393,10 @@ def main():
         if texts:
             print("texts the code shows that stand_in_texts.py lacks: " +
                   ", ".join("%d (%s)" % pair for pair in texts))
-        return 1 if stale or texts else 0
+        pictures = missing_pictures(files)
+        if pictures:
+            print("pictures the code asks for that no table makes: " + ", ".join("%s (%s)" % pair for pair in pictures))
+        return 1 if stale or texts or pictures else 0
     for path, data in files.items():
         write(path, data)
     return 0

@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "nodes/ProgressTimer.h"
 #include "nodes/Sprite.h"
+#include "resources/FileUtils.h"
 #include "testing/RegisterResources.h"
 #include "testing/TmxBuilder.h"
 #include "tilemap/TileLayer.h"
@@ -316,7 +317,11 @@ TEST_F(GlobalTest, ProgressNoteCarriesADialThatRunsDownInThreeMinutes) {
     EXPECT_FLOAT_EQ(dial->getPercentage(), 0);
 }
 
-TEST_F(GlobalTest, ProgressNoteNeedsItsPicture) { EXPECT_EQ(Global::addProgressMusicTime(), nullptr); }
+TEST_F(GlobalTest, ProgressNoteNeedsItsPicture) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetRoot(files->getWritablePath());
+    EXPECT_EQ(Global::addProgressMusicTime(), nullptr);
+}
 
 TEST_F(GlobalTest, CurrentDatesUseTheLocalClockWithTwoDigitFields) {
     clock().setLocal(2024, 3, 5, 9, 7, 3);

@@ -140,6 +140,28 @@ TEST_F(UILayerTest, SlidingOffAWalkButtonStandsTheHeroForGood) {
     EXPECT_EQ(hud->getLeftOrRightWalk(), "none");
 }
 
+// The first finger let go of walk left when it slid off; its later moves and its lift leave the
+// second finger's walk alone.
+TEST_F(UILayerTest, AFingerThatSlidOffOneWalkButtonLeavesTheOtherWalking) {
+    enableControls();
+    touches.began(0, kLeftAt);
+    touches.moved(0, kLeftAt + engine::Vec2(0, 200));
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_STAND);
+    touches.began(1, kRightAt);
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_WALK);
+
+    touches.moved(0, kLeftAt + engine::Vec2(0, 300));
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_WALK);
+    touches.ended(0, kLeftAt + engine::Vec2(0, 300));
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_WALK);
+    EXPECT_EQ(cat->getDir(), Cat::DIR_RIGHT);
+    EXPECT_EQ(hud->getLeftOrRightWalk(), "right");
+    EXPECT_EQ(frameOf(hud->getRightButton()), "u0010.png");
+
+    touches.ended(1, kRightAt);
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_STAND);
+}
+
 TEST_F(UILayerTest, ACancelledTouchReleasesItsButtonAndStandsTheHero) {
     enableControls();
     touches.began(0, kRightAt);

@@ -208,6 +208,31 @@ TEST_F(PuzzleTest, ATurningPieceIsNotTurnedAgainAndAPlacedPieceIsNeverPickedUp) 
     touches.ended(1, piece->getPosition());
 }
 
+// A cancelled touch lets its piece go where it is, neither snapped nor turned; the next tap
+// takes a piece again.
+TEST_F(PuzzleTest, ACancelledTouchDropsItsPieceAndTheNextTapTurnsAnother) {
+    PuzzleLayer* puzzle = open("p1");
+    Piece* held = puzzle->getPieces().at(0);
+    held->setAngle(0);
+    held->setRotation(0);
+    held->setPosition(held->getTargetPos() + Vec2(10, 0));
+    touches.began(1, held->getPosition());
+    ASSERT_TRUE(puzzle->isDragging());
+    touches.cancelled(1);
+    EXPECT_FALSE(puzzle->isDragging());
+    EXPECT_FALSE(held->isRight());
+    EXPECT_FLOAT_EQ(held->getAngle(), 0);
+    EXPECT_FLOAT_EQ(held->getScale(), 1.0f);
+
+    Piece* other = puzzle->getPieces().at(1);
+    other->setAngle(0);
+    other->setRotation(0);
+    other->setPosition(other->getTargetPos() + Vec2(300, 0));
+    touches.tap(other->getPosition());
+    EXPECT_FLOAT_EQ(other->getAngle(), 90);
+    EXPECT_FALSE(held->isRight());
+}
+
 TEST_F(PuzzleTest, TheTopMostPieceIsTakenRisesAboveWhatItCrossesAndStaysInTheWindow) {
     PuzzleLayer* puzzle = open("p1");
     Piece* lower = puzzle->getPieces().at(0);

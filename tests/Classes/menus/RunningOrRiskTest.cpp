@@ -104,6 +104,17 @@ TEST_F(RunningOrRiskTest, ReleasingOffThePressedFrameHidesTheMarkerAndChangesNot
     EXPECT_EQ(playedButtonSounds(), 0u);
 }
 
+TEST_F(RunningOrRiskTest, ACancelledPressChoosesNothingAndTheNextTapChooses) {
+    touches.began(0, running());
+    const engine::Node* shown = marker();
+    touches.cancelled(0);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(UserInfo::getInstance()->getGameMode(), UserInfo::MODE_SHOP_TO_PLAY);
+    stepFrames(1);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene());
+    expectChoice(risk(), UserInfo::MODE_RISK);
+}
+
 TEST_F(RunningOrRiskTest, SwallowsATouchOffEveryControl) {
     bool reachedBelow = false;
     auto* below = engine::TouchListener::create();

@@ -409,6 +409,15 @@ TEST_F(ShopLayerTest, TabsSwitchPagesAndHoldOneFingerAtATime) {
     EXPECT_EQ(playCount("sound/s024.mp3"), 0);
 }
 
+TEST_F(ShopLayerTest, ACancelledTabTouchLeavesTheTabsAnsweringTheNextTap) {
+    ASSERT_TRUE(openShop());
+    touches.began(1, kLightTabAt);
+    touches.cancelled(1);
+    touches.tap(kGoldTabAt);
+    EXPECT_EQ(shop->getCurrentPage(), ShopLayer::kGoldTabTag);
+    EXPECT_TRUE(shop->getChildByTag(ShopLayer::kGoldPageTag)->isVisible());
+}
+
 TEST_F(ShopLayerTest, TurningThePageMovesTheFrameAndBringsTheCellIntoView) {
     ASSERT_TRUE(openShop());
     auto* table = static_cast<engine::TableView*>(shop->getChildByTag(ShopLayer::kCatTableTag));

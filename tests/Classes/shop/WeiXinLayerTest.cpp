@@ -87,6 +87,20 @@ TEST_F(WeiXinLayerTest, SharesOnlyWhenReleasedOnThePressedIcon) {
     EXPECT_TRUE(menu->isMenuEnabled());
 }
 
+TEST_F(WeiXinLayerTest, ACancelledTouchSharesNothingAndTheNextTapShares) {
+    ASSERT_TRUE(panel);
+    touches.began(1, iconAt(WeiXinLayer::SHARE_MOMENTS));
+    touches.cancelled(1);
+    EXPECT_EQ(bridge().callCount("execShareFun"), 0u);
+    EXPECT_FALSE(panel->getHighlight()->isVisible());
+    EXPECT_TRUE(panel->getHalo(WeiXinLayer::SHARE_MOMENTS)->isVisible());
+    EXPECT_EQ(panel->getHalo(WeiXinLayer::SHARE_MOMENTS)->getNumberOfRunningActions(), 1u);
+
+    touches.tap(iconAt(WeiXinLayer::SHARE_FRIEND));
+    EXPECT_EQ(bridge().callCount("execShareFun"), 1u);
+    EXPECT_EQ(UserInfo::getInstance()->shareType, WeiXinLayer::SHARE_FRIEND);
+}
+
 TEST_F(WeiXinLayerTest, ATouchOffTheIconsIsNotClaimedAndASecondFingerIsRefused) {
     ASSERT_TRUE(panel);
     touches.tap(Vec2(100, 100));

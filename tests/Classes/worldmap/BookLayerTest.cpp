@@ -221,6 +221,35 @@ TEST_F(BookLayerTest, TabsShowOneBookAndPauseTheOthers) {
     EXPECT_EQ(frame->getDiaryBook()->getCurrentPage(), 2);
 }
 
+TEST_F(BookLayerTest, ACancelledTabTouchPutsItsHighlightOutAndTheNextTapSwitches) {
+    user()->ownedCards = cards(7);
+    user()->ownedDiaries = {1, 2};
+    auto* frame = CardLayer::create(CardLayer::kOpenOnCards);
+    scene()->addChild(frame);
+    touches.began(1, kDiaryTabAt);
+    touches.cancelled(1);
+    EXPECT_FALSE(frame->getDiaryTab()->getChildByTag(CardLayer::kHighlightTag)->isVisible());
+
+    touches.tap(kCardTabAt);
+    EXPECT_EQ(frame->getSelectedTab(), frame->getCardTab());
+    EXPECT_TRUE(frame->getCardBook()->isVisible());
+    for (engine::Sprite* tab : {frame->getMagicTab(), frame->getCardTab(), frame->getDiaryTab()}) {
+        EXPECT_FALSE(tab->getChildByTag(CardLayer::kHighlightTag)->isVisible());
+    }
+}
+
+// A cancelled touch turns no page; the next swipe does.
+TEST_F(BookLayerTest, ACancelledSwipeTurnsNothingAndTheNextOneTurns) {
+    user()->ownedCards = cards(7);
+    BookLayer* book = openBook(BookLayer::BOOK_CARD);
+    touches.began(1, kOnRightBoard);
+    touches.moved(1, kOnRightBoard + Vec2(-100, 0));
+    touches.cancelled(1);
+    EXPECT_EQ(book->getCurrentPage(), 1);
+    swipe(kOnRightBoard, Vec2(-100, 0));
+    EXPECT_EQ(book->getCurrentPage(), 2);
+}
+
 TEST_F(BookLayerTest, FromALevelTheBookOpensOnTheMagicPages) {
     user()->masteredMagics = {Global::MAGIC_LIGHTNING, Global::MAGIC_STONE};
     auto* frame = CardLayer::create(CardLayer::kOpenOnMagic);

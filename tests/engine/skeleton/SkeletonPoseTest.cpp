@@ -87,6 +87,94 @@ TEST_F(SkeletonPoseTest, TwoBoneIkFollowsAMovedTargetAndPointsStraightOutOfReach
     EXPECT_NEAR(skeleton.findBone("hand")->getWorldY(), 200, kNear);
 }
 
+// The upper bone stretched (2, 1): the lower link's tip sweeps the ellipse
+// (20 + 20 cos t, 10 sin t) around the elbow in the upper bone's space. At the distance 30,
+// (20 + 20c)² + 100(1 − c²) = 900 gives 3c² + 8c − 4 = 0, c = (√112 − 8) / 6, so the tip
+// stands at (28.610, ±9.026) there and the upper bone turns 90° − atan(9.026 / 28.610).
+// Under a root stretched (2, 1) instead, the chain is solved in the root's space.
+TEST_F(SkeletonPoseTest, TwoBoneIkUnderAnUnevenScaleReachesItsTarget) {
+    const std::string upperStretched = R"({"bones": [ {"name": "root"},
+        {"name": "upper", "parent": "root", "length": 10, "scaleX": 2},
+        {"name": "lower", "parent": "upper", "x": 10, "length": 10},
+        {"name": "hand", "parent": "lower", "x": 10},
+        {"name": "target", "parent": "root", "y": )";
+    const std::string rootStretched = R"({"bones": [ {"name": "root", "scaleX": 2},
+        {"name": "upper", "parent": "root", "length": 10},
+        {"name": "lower", "parent": "upper", "x": 10, "length": 10},
+        {"name": "hand", "parent": "lower", "x": 10},
+        {"name": "target", "parent": "root", "x": 10, "y": )";
+    const struct {
+        const std::string* bones;
+        float targetY;
+        const char* ik;
+        Vec2 elbow;
+        Vec2 hand;
+    } cases[] = {
+        {&upperStretched, 30, "", Vec2(6.0173f, 19.0733f), Vec2(0, 30)},
+        {&upperStretched, 30, R"(, "bendPositive": false)", Vec2(-6.0173f, 19.0733f), Vec2(0, 30)},
+        {&upperStretched, 30, R"(, "stretch": true)", Vec2(6.0173f, 19.0733f), Vec2(0, 30)},
+        // Out of reach the straight chain points at the target; stretching 1.25 times reaches it.
+        {&upperStretched, 50, "", Vec2(0, 20), Vec2(0, 40)},
+        {&upperStretched, 50, R"(, "stretch": true)", Vec2(0, 25), Vec2(0, 50)},
+        // In the root's space the target stands at (10, 10): a right angle at the elbow.
+        {&rootStretched, 10, "", Vec2(20, 0), Vec2(20, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.bones + std::to_string(c.targetY) + c.ik);
+        ReadData data =
+            read(*c.bones + std::to_string(c.targetY) +
+                 R"(} ], "ik": [ {"name": "leg", "bones": ["upper", "lower"], "target": "target")" + c.ik + "} ] }");
+        ASSERT_TRUE(data) << error;
+        Skeleton skeleton(*data);
+        const Bone* lower = skeleton.findBone("lower");
+        const Bone* hand = skeleton.findBone("hand");
+        EXPECT_NEAR(lower->getWorldX(), c.elbow.x, kNear);
+        EXPECT_NEAR(lower->getWorldY(), c.elbow.y, kNear);
+        EXPECT_NEAR(hand->getWorldX(), c.hand.x, kNear);
+        EXPECT_NEAR(hand->getWorldY(), c.hand.y, kNear);
+    }
+}
+
+// Scaled by −1 along x, the arm's length runs half a turn from its rotation.
+TEST_F(SkeletonPoseTest, OneBoneIkPointsAMirroredBoneAtItsTarget) {
+    const std::string bones = R"({"bones": [ {"name": "root"},
+        {"name": "arm", "parent": "root", "length": 50, "scaleX": -1}, {"name": "tip", "parent": "arm", "x": 50},
+        {"name": "target", "parent": "root", "y": 80} ], "ik": [ {"name": "aim", "bones": ["arm"], "target": "target")";
+    const struct {
+        const char* ik;
+        float tipY;
+    } cases[] = {{"", 50}, {R"(, "stretch": true)", 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ik);
+        ReadData data = read(bones + c.ik + "} ] }");
+        ASSERT_TRUE(data) << error;
+        Skeleton skeleton(*data);
+        EXPECT_NEAR(skeleton.findBone("tip")->getWorldX(), 0, kNear);
+        EXPECT_NEAR(skeleton.findBone("tip")->getWorldY(), c.tipY, kNear);
+        EXPECT_NEAR(xAxisAngle(*skeleton.findBone("arm")), 90, kNear);
+    }
+}
+
+// The translate constraint carries the arm to (100, 0); the IK after it turns the arm there
+// toward the target straight above.
+TEST_F(SkeletonPoseTest, IkAfterATransformConstraintStartsWhereTheConstraintPutTheBone) {
+    ReadData data = read(R"({"bones": [ {"name": "root"}, {"name": "arm", "parent": "root", "length": 50},
+        {"name": "tip", "parent": "arm", "x": 50}, {"name": "mover", "parent": "root", "x": 100},
+        {"name": "target", "parent": "root", "x": 100, "y": 50} ],
+        "transform": [ {"name": "carry", "order": 0, "bones": ["arm"], "target": "mover",
+                        "rotateMix": 0, "scaleMix": 0, "shearMix": 0} ],
+        "ik": [ {"name": "aim", "order": 1, "bones": ["arm"], "target": "target"} ] })");
+    ASSERT_TRUE(data) << error;
+    Skeleton skeleton(*data);
+    const Bone* arm = skeleton.findBone("arm");
+    EXPECT_NEAR(arm->getWorldX(), 100, kNear);
+    EXPECT_NEAR(arm->getWorldY(), 0, kNear);
+    EXPECT_NEAR(xAxisAngle(*arm), 90, kNear);
+    EXPECT_NEAR(skeleton.findBone("tip")->getWorldX(), 100, kNear);
+    EXPECT_NEAR(skeleton.findBone("tip")->getWorldY(), 50, kNear);
+    EXPECT_FLOAT_EQ(arm->getX(), 0);
+}
+
 TEST_F(SkeletonPoseTest, OneBoneIkTurnsByItsMixAndStretchesToReach) {
     const std::string bones = R"({"bones": [ {"name": "root"}, {"name": "arm", "parent": "root", "length": 50},
         {"name": "tip", "parent": "arm", "x": 50}, {"name": "target", "parent": "root", "y": 80} ], "ik": [ )";
