@@ -16,6 +16,7 @@ inline void resetEngine() {
     engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::AutoreleasePool::destroyInstance();
+    engine::AudioEngine::destroyInstance();
 }
 
 }  // namespace bench

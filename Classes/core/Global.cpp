@@ -311,23 +311,35 @@ bool cellAt(const TileMap* map, const Vec2& pos, Vec2* cell) {
     return true;
 }
 
-// The play floor of the level being played, read through its world's table.
+// The gid under a point of the layer's map; 0 without the layer or outside the map.
+uint32_t gidOn(const TileMap* map, const TileLayer* layer, const Vec2& pos) {
+    Vec2 cell;
+    if (layer == nullptr || !cellAt(map, pos, &cell)) {
+        return 0;
+    }
+    // On the map's bottom edge the row is one past the last, which the layer reads as empty.
+    return layer->getTileGIDAt(cell);
+}
+
+// The play floor of the level being played, read through its world's table. A probe tests
+// several points, so the layer is looked up once.
 class PlayFloor {
 public:
     explicit PlayFloor(const TileMap* map) : _map(map) {
-        if (const UserInfo* user = UserInfo::getInstance()) {
-            _layerName = user->getPlayFloor();
+        const UserInfo* user = UserInfo::getInstance();
+        if (user != nullptr && map != nullptr) {
+            _layer = map->getLayer(user->getPlayFloor());
             _mapId = user->getPlayMapId();
         }
     }
 
-    uint32_t gidAt(const Vec2& pos) const { return Global::convertPosToGid(_map, _layerName, pos); }
+    uint32_t gidAt(const Vec2& pos) const { return gidOn(_map, _layer, pos); }
     int kindAt(const Vec2& pos) const { return kindOf(_mapId, gidAt(pos)); }
     bool isSolidAt(const Vec2& pos) const { return kindAt(pos) == kTileSolid; }
 
 private:
     const TileMap* _map;
-    std::string _layerName;
+    const TileLayer* _layer = nullptr;
     int _mapId = 0;
 };
 
@@ -736,13 +748,7 @@ void Global::getTip(int kind) {
 }
 
 unsigned int Global::convertPosToGid(const TileMap* map, const std::string& layerName, const Vec2& pos) {
-    const TileLayer* layer = map != nullptr ? map->getLayer(layerName) : nullptr;
-    Vec2 cell;
-    if (layer == nullptr || !cellAt(map, pos, &cell)) {
-        return 0;
-    }
-    // On the map's bottom edge the row is one past the last, which the layer reads as empty.
-    return layer->getTileGIDAt(cell);
+    return map != nullptr ? gidOn(map, map->getLayer(layerName), pos) : 0;
 }
 
 bool Global::canWalkRight(const TileMap* map, const Node* node, float step) {

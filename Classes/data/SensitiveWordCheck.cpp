@@ -291,3 +291,17 @@ bool SensitiveWordCheck::isSensitiveWord(const char* text) const {
     char out[kCheckBufferSize] = {};
     return CheckSensitiveWord(out, text) == 1;
 }
+
+bool SensitiveWordCheck::isSensitiveWord(const std::string& text) const {
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = text.find('\0', begin);
+        if (isSensitiveWord(text.substr(begin, end - begin).c_str())) {
+            return true;
+        }
+        if (end == std::string::npos) {
+            return false;
+        }
+        begin = end + 1;
+    }
+}

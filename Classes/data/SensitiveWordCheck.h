@@ -50,6 +50,8 @@ public:
     // by one '*' per GBK byte; 1 when a word matched.
     int CheckSensitiveWord(char* out, const char* in) const;
     bool isSensitiveWord(const char* text) const;
+    // The same over the whole string: a NUL inside it, which ends the C text, hides nothing after it.
+    bool isSensitiveWord(const std::string& text) const;
 
     int getWordCount() const { return _wordCount; }
 

@@ -209,8 +209,8 @@ void N09Rabbit::collision(Node* cat) {
     applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE, true});
 }
 
-// Both ends of the box's foot are carried to the map and the left one is kept, so the box
-// covers the body whichever way the rabbit faces.
+// Carried to the map, its parent, through the rabbit's own transform, the box covers the body
+// whichever way the rabbit faces.
 Rect N09Rabbit::getBoundingBox() const {
     const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
     return boxInParent(Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight));

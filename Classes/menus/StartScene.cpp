@@ -9,6 +9,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Color3B.h"
 #include "base/Size.h"
+#include "base/Utf8.h"
 #include "base/Vec2.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
@@ -99,6 +100,10 @@ const char* const kSureFrame = "surebtn.png";
 constexpr int kTipListedWord = 2;
 constexpr int kTipEmpty = 3;
 constexpr int kTipLeadingSpace = 4;
+// The control characters a nickname may not hold: C0 below the space, then DEL and C1.
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kDelete = 0x7F;
+constexpr char32_t kFirstAfterControls = 0xA0;
 
 constexpr int kVideosADay = 5;
 // A video only when more than this many seconds have passed since the last.
@@ -123,6 +128,17 @@ void playClick() { Global::playEffect(kButtonSound); }
 Vec2 windowCentre() {
     const Size window = Director::getInstance()->getWinSize();
     return Vec2(window.width / 2, window.height / 2);
+}
+
+// Valid UTF-8 of scalar values, every code point printable: no C0 or C1 control and no DEL.
+bool isCleanText(const std::string& text) {
+    for (const Utf8::CodePoint& codePoint : Utf8::decode(text)) {
+        const char32_t value = codePoint.value;
+        if (!codePoint.valid || value < kFirstPrintable || (value >= kDelete && value < kFirstAfterControls)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -236,11 +252,12 @@ void StartScene::addNicknameDialog() {
     dialog->addChild(menu);
 }
 
-// The filter is asked first; only a leading space is refused and the text is kept as typed.
+// The filter is asked first; only a leading space is refused and the text is kept as typed. A
+// name that is not clean text is refused like a listed word: it is stored and uploaded as JSON.
 void StartScene::sureCallBack(Ref*) {
     playClick();
     const std::string nickname = nicknameBox != nullptr ? nicknameBox->getText() : std::string();
-    if (wordCheck != nullptr && wordCheck->isSensitiveWord(nickname.c_str())) {
+    if (!isCleanText(nickname) || (wordCheck != nullptr && wordCheck->isSensitiveWord(nickname))) {
         Global::getTip(kTipListedWord);
         return;
     }

@@ -184,6 +184,7 @@ void Node::setLocalZOrder(int z) {
     _orderOfArrival = ++sArrivalCounter;
     if (_parent) {
         _parent->sortChildren();
+        _parent->childrenChanged(this);
     }
 }
 
@@ -231,6 +232,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     _children.insert(static_cast<size_t>(position - _children.begin()), child);
     child->_parent = this;
     child->_transformStamp = ++sTransformStamps;
+    childrenChanged(child);
     child->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
     child->updateDisplayedColor(_cascadeColorEnabled ? _displayedColor : Color3B::WHITE);
     if (_running) {
@@ -264,6 +266,7 @@ void Node::detachChild(size_t index, bool cleanup) {
         child->_parent = nullptr;
         child->_transformStamp = ++sTransformStamps;
         _children.erase(static_cast<size_t>(current));
+        childrenChanged(child);
     }
 }
 

@@ -204,6 +204,8 @@ protected:
 
     // Called after the local transform changed (position, rotation, scale, anchor, size).
     virtual void transformChanged() {}
+    // Called after that child came, left, or moved in the children's order.
+    virtual void childrenChanged(Node* /*child*/) {}
     // Drawing hook of a visited node; the base only records its index.
     virtual void draw() {}
 

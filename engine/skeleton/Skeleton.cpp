@@ -141,6 +141,7 @@ void Skeleton::buildUpdateOrder() {
 }
 
 void Skeleton::updateWorldTransform() {
+    poseChanged();
     for (Bone& bone : _bones) {
         bone.resetAppliedPose();
     }
@@ -163,12 +164,23 @@ void Skeleton::setAttachment(size_t slot, const std::string* name) {
     if (slot >= _slots.size()) {
         return;
     }
+    poseChanged();
     const SkeletonSkin* skin = _data->getDefaultSkin();
     const bool found = name && skin;
     _slots[slot].setAttachment(found ? skin->findAttachment(static_cast<int>(slot), *name) : nullptr);
 }
 
 bool Skeleton::getBounds(Rect* box) const {
+    if (!_bounds.measured) {
+        measureBounds();
+    }
+    if (_bounds.any) {
+        *box = _bounds.box;
+    }
+    return _bounds.any;
+}
+
+void Skeleton::measureBounds() const {
     float minX = std::numeric_limits<float>::max();
     float minY = minX;
     float maxX = std::numeric_limits<float>::lowest();
@@ -176,11 +188,11 @@ bool Skeleton::getBounds(Rect* box) const {
     for (const Slot& slot : _slots) {
         addOutline(slot, &minX, &minY, &maxX, &maxY);
     }
-    if (minX > maxX) {
-        return false;
+    _bounds.measured = true;
+    _bounds.any = minX <= maxX;
+    if (_bounds.any) {
+        _bounds.box.setRect(minX, minY, maxX - minX, maxY - minY);
     }
-    box->setRect(minX, minY, maxX - minX, maxY - minY);
-    return true;
 }
 
 void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const {

@@ -45,7 +45,9 @@ public:
     void setAttachment(size_t slot, const std::string* name);
 
     // The box around the outlines of the current attachments in skeleton space; false, and
-    // the box untouched, when no slot shows anything.
+    // the box untouched, when no slot shows anything. The box is measured once per pose:
+    // world transforms and attachments change only through this class, which forgets the
+    // box at each change.
     bool getBounds(Rect* box) const;
 
 private:
@@ -56,7 +58,16 @@ private:
         size_t index;
     };
 
+    // The outline of the pose as it stands, kept until the pose changes.
+    struct Bounds {
+        bool measured = false;
+        bool any = false;
+        Rect box;
+    };
+
     void buildUpdateOrder();
+    void poseChanged() { _bounds.measured = false; }
+    void measureBounds() const;
     void addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const;
 
     const SkeletonData* _data;
@@ -65,6 +76,7 @@ private:
     std::vector<IkConstraint> _ikConstraints;
     std::vector<TransformConstraint> _transformConstraints;
     std::vector<UpdateStep> _updateOrder;
+    mutable Bounds _bounds;
 };
 
 }  // namespace engine

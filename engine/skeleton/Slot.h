@@ -20,7 +20,6 @@ public:
 
     // Null when the slot shows nothing.
     const SkeletonAttachment* getAttachment() const { return _attachment; }
-    void setAttachment(const SkeletonAttachment* attachment) { _attachment = attachment; }
     // "" when the slot shows nothing.
     const std::string& getAttachmentName() const;
 
@@ -28,6 +27,10 @@ public:
     void setColor(const Color4B& color) { _color = color; }
 
 private:
+    // The skeleton keeps its outline per pose, so attachments change only through it.
+    friend class Skeleton;
+    void setAttachment(const SkeletonAttachment* attachment) { _attachment = attachment; }
+
     const SlotData* _data;
     const Bone* _bone;
     const SkeletonAttachment* _attachment = nullptr;

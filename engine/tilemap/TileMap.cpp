@@ -110,13 +110,27 @@ bool TileMap::addLayers(const TmxMapInfo& info, const std::vector<Texture*>& tex
 }
 
 TileLayer* TileMap::getLayer(const std::string& name) const {
+    if (!_layersIndexed) {
+        indexLayers();
+    }
+    auto it = _layersByName.find(name);
+    return it == _layersByName.end() ? nullptr : it->second;
+}
+
+void TileMap::indexLayers() const {
+    _layersByName.clear();
     for (Node* child : getChildren()) {
-        auto* layer = dynamic_cast<TileLayer*>(child);
-        if (layer && layer->getLayerName() == name) {
-            return layer;
+        if (auto* layer = dynamic_cast<TileLayer*>(child)) {
+            _layersByName.emplace(layer->getLayerName(), layer);
         }
     }
-    return nullptr;
+    _layersIndexed = true;
+}
+
+void TileMap::childrenChanged(Node* child) {
+    if (dynamic_cast<TileLayer*>(child)) {
+        _layersIndexed = false;
+    }
 }
 
 TileObjectGroup* TileMap::getObjectGroup(const std::string& name) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Value.h"
@@ -42,15 +43,22 @@ public:
 protected:
     TileMap();
 
+    void childrenChanged(Node* child) override;
+
 private:
     std::vector<Texture*> loadTileSetImages(const std::string& tmxPath, std::vector<TileSetInfo>* tileSets) const;
     bool addLayers(const TmxMapInfo& info, const std::vector<Texture*>& textures);
+    void indexLayers() const;
 
     Size _mapSize;
     Size _tileSize;
     ValueMap _properties;
     std::shared_ptr<const TileLayer::TileSets> _tileSets;
     Vector<TileObjectGroup*> _objectGroups;
+    // Tile tests look layers up by name many times a frame, so the first layer of each name
+    // is kept here; a layer coming, leaving or moving in the children's order empties it.
+    mutable std::unordered_map<std::string, TileLayer*> _layersByName;
+    mutable bool _layersIndexed = false;
 };
 
 }  // namespace engine

@@ -107,6 +107,17 @@ TEST_F(SensitiveWordCheckTest, AnUnconvertibleCharacterCannotHideTheWordAfterIt)
     }
 }
 
+TEST_F(SensitiveWordCheckTest, ANulCannotHideTheWordAfterIt) {
+    loadGbk("admin,");
+    using namespace std::string_literals;
+    EXPECT_TRUE(filter->isSensitiveWord("Mira\0admin"s));
+    EXPECT_TRUE(filter->isSensitiveWord("\0\0admin\0"s));
+    EXPECT_TRUE(filter->isSensitiveWord("admin"s));
+    EXPECT_FALSE(filter->isSensitiveWord("adm\0in"s));
+    EXPECT_FALSE(filter->isSensitiveWord("Mira\0"s));
+    EXPECT_FALSE(filter->isSensitiveWord(""s));
+}
+
 TEST_F(SensitiveWordCheckTest, AWordTooLongForItsSlotKeepsItsWholeLeadingCharacters) {
     const std::string longChinese = repeat("猫", 40);
     loadGbk(toGbk(longChinese + "," + "a" + longChinese + "," + repeat("z", 70) + ","));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Size.h"
+#include "base/Utf8.h"
 #include "core/GameConstants.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
@@ -92,6 +93,62 @@ TEST_F(StartSceneTest, ANewPlayersNicknameIsTestedInOrder) {
     EXPECT_EQ(menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG), nullptr);
     EXPECT_TRUE(menu->isMenuEnabled());
     EXPECT_EQ(user()->name, "Mira ");
+}
+
+// Typed into the dialog's box as a player would, then confirmed: each hostile name is refused
+// with the notice of a bad name and nothing is stored, or stored exactly as the box holds it.
+TEST_F(StartSceneTest, HostileNicknamesAreRefusedOrStoredExactly) {
+    using namespace std::string_literals;
+    const std::string cat = "\xe7\x8c\xab";
+    std::string longName;
+    for (int i = 0; i < 1000; ++i) {
+        longName += i % 2 == 0 ? cat : "a";
+    }
+    const struct {
+        const char* name;
+        std::string typed;
+        bool refused;
+    } kCases[] = {
+        {"a stray continuation byte", "Mi\x80ra", true},
+        {"a byte that never starts UTF-8", "Mira\xff", true},
+        {"an overlong slash", "Mi\xc0\xafra", true},
+        {"a surrogate half", "Mi\xed\xa0\x80ra", true},
+        {"a sequence cut at the end", "Mira\xe7\x8c", true},
+        {"a NUL before a listed word", "Mira\0admin"s, true},
+        {"a NUL at the end", "Mira\0"s, true},
+        {"a tab", "Mi\tra", true},
+        {"a line feed", "Mira\n", true},
+        {"an escape sequence", "\x1b[31mMira", true},
+        {"a DEL", "Mi\x7fra", true},
+        {"a C1 control", "Mi\xc2\x85ra", true},
+        {"1,000 characters, cut by the box to 200", longName, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        UserInfo::destroyInstance();
+        StartScene* menu = openMenu();
+        engine::EditBox* box = menu->getNicknameBox();
+        ASSERT_NE(box, nullptr);
+        box->typeText(c.typed);
+        box->endEditing();
+        const std::string held = box->getText();
+        menu->sureCallBack(nullptr);
+        if (c.refused) {
+            EXPECT_EQ(noticeKind(), 2);
+            EXPECT_NE(menu->getChildByTag(StartScene::TAG_NICKNAME_DIALOG), nullptr);
+            EXPECT_TRUE(user()->name.empty());
+            Director::getInstance()->getRunningScene()->removeChildByTag(kNoticeTag);
+            continue;
+        }
+        EXPECT_EQ(noticeKind(), 0);
+        EXPECT_EQ(engine::Utf8::decode(held).size(), 200u);
+        EXPECT_EQ(user()->name, held);
+        UserInfo::destroyInstance();
+        MySqlite::getInstance()->openSqlite();
+        UserInfo::getInstance()->readUserData();
+        MySqlite::getInstance()->closeSqlite();
+        EXPECT_EQ(user()->name, held);
+    }
 }
 
 TEST_F(StartSceneTest, FreeDiamondsFiveADayMoreThan600SecondsApart) {

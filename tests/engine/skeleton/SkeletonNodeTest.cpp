@@ -446,6 +446,59 @@ TEST_F(SkeletonNodeTest, BoundingBoxScalesTheOutlinesAtThePosition) {
     EXPECT_EQ(node->findSlot("body")->getAttachmentName(), "body");
 }
 
+// The box is read before and after each change, so a box kept from the pose before would show.
+TEST_F(SkeletonNodeTest, BoundingBoxFollowsEveryChangeOfPose) {
+    SkeletonNode* node = hero();
+    constexpr float kNear = 1e-4f;
+    // Body x -10..10, y 0..10; the sensor x 28..30, y 0..4.
+    const Rect setup(-10, 0, 40, 10);
+    struct PoseCase {
+        const char* change;
+        std::function<void()> apply;
+        Rect box;
+    };
+    const PoseCase cases[] = {
+        {"a step of the leap lifts the root by 10",
+         [node] {
+             node->setAnimation(0, "jump", false);
+             node->update(0.25f);
+         },
+         Rect(-10, 10, 40, 10)},
+        {"the bones back in their setup pose", [node] { node->setBonesToSetupPose(); }, setup},
+        {"a crouch pose read at once",
+         [node] {
+             node->setAnimation(0, "crouch", false);
+             node->update(0);
+         },
+         Rect(-10, -6, 40, 10)},
+        {"the whole setup pose", [node] { node->setToSetupPose(); }, setup},
+        {"an attachment key empties both slots",
+         [node] {
+             node->setAnimation(0, "vanish", false);
+             node->update(0);
+         },
+         Rect(0, 0, 0, 0)},
+        {"the slots back in their setup pose", [node] { node->setSlotsToSetupPose(); }, setup},
+        {"the arm turned by hand and the pose updated",
+         [node] {
+             node->clearTracks();
+             node->findBone("arm")->setRotation(0);
+             node->getSkeleton()->updateWorldTransform();
+         },
+         Rect(-10, 0, 44, 10)},
+    };
+    for (const PoseCase& c : cases) {
+        SCOPED_TRACE(c.change);
+        node->getBoundingBox();
+        c.apply();
+        const Rect box = node->getBoundingBox();
+        EXPECT_NEAR(box.getMinX(), c.box.getMinX(), kNear);
+        EXPECT_NEAR(box.getMinY(), c.box.getMinY(), kNear);
+        EXPECT_NEAR(box.getMaxX(), c.box.getMaxX(), kNear);
+        EXPECT_NEAR(box.getMaxY(), c.box.getMaxY(), kNear);
+    }
+}
+
 TEST_F(SkeletonNodeTest, RegionQuadLeavesOutTheStrippedWhitespace) {
     SkeletonBuilder gem;
     gem.bone("root").slot("gem", "root", "gem").region("gem", "gem", 40, 20);

@@ -187,4 +187,41 @@ TEST_F(TileLayerTest, LayersAreChildrenInFileOrderAndTilesAreDrawnInARunningScen
     EXPECT_GT(high->getDrawIndex(), low->getDrawIndex());
 }
 
+// The lookup by name keeps the first layer of each name in the children's order, through
+// layers leaving, arriving from another map and moving in that order.
+TEST_F(TileLayerTest, LookupByNameFollowsLayersLeavingArrivingAndMoving) {
+    TmxBuilder builder(3, 2, 32, 16);
+    builder.tileSet("terrain", 1, "tiles.png", Size(100, 60));
+    builder.layer("floor", {{1, 0, 0}, {0, 0, 0}}).layer("trap", {{0, 2, 0}, {0, 0, 0}});
+    TileMap* map = TileMap::create(builder.writeToMemory("maps/floors.tmx"));
+    TileMap* other = TileMap::create(builder.writeToMemory("maps/floors.tmx"));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(other, nullptr);
+    TileLayer* floor = map->getLayer("floor");
+    TileLayer* trap = map->getLayer("trap");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(map->getLayer("none"), nullptr);
+
+    trap->retain();
+    trap->removeFromParent();
+    EXPECT_EQ(map->getLayer("trap"), nullptr);
+    map->addChild(trap, 1);
+    trap->release();
+    EXPECT_EQ(map->getLayer("trap"), trap);
+
+    TileLayer* otherFloor = other->getLayer("floor");
+    otherFloor->retain();
+    otherFloor->removeFromParent();
+    map->addChild(otherFloor, -1);
+    otherFloor->release();
+    EXPECT_EQ(map->getLayer("floor"), otherFloor);
+    otherFloor->setLocalZOrder(5);
+    EXPECT_EQ(map->getLayer("floor"), floor);
+    map->removeChild(floor);
+    EXPECT_EQ(map->getLayer("floor"), otherFloor);
+    map->removeAllChildren();
+    EXPECT_EQ(map->getLayer("floor"), nullptr);
+    EXPECT_EQ(map->getLayer("trap"), nullptr);
+}
+
 }  // namespace
