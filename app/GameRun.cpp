@@ -1,13 +1,12 @@
 #include "GameRun.h"
 
 #include <cstdio>
-#include <iterator>
-#include <memory>
-#include <string>
 
 #include "FrameClock.h"
+#include "HostJobs.h"
 #include "HostSession.h"
 #include "LevelRun.h"
+#include "LevelScript.h"
 #include "LoopbackServer.h"
 #include "MenuVisit.h"
 #include "SceneFrames.h"
@@ -35,14 +34,8 @@ constexpr int kHomeFrames = 600;
 constexpr float kMenuStartY = 230;
 const engine::Vec2 kShopStartButton(999, 192.5f);
 
-// The demo level's walk, as "./run.sh demo" plays it: jumps over its gaps, one lightning bolt
-// on the way and a stop to uncover the cat head in the tree.
-const char* const kDemoLevel[] = {"lumivar", "level", "--peer-server", "1",    "1",        "1650",
-                                  "306",     "941",   "1074",          "1326", "bolt:211", "cat:500"};
-
-bool demoLevel(LevelRun::Script* script) {
-    return LevelRun::parse(static_cast<int>(std::size(kDemoLevel)), kDemoLevel, script);
-}
+// The level is played as the demo job plays it.
+const char* const kLevelJob = "demo";
 
 StartScene* reachMenu(SceneFrames& frames) {
     engine::Director* director = engine::Director::getInstance();
@@ -111,7 +104,7 @@ ChooseMapScene* chooseRunningMode(SceneFrames& frames, StartScene* menu, Running
     return dynamic_cast<ChooseMapScene*>(engine::Director::getInstance()->getRunningScene());
 }
 
-GameScene* reachLevel(SceneFrames& frames, const LevelRun::Script& script) {
+GameScene* reachLevel(SceneFrames& frames, const LevelScript& script) {
     StartScene* menu = reachMenu(frames);
     if (!menu) {
         std::fprintf(stderr, "the main menu was not reached\n");
@@ -155,23 +148,24 @@ StartScene* returnHome(SceneFrames& frames, GameScene* level) {
 
 }  // namespace
 
-bool GameRun::isRequested(int argc) { return argc == 1; }
-
-int GameRun::run() {
+int GameRun::run(const JobStart& start) {
+    LevelScript script;
+    if (!start.arguments.empty() || !LevelScript::parse(HostJobs::scriptOf(kLevelJob), &script)) {
+        return HostJobs::kBadArguments;
+    }
     LoopbackServer server;
     if (!server.start()) {
         std::fprintf(stderr, "the peer game server could not start on %s\n", LoopbackServer::host());
         return 1;
     }
-    std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server.port());
-    FrameClock clock;
+    std::printf("peer game server on %s\n", LoopbackServer::host());
+    FrameClock clock(start.clockStart);
     const HostSession session(&clock);
     if (!session.isStarted()) {
         return 1;
     }
     SceneFrames frames(&clock);
-    LevelRun::Script script;
-    GameScene* level = demoLevel(&script) ? reachLevel(frames, script) : nullptr;
+    GameScene* level = reachLevel(frames, script);
     bool visited = false;
     if (level) {
         LevelRun::play(script, level, clock);

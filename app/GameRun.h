@@ -1,5 +1,7 @@
 #pragma once
 
+struct JobStart;
+
 // The host's main job: the game from its logo, as a new player plays it, by touches and typing
 // only. The logo gives way to the main menu, a nickname is typed and accepted and the player is
 // logged in against the peer game server on loopback; the start button opens the shop, its start
@@ -10,8 +12,6 @@
 // run and shows the level's result, the counters around each purchase and what was saved.
 class GameRun {
 public:
-    // No arguments.
-    static bool isRequested(int argc);
-    // The process's exit status.
-    static int run();
+    // No arguments but the clock; the process's exit status.
+    static int run(const JobStart& start);
 };

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "WaitingTransport.h"
 #include "platform/app/AppHost.h"
 
 class FrameClock;
 
-// What every scripted host mode opens and closes around its run: the frame clock in place of the
-// wall clock, and the launched application. Leaving the scope shuts the engine down and gives the clock
-// back, on every path out of a run.
+// What every scripted host job opens and closes around its run: the frame clock in place of the
+// wall clock, and the launched application, whose textures load on the engine's thread and whose
+// requests wait for their replies. Leaving the scope shuts the
+// engine down and gives the clock back, on every path out of a run.
 class HostSession {
 public:
     explicit HostSession(FrameClock* clock);
@@ -18,6 +20,7 @@ public:
     bool isStarted() const { return _started; }
 
 private:
+    WaitingTransport _transport;
     engine::AppHost _host;
     bool _started = false;
 };

@@ -16,11 +16,12 @@
 #include "BossWatch.h"
 #include "DarkCatWatch.h"
 #include "FrameClock.h"
+#include "HostJobs.h"
 #include "HostSession.h"
 #include "HudPlayer.h"
+#include "LevelScript.h"
 #include "LoopbackServer.h"
 #include "SavedProfile.h"
-#include "ScriptArguments.h"
 #include "ScriptedStroke.h"
 #include "ThornWatch.h"
 #include "core/GameConstants.h"
@@ -69,25 +70,6 @@
 
 namespace {
 
-const char* const kModeName = "level";
-const char* const kPeerServerOption = "--peer-server";
-const char* const kRiskOption = "--risk";
-const char* const kCatOption = "--cat=";
-const char* const kLightOption = "--light=";
-const char* const kClockOption = "--clock=";
-constexpr int kCatTypes = 5;
-constexpr int kLightTypes = 6;
-const char* const kUsage =
-    "usage: %s level [--peer-server] [--risk] [--cat=TYPE] [--light=TYPE] [--clock=SECONDS] MAP LEVEL FRAMES "
-    "[JUMP_FRAME | bolt:FRAME | door:FRAME | seed:FRAME | shot:FRAME | cat:FRAME | fight:FRAME | aim:FRAME ...]\n"
-    "  (a FRAME of FIRST-LAST/EVERY names every EVERY-th frame from FIRST to LAST)\n";
-const char* const kBoltPrefix = "bolt:";
-const char* const kDoorPrefix = "door:";
-const char* const kSeedPrefix = "seed:";
-const char* const kShotPrefix = "shot:";
-const char* const kCatHeadPrefix = "cat:";
-const char* const kFightPrefix = "fight:";
-const char* const kAimPrefix = "aim:";
 // The cat-head figure has some 450 points, drawn every fourth one, and begins on the ring
 // around the head, this far to its left on the screen.
 constexpr size_t kCatHeadFigureStride = 4;
@@ -127,53 +109,11 @@ const char* const kResultBallFrame = "u0205.png";
 // The result panel's buttons, in the order of its menu.
 const char* const kResultButtons[] = {"replay", "next", "home"};
 
-// A clock's start in seconds after the epoch: from the year 2000 to the year 2100.
-constexpr long long kEarliestClock = 946684800;
-constexpr long long kLatestClock = 4102444800;
-
 // Real time allowed for the server's answers; no game time passes meanwhile.
 constexpr auto kAnswerBound = std::chrono::seconds(10);
 constexpr auto kAnswerPoll = std::chrono::milliseconds(1);
 
-bool epochSeconds(const char* text, double* value) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || seconds < kEarliestClock || seconds > kLatestClock) {
-        return false;
-    }
-    *value = static_cast<double>(seconds);
-    return true;
-}
-
-bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
-
-// "F" is the one frame F; "F-L/E" is every E-th frame from F up to L, for a steady volley.
-bool appendFrames(const char* text, std::vector<int>* frames) {
-    const char* dash = std::strchr(text, '-');
-    if (!dash) {
-        int frame = 0;
-        if (!ScriptArguments::positiveNumber(text, &frame)) {
-            return false;
-        }
-        frames->push_back(frame);
-        return true;
-    }
-    const char* slash = std::strchr(dash, '/');
-    int first = 0;
-    int last = 0;
-    int every = 0;
-    if (!slash || !ScriptArguments::positiveNumber(std::string(text, dash).c_str(), &first) ||
-        !ScriptArguments::positiveNumber(std::string(dash + 1, slash).c_str(), &last) ||
-        !ScriptArguments::positiveNumber(slash + 1, &every) || last < first) {
-        return false;
-    }
-    for (int frame = first; frame <= last; frame += every) {
-        frames->push_back(frame);
-    }
-    return true;
-}
-
-void choosePlay(const LevelRun::Script& script) {
+void choosePlay(const LevelScript& script) {
     UserInfo* user = UserInfo::getInstance();
     user->setPlayMapId(script.mapId);
     user->setPlayLevelId(script.levelId);
@@ -642,15 +582,10 @@ void traceBullet(int frame, const Cat* cat) {
 }  // namespace
 
 // The uploads' answers arrive on the engine's thread, so frames of no game time deliver them;
-// the game prints each answer as it comes, which may be before this line when an answer was
-// quick enough to arrive during the frames played since its request.
+// the game prints each answer as it comes, a line of its own on whichever frame delivered it,
+// so this line only says whether every answer is in.
 void LevelRun::awaitUploads(const char* what) {
-    std::printf("%s answered by the server: ", what);
-    std::fflush(stdout);
-    if (!awaitReplies()) {
-        std::printf("(no answer)\n");
-    }
-    std::fflush(stdout);
+    std::printf("%s %s\n", what, awaitReplies() ? "answered by the server" : "not answered by the server");
 }
 
 bool LevelRun::awaitReplies() {
@@ -685,7 +620,7 @@ void tracePanel(const ResultLayer* panel) {
 }
 
 // The panel's numbers, then the level's row values and the profile as the next start reads them.
-void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
+void traceResult(const LevelScript& script, const ResultLayer* panel) {
     if (panel) {
         std::printf("result: time %d s, balls %d, best time %d s\n", panel->getPlayTime(), panel->getBalls(),
                     panel->getBestTime());
@@ -711,75 +646,6 @@ void traceResult(const LevelRun::Script& script, const ResultLayer* panel) {
 
 const char* const LevelRun::kNickname = "Lumivar";
 
-bool LevelRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
-
-bool LevelRun::parse(int argc, const char* const* argv, Script* script) {
-    int first = 2;
-    if (argc > first && std::strcmp(argv[first], kPeerServerOption) == 0) {
-        script->peerServer = true;
-        ++first;
-    }
-    if (argc > first && std::strcmp(argv[first], kRiskOption) == 0) {
-        script->riskMode = true;
-        ++first;
-    }
-    bool valid = true;
-    if (argc > first && startsWith(argv[first], kCatOption)) {
-        valid = ScriptArguments::positiveNumber(argv[first] + std::strlen(kCatOption), &script->catType) &&
-                script->catType <= kCatTypes;
-        ++first;
-    }
-    if (argc > first && startsWith(argv[first], kLightOption)) {
-        valid = valid && ScriptArguments::positiveNumber(argv[first] + std::strlen(kLightOption), &script->lightType) &&
-                script->lightType <= kLightTypes;
-        ++first;
-    }
-    if (argc > first && startsWith(argv[first], kClockOption)) {
-        valid = valid && epochSeconds(argv[first] + std::strlen(kClockOption), &script->clockStart);
-        ++first;
-    }
-    valid = valid && argc >= first + 3 && ScriptArguments::positiveNumber(argv[first], &script->mapId) &&
-            ScriptArguments::positiveNumber(argv[first + 1], &script->levelId) &&
-            ScriptArguments::positiveNumber(argv[first + 2], &script->frames);
-    for (int i = first + 3; valid && i < argc; ++i) {
-        if (std::strncmp(argv[i], kCatHeadPrefix, std::strlen(kCatHeadPrefix)) == 0) {
-            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kCatHeadPrefix), &script->catHeadFrame);
-            continue;
-        }
-        if (std::strncmp(argv[i], kFightPrefix, std::strlen(kFightPrefix)) == 0) {
-            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kFightPrefix), &script->fightFrame);
-            continue;
-        }
-        if (std::strncmp(argv[i], kAimPrefix, std::strlen(kAimPrefix)) == 0) {
-            valid = ScriptArguments::positiveNumber(argv[i] + std::strlen(kAimPrefix), &script->aimFrame);
-            continue;
-        }
-        const struct {
-            const char* prefix;
-            std::vector<int>* frames;
-        } kinds[] = {{kBoltPrefix, &script->boltFrames},
-                     {kDoorPrefix, &script->doorFrames},
-                     {kSeedPrefix, &script->seedFrames},
-                     {kShotPrefix, &script->shotFrames},
-                     {"", &script->jumpFrames}};
-        for (const auto& kind : kinds) {
-            if (std::strncmp(argv[i], kind.prefix, std::strlen(kind.prefix)) == 0) {
-                valid = appendFrames(argv[i] + std::strlen(kind.prefix), kind.frames);
-                break;
-            }
-        }
-    }
-    // Volleys interleave; the trace names the frames in order.
-    for (std::vector<int>* frames :
-         {&script->jumpFrames, &script->boltFrames, &script->doorFrames, &script->seedFrames, &script->shotFrames}) {
-        std::sort(frames->begin(), frames->end());
-    }
-    if (!valid) {
-        std::fprintf(stderr, kUsage, argv[0]);
-    }
-    return valid;
-}
-
 void LevelRun::logIn() {
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
@@ -791,7 +657,11 @@ void LevelRun::logIn() {
     db->closeSqlite();
 }
 
-int LevelRun::run(const Script& script) {
+int LevelRun::run(const JobStart& start) {
+    LevelScript script;
+    if (!LevelScript::parse(start.arguments, &script)) {
+        return HostJobs::kBadArguments;
+    }
     std::unique_ptr<LoopbackServer> server;
     if (script.peerServer) {
         server = std::make_unique<LoopbackServer>();
@@ -799,9 +669,9 @@ int LevelRun::run(const Script& script) {
             std::fprintf(stderr, "the peer game server could not start on %s\n", LoopbackServer::host());
             return 1;
         }
-        std::printf("peer game server on %s:%d\n", LoopbackServer::host(), server->port());
+        std::printf("peer game server on %s\n", LoopbackServer::host());
     }
-    FrameClock clock = script.clockStart > 0 ? FrameClock(script.clockStart) : FrameClock();
+    FrameClock clock(start.clockStart);
     const HostSession session(&clock);
     if (!session.isStarted()) {
         return 1;
@@ -825,7 +695,7 @@ int LevelRun::run(const Script& script) {
     return 0;
 }
 
-void LevelRun::play(const Script& script, GameScene* scene, FrameClock& clock) {
+void LevelRun::play(const LevelScript& script, GameScene* scene, FrameClock& clock) {
     engine::Director* director = engine::Director::getInstance();
     auto* level = dynamic_cast<MapLayer*>(scene->getChildByTag(GameScene::TAG_MAP));
     if (!level || !level->getCat()) {

@@ -30,6 +30,4 @@ bool LoopbackServer::start() {
     return true;
 }
 
-int LoopbackServer::port() const { return server ? server->port() : 0; }
-
 const char* LoopbackServer::host() { return kLoopback; }

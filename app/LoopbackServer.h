@@ -17,7 +17,6 @@ public:
 
     // False when no port can be bound.
     bool start();
-    int port() const;
     static const char* host();
 
 private:

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "LevelRun.h"
+#include "MenuButton.h"
 #include "SavedProfile.h"
 #include "SceneFrames.h"
+#include "ShopVisit.h"
 #include "VideoSide.h"
 #include "core/MyButton.h"
 #include "core/UserInfo.h"
@@ -21,20 +23,16 @@ namespace {
 // Where the main menu, the shop and the book put what the player touches.
 constexpr float kFreeDiamondX = 520;
 constexpr float kFreeDiamondBelowTop = 460;
-const engine::Vec2 kShopButton(275, 810);
-const engine::Vec2 kCardButton(275, 350);
+const char* const kCardButtonFrame = "cardBtn.png";
 const engine::Vec2 kCloseButton(103, 1426.5f);
-const engine::Vec2 kLightTab(1060, 1290);
-const engine::Vec2 kGoldTab(1800, 1290);
 // The menu gives a free-diamond video only when more than 600 s have passed since the last.
 constexpr int kVideoSpacingSeconds = 601;
 constexpr int kFramesPerSecond = 60;
 constexpr int kVideos = 2;
 // Frames for a popup to settle after it opens, and for a reward handler's 0.3 s delay.
 constexpr int kSettleFrames = 30;
-// The smallest gold pack, and the light that its gold buys.
+// The smallest gold pack, whose gold buys the cheapest light sold for gold.
 constexpr int kGoldPack = 1;
-constexpr int kLightId = 2;
 const char* const kLightSetting = "lightPlayId";
 
 engine::Vec2 worldCentre(const engine::Node* node) {
@@ -78,28 +76,8 @@ bool earnDiamonds(SceneFrames& frames) {
     return true;
 }
 
-ShopLayer* openShop(SceneFrames& frames, StartScene* menu) {
-    std::printf("%5d  tap the main menu's shop button\n", frames.frame());
-    frames.tap(kShopButton);
-    frames.step(kSettleFrames);
-    ShopLayer* shop = SceneFrames::childOf<ShopLayer>(menu);
-    if (!shop) {
-        std::fprintf(stderr, "the shop did not open from the main menu\n");
-        return nullptr;
-    }
-    std::printf("%5d  shop opened, game mode %d\n", frames.frame(), UserInfo::getInstance()->getGameMode());
-    traceCounters(frames, "before");
-    return shop;
-}
-
-void openTab(SceneFrames& frames, ShopLayer* shop, const engine::Vec2& tab, const char* name) {
-    frames.tap(tab);
-    frames.step(kSettleFrames);
-    std::printf("%5d  %s tab touched: page %d\n", frames.frame(), name, shop->getCurrentPage());
-}
-
 bool buyGoldPack(SceneFrames& frames, ShopLayer* shop) {
-    openTab(frames, shop, kGoldTab, "gold");
+    ShopVisit(frames, shop).openGoldTab();
     engine::Node* page = shop->getChildByTag(ShopLayer::kGoldPageTag);
     engine::Menu* packs = page ? SceneFrames::childOf<engine::Menu>(page) : nullptr;
     if (!packs || packs->getChildrenCount() < kGoldPack) {
@@ -116,24 +94,11 @@ bool buyGoldPack(SceneFrames& frames, ShopLayer* shop) {
 }
 
 bool buyLight(SceneFrames& frames, ShopLayer* shop) {
-    openTab(frames, shop, kLightTab, "light");
-    std::printf("%5d  tap the light table's right arrow\n", frames.frame());
-    frames.tap(SceneFrames::worldPosition(shop->getLightRightButton()));
-    frames.step(kSettleFrames);
-    engine::Node* lightMenu = shop->getChildByTag(ShopLayer::kLightMenuTag);
-    engine::Node* price = lightMenu && lightMenu->getChildrenCount() > 0 ? lightMenu->getChildren().front() : nullptr;
-    std::printf("%5d  light %d chosen, %s\n", frames.frame(), shop->getChosenLight(),
-                price ? "its gold price shown" : "no price shown");
-    if (shop->getChosenLight() != kLightId || !price) {
-        std::fprintf(stderr, "light %d is not offered for gold\n", kLightId);
-        return false;
-    }
-    std::printf("%5d  tap its price\n", frames.frame());
-    frames.tap(SceneFrames::worldPosition(price));
-    frames.step(kSettleFrames);
-    LevelRun::awaitReplies();
+    ShopVisit visit(frames, shop);
+    visit.openLightTab();
+    const int light = visit.buyCheapestGoldLight();
     traceCounters(frames, "after");
-    return UserInfo::getInstance()->isLightOwn(kLightId);
+    return light != 0 && UserInfo::getInstance()->isLightOwn(light);
 }
 
 void traceSaved(const SceneFrames& frames) {
@@ -178,9 +143,16 @@ void traceCards(const SceneFrames& frames, const BookLayer* cards) {
     std::printf("\n");
 }
 
-bool openBook(SceneFrames& frames, StartScene* menu) {
+}  // namespace
+
+bool MenuVisit::openBook(SceneFrames& frames, StartScene* menu) {
+    engine::Vec2 cardButton;
+    if (!MenuButton::find(menu, kCardButtonFrame, &cardButton)) {
+        std::fprintf(stderr, "the main menu shows no card button\n");
+        return false;
+    }
     std::printf("%5d  tap the main menu's card button\n", frames.frame());
-    frames.tap(kCardButton);
+    frames.tap(cardButton);
     frames.step(kSettleFrames);
     CardBookLayer* overlay = SceneFrames::childOf<CardBookLayer>(menu);
     CardLayer* book = overlay ? SceneFrames::childOf<CardLayer>(overlay) : nullptr;
@@ -199,17 +171,19 @@ bool openBook(SceneFrames& frames, StartScene* menu) {
     return SceneFrames::childOf<CardBookLayer>(menu) == nullptr;
 }
 
-}  // namespace
-
 bool MenuVisit::run(SceneFrames& frames, StartScene* menu) {
     if (!earnDiamonds(frames)) {
         return false;
     }
-    ShopLayer* shop = openShop(frames, menu);
-    if (!shop || !buyGoldPack(frames, shop) || !buyLight(frames, shop)) {
+    ShopLayer* shop = ShopVisit::open(frames, menu);
+    if (!shop) {
+        return false;
+    }
+    std::printf("%5d  shop opened, game mode %d\n", frames.frame(), UserInfo::getInstance()->getGameMode());
+    traceCounters(frames, "before");
+    if (!buyGoldPack(frames, shop) || !buyLight(frames, shop)) {
         return false;
     }
     traceSaved(frames);
-    closePopup(frames, "shop");
-    return SceneFrames::childOf<ShopLayer>(menu) == nullptr && openBook(frames, menu);
+    return ShopVisit(frames, shop).close(menu) && openBook(frames, menu);
 }

@@ -1,7 +1,6 @@
 #include "SceneFrames.h"
 
 #include <cstdio>
-#include <typeinfo>
 
 #include "FrameClock.h"
 #include "ScriptedStroke.h"
@@ -33,8 +32,6 @@ const struct {
 
 void SceneFrames::step() {
     engine::Director* director = engine::Director::getInstance();
-    // The loader's results then reach the engine in the next frame, however fast it runs.
-    director->getTextureCache()->waitForAsyncLoads();
     director->stepFrame(kFrameTime);
     _clock->advanceFrame(kFrameTime);
     ++_frame;
@@ -86,5 +83,5 @@ const char* SceneFrames::sceneName(engine::Scene* scene) {
             return entry.name;
         }
     }
-    return typeid(*scene).name();
+    return "a scene of no known kind";
 }

@@ -1,14 +1,17 @@
 #include "ShopRun.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "FrameClock.h"
+#include "HostJobs.h"
 #include "HostSession.h"
 #include "LevelRun.h"
+#include "MenuButton.h"
+#include "MenuVisit.h"
 #include "SavedProfile.h"
 #include "SceneFrames.h"
+#include "ScriptArguments.h"
+#include "ShopVisit.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "engine.h"
@@ -16,23 +19,11 @@
 #include "menus/StartScene.h"
 #include "shop/ShopLayer.h"
 #include "shop/WeiXinLayer.h"
-#include "worldmap/BookLayer.h"
-#include "worldmap/CardBookLayer.h"
-#include "worldmap/CardLayer.h"
 
 namespace {
 
-const char* const kModeName = "shop";
-const char* const kUsage = "usage: %s shop [GOLD >= 0]\n";
-constexpr long kLargestPurse = 100000000;
+const char* const kShareButtonFrame = "wxBtn.png";
 constexpr int kSettleFrames = 30;
-// Light 2 is the cheapest item sold for gold.
-constexpr int kLightIndex = 1;
-constexpr int kLightId = kLightIndex + 1;
-constexpr int kLightPrice = 1999;
-constexpr int kShopTag = 2;
-constexpr int kBookTag = 1;
-constexpr int kSharePanelTag = 30;
 
 void fillPurse(int gold) {
     UserInfo::getInstance()->setGold(gold);
@@ -66,93 +57,58 @@ void traceSaved() {
     std::printf("\n");
 }
 
-void buyLight(ShopLayer* shop) {
-    shop->changeLightDescAndPay(kLightIndex);
-    const bool owned = UserInfo::getInstance()->isLightOwn(kLightId);
-    std::printf("light %d chosen: %s\n", kLightId, owned ? "already owned, now the play light" : "price 1999 gold");
-    if (owned) {
+// Short of gold, the price's tap opens the not-enough popup, which a tap on it closes.
+void buyLight(SceneFrames& frames, ShopLayer* shop) {
+    ShopVisit visit(frames, shop);
+    visit.openLightTab();
+    const int light = visit.buyCheapestGoldLight();
+    NotEnough* popup = SceneFrames::childOf<NotEnough>(shop);
+    if (popup) {
+        std::printf("%5d  not enough gold: the not-enough popup shows; tap it away\n", frames.frame());
+        frames.tap(SceneFrames::worldPosition(popup));
+        frames.step(kSettleFrames);
         return;
-    }
-    shop->costGold(nullptr, kLightPrice, kLightId, 1);
-    bool shortOfGold = false;
-    for (engine::Node* child : shop->getChildren()) {
-        shortOfGold = shortOfGold || dynamic_cast<NotEnough*>(child) != nullptr;
     }
     const auto& records = engine::Analytics::getInstance()->getRecords();
-    if (shortOfGold || records.empty()) {
-        std::printf("not enough gold: the not-enough popup shows, nothing changes\n");
-        return;
+    if (light != 0 && !records.empty()) {
+        const auto& bought = records.back();
+        std::printf("%5d  bought: buy event (\"%s\", %d, %.0f)\n", frames.frame(), bought.key.c_str(), bought.amount,
+                    bought.price);
     }
-    const auto& bought = records.back();
-    std::printf("bought: buy event (\"%s\", %d, %.0f)\n", bought.key.c_str(), bought.amount, bought.price);
-}
-
-void openBook(engine::Scene* menu, SceneFrames& frames) {
-    CardBookLayer* overlay = CardBookLayer::create();
-    if (!overlay) {
-        std::printf("the book could not be opened\n");
-        return;
-    }
-    menu->addChild(overlay, 0, kBookTag);
-    frames.step(kSettleFrames);
-    CardLayer* book = nullptr;
-    for (engine::Node* child : overlay->getChildren()) {
-        book = book ? book : dynamic_cast<CardLayer*>(child);
-    }
-    if (!book) {
-        return;
-    }
-    const struct {
-        const char* name;
-        BookLayer* pages;
-    } books[] = {{"magic", book->getMagicBook()}, {"card", book->getCardBook()}, {"diary", book->getDiaryBook()}};
-    std::printf("book opened on the card book; spreads:");
-    for (const auto& entry : books) {
-        std::printf(" %s %d%s", entry.name, entry.pages ? entry.pages->getPageCount() : 0,
-                    entry.pages && entry.pages->isVisible() ? " (shown)" : "");
-    }
-    std::printf("\n");
-    overlay->removeFromParent();
 }
 
 // Pressed and released on the moments icon, as a finger shares.
-void share(StartScene* menu, SceneFrames& frames) {
-    WeiXinLayer* panel = WeiXinLayer::create();
-    if (!panel) {
-        std::printf("the share panel could not be opened\n");
+void share(SceneFrames& frames, StartScene* menu) {
+    engine::Vec2 button;
+    if (!MenuButton::find(menu, kShareButtonFrame, &button)) {
+        std::printf("the main menu shows no share button\n");
         return;
     }
-    menu->addChild(panel, 0, kSharePanelTag);
+    std::printf("%5d  tap the main menu's share button\n", frames.frame());
+    frames.tap(button);
     frames.step(kSettleFrames);
+    WeiXinLayer* panel = SceneFrames::childOf<WeiXinLayer>(menu);
+    if (!panel) {
+        std::printf("the share panel did not open\n");
+        return;
+    }
     const engine::Sprite* icon = panel->getIcon(WeiXinLayer::SHARE_MOMENTS);
-    std::printf("share panel opened; main menu %s\n", menu->isMenuEnabled() ? "enabled" : "disabled");
-    frames.tap(icon->getParent()->convertToWorldSpace(icon->getPosition()));
-    std::printf("moments icon tapped: share target %d recorded and asked of the Android side\n",
+    std::printf("%5d  share panel opened; main menu %s\n", frames.frame(),
+                menu->isMenuEnabled() ? "enabled" : "disabled");
+    frames.tap(SceneFrames::worldPosition(icon));
+    std::printf("%5d  moments icon tapped: share target %d recorded and asked of the Android side\n", frames.frame(),
                 UserInfo::getInstance()->shareType);
-    panel->removeFromParent();
 }
 
 }  // namespace
 
-bool ShopRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
-
-bool ShopRun::parse(int argc, char** argv, int* purse) {
-    *purse = -1;
-    if (argc == 2) {
-        return true;
+int ShopRun::run(const JobStart& start) {
+    int purse = -1;
+    if (start.arguments.size() > 1 ||
+        (start.arguments.size() == 1 && !ScriptArguments::amount(start.arguments[0].c_str(), &purse))) {
+        return HostJobs::kBadArguments;
     }
-    char* end = nullptr;
-    const long gold = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
-    if (argc != 3 || end == argv[2] || *end != '\0' || gold < 0 || gold > kLargestPurse) {
-        std::fprintf(stderr, kUsage, argv[0]);
-        return false;
-    }
-    *purse = static_cast<int>(gold);
-    return true;
-}
-
-int ShopRun::run(int purse) {
-    FrameClock clock;
+    FrameClock clock(start.clockStart);
     const HostSession session(&clock);
     if (!session.isStarted()) {
         return 1;
@@ -165,21 +121,19 @@ int ShopRun::run(int purse) {
     StartScene* menu = StartScene::create();
     engine::Director::getInstance()->replaceScene(menu);
     frames.step();
-    ShopLayer* shop = ShopLayer::create();
+    ShopLayer* shop = ShopVisit::open(frames, menu);
     if (!shop) {
-        std::fprintf(stderr, "the shop could not be built\n");
         return 1;
     }
-    menu->addChild(shop, 0, kShopTag);
-    frames.step(kSettleFrames);
-    std::printf("shop opened on page %d with cat %d chosen; main menu %s\n", shop->getCurrentPage(),
-                shop->getChosenCat(), menu->isMenuEnabled() ? "enabled" : "disabled");
+    std::printf("%5d  shop opened on page %d with cat %d chosen; main menu %s\n", frames.frame(),
+                shop->getCurrentPage(), shop->getChosenCat(), menu->isMenuEnabled() ? "enabled" : "disabled");
     traceCounters("before");
-    buyLight(shop);
+    buyLight(frames, shop);
     traceCounters("after");
     traceSaved();
-    shop->removeFromParent();
-    openBook(menu, frames);
-    share(menu, frames);
+    if (!ShopVisit(frames, shop).close(menu) || !MenuVisit::openBook(frames, menu)) {
+        return 1;
+    }
+    share(frames, menu);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "WorldMapRun.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "FrameClock.h"
+#include "HostJobs.h"
 #include "HostSession.h"
 #include "HudPlayer.h"
 #include "LevelRun.h"
@@ -21,8 +23,6 @@
 
 namespace {
 
-const char* const kModeName = "worldmap";
-const char* const kUsage = "usage: %s worldmap MAP LEVEL FRAMES\n";
 constexpr int kTraceEvery = 60;
 constexpr int kCatType = 1;
 constexpr int kLightType = 1;
@@ -114,20 +114,14 @@ int runScript(SceneFrames& frames, const WorldMapRun::Script& script) {
     return 0;
 }
 
-}  // namespace
-
-bool WorldMapRun::isRequested(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], kModeName) == 0; }
-
-bool WorldMapRun::parse(int argc, char** argv, Script* script) {
-    const bool valid = argc == 5 && ScriptArguments::positiveNumber(argv[2], &script->mapId) &&
-                       ScriptArguments::positiveNumber(argv[3], &script->levelId) &&
-                       ScriptArguments::positiveNumber(argv[4], &script->frames) &&
-                       script->mapId <= ChooseMapScene::kMapCount;
-    if (!valid) {
-        std::fprintf(stderr, kUsage, argv[0]);
-    }
-    return valid;
+bool parse(const std::vector<std::string>& arguments, WorldMapRun::Script* script) {
+    return arguments.size() == 3 && ScriptArguments::positiveNumber(arguments[0].c_str(), &script->mapId) &&
+           ScriptArguments::positiveNumber(arguments[1].c_str(), &script->levelId) &&
+           ScriptArguments::positiveNumber(arguments[2].c_str(), &script->frames) &&
+           script->mapId <= ChooseMapScene::kMapCount;
 }
+
+}  // namespace
 
 GameScene* WorldMapRun::openLevel(SceneFrames& frames, ChooseMapScene* worldMap, int mapId, int levelId) {
     if (mapId > worldMap->getFrontierMap()) {
@@ -155,8 +149,12 @@ GameScene* WorldMapRun::openLevel(SceneFrames& frames, ChooseMapScene* worldMap,
     return level;
 }
 
-int WorldMapRun::run(const Script& script) {
-    FrameClock clock;
+int WorldMapRun::run(const JobStart& start) {
+    Script script;
+    if (!parse(start.arguments, &script)) {
+        return HostJobs::kBadArguments;
+    }
+    FrameClock clock(start.clockStart);
     const HostSession session(&clock);
     if (!session.isStarted()) {
         return 1;

@@ -3,6 +3,7 @@
 class ChooseMapScene;
 class GameScene;
 class SceneFrames;
+struct JobStart;
 
 // The host's world-map mode: from the world map in play mode, touches choose a map, light its
 // level choice's lamp with a stroke and tap a level; the loading scene loads it and the level is
@@ -17,12 +18,8 @@ public:
         int frames = 0;
     };
 
-    // argv[1] is "worldmap".
-    static bool isRequested(int argc, char** argv);
-    // False, after a usage line, when the arguments do not make a script.
-    static bool parse(int argc, char** argv, Script* script);
-    // The process's exit status.
-    static int run(const Script& script);
+    // "MAP LEVEL FRAMES"; the process's exit status.
+    static int run(const JobStart& start);
 
     // From the running world map, by touches: the map's paw, a stroke across its lamp, the
     // level's button, then the loading; the level's scene once it runs, else null after a line

@@ -13,6 +13,9 @@ extern const char* const TABLE_TOLL_GATE;
 extern const char* const STRATEGY_DB_NAME;
 extern const char* const TABLE_USER_STRATEGY;
 
+// The numbered text that tells the player a change of the save could not be stored.
+constexpr int kNotSavedTextId = 89;
+
 // Display names of the cats, indexed by cat type - 1.
 constexpr int kCatTypeCount = 5;
 extern const char* const CAT_NAMES[kCatTypeCount];

@@ -145,6 +145,8 @@ const char* const kNotOpen = "database is not open";
 const char* const kNoSuchLevel = "no such level";
 const char* const kNoSuchTable = "no such table";
 const char* const kNoPlayerId = "no player id";
+const char* const kNoTransaction = "no change was begun";
+const char* const kUnitFailed = "an earlier write of this change failed";
 
 const char* const kSelectLine = "select %s error:%s";
 const char* const kSelectDataLine = "select data %s error:%s";
@@ -160,6 +162,7 @@ const char* const kUpdateWatchLine = "update watchAdsTimes %s error:%s";
 const char* const kUpdateWinLine = "update winRewardTimes %s error:%s";
 const char* const kBeginLine = "begin save %s error:%s";
 const char* const kCommitLine = "commit save %s error:%s";
+const char* const kAttachLine = "attach %s error:%s";
 const char* const kCopyMissingLine = "copy %s error: the asset is missing or empty";
 const char* const kCopyWriteLine = "copy %s error: cannot write %s";
 
@@ -169,6 +172,7 @@ const char* const kTemporarySuffix = ".part";
 // change may run inside a larger one; releasing the outermost savepoint commits.
 const char* const kBeginSql = "SAVEPOINT save";
 const char* const kCommitSql = "RELEASE save";
+const char* const kAttachedSchema = "strategy";
 
 const std::string& field(const std::vector<std::string>& row, size_t index) {
     static const std::string empty;
@@ -390,7 +394,15 @@ bool MySqlite::copyData(const std::string& name) {
 
 void MySqlite::openSqlite() { open(_main, DB_NAME, kOpenError); }
 
-void MySqlite::closeSqlite() { release(_main); }
+// A unit of work closed without its commit ends here, undone; one whose connection a failed
+// statement closed stays failed until its commits have come.
+void MySqlite::closeSqlite() {
+    const bool wasOpen = _main.handle != nullptr;
+    release(_main);
+    if (wasOpen && _main.handle == nullptr) {
+        _unit = Unit();
+    }
+}
 
 void MySqlite::openStrategySqlite() { open(_strategy, STRATEGY_DB_NAME, kStrategyOpenError); }
 
@@ -424,25 +436,91 @@ void MySqlite::close(Connection& connection) {
         connection.handle = nullptr;
     }
     connection.opens = 0;
+    connection.strategyAttached = false;
 }
 
 void MySqlite::fail(Connection& connection, const char* failureLine, const char* table, const std::string& error) {
     log(failureLine, table, error.c_str());
+    if (&connection == &_main && _unit.depth > 0) {
+        _unit.failed = true;
+    }
     if (connection.handle != nullptr && sqlite3_get_autocommit(connection.handle) == 0) {
         sqlite3_exec(connection.handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     close(connection);
 }
 
-bool MySqlite::beginTransaction() { return execute(_main, kBeginLine, DB_NAME, kBeginSql, {}); }
+// The walkthrough file joins the main connection for the unit, so one transaction covers the
+// writes to both files: with the rollback journal SQLite commits a transaction over attached
+// files through a super-journal, all of it or none after a kill. Under write-ahead logging it
+// would be whole per file only: a unit that writes both files would then need its writes
+// ordered so that a kill between the files loses nothing the player paid for.
+bool MySqlite::beginTransaction() {
+    const bool outermost = _unit.depth++ == 0;
+    if (outermost) {
+        _unit.failed = false;
+    }
+    if (_unit.failed || (outermost && !attachStrategy())) {
+        _unit.failed = true;
+        return false;
+    }
+    return execute(_main, kBeginLine, DB_NAME, kBeginSql, {});
+}
 
-bool MySqlite::commitTransaction() { return execute(_main, kCommitLine, DB_NAME, kCommitSql, {}); }
+bool MySqlite::commitTransaction() {
+    if (_unit.depth == 0) {
+        log(kCommitLine, DB_NAME, kNoTransaction);
+        return false;
+    }
+    const bool committed = !_unit.failed && execute(_main, kCommitLine, DB_NAME, kCommitSql, {});
+    if (--_unit.depth == 0) {
+        _unit.failed = false;
+    }
+    return committed;
+}
+
+// Attached once per connection, outside any transaction, where SQLite allows it. A missing
+// walkthrough file is not created here: a unit then fails on its first walkthrough statement
+// instead, and the shipped file can still be installed.
+bool MySqlite::attachStrategy() {
+    if (_main.handle == nullptr || _main.strategyAttached || !isFileExist(STRATEGY_DB_NAME)) {
+        return true;
+    }
+    const std::string path = FileUtils::getInstance()->getWritablePath() + STRATEGY_DB_NAME;
+    _main.strategyAttached =
+        execute(_main, kAttachLine, STRATEGY_DB_NAME, std::string("ATTACH DATABASE ? AS ") + kAttachedSchema, {path});
+    return _main.strategyAttached;
+}
+
+MySqlite::Connection& MySqlite::strategyConnection() { return _unit.depth > 0 ? _main : _strategy; }
+
+std::string MySqlite::strategyTable() const {
+    return _unit.depth > 0 ? std::string(kAttachedSchema) + "." + TABLE_USER_STRATEGY : TABLE_USER_STRATEGY;
+}
+
+bool MySqlite::storeChange(const std::function<void()>& writes) {
+    openSqlite();
+    openStrategySqlite();
+    beginTransaction();
+    writes();
+    const bool stored = commitTransaction();
+    if (stored && _unit.depth == 0) {
+        sendDataToServer();
+    }
+    closeSqlite();
+    closeStrategySqlite();
+    return stored;
+}
 
 bool MySqlite::execute(Connection& connection, const char* failureLine, const char* table, const std::string& sql,
                        const std::vector<Value>& values, const RowHandler& onRow) {
     sqlite3* const handle = connection.handle;
     if (handle == nullptr) {
         fail(connection, failureLine, table, kNotOpen);
+        return false;
+    }
+    if (&connection == &_main && _unit.failed) {
+        fail(connection, failureLine, table, kUnitFailed);
         return false;
     }
     sqlite3_stmt* statement = nullptr;
@@ -508,8 +586,8 @@ bool MySqlite::isExistStrategyData(const std::string& uid) {
         return false;
     }
     int count = 0;
-    const bool ok = execute(_strategy, kSelectLine, TABLE_USER_STRATEGY,
-                            std::string("SELECT COUNT(*) FROM ") + TABLE_USER_STRATEGY + " WHERE uid = ?", {uid},
+    const bool ok = execute(strategyConnection(), kSelectLine, TABLE_USER_STRATEGY,
+                            "SELECT COUNT(*) FROM " + strategyTable() + " WHERE uid = ?", {uid},
                             [&count](const Row& row) { count = scanInt(field(row, 0)); });
     return ok && count != 0;
 }
@@ -522,8 +600,8 @@ void MySqlite::initStrategyDB(const std::string& uid) {
     }
     const std::string today = Global::getCurrentTime();
     const std::string now = Global::getCompleteCurrentTime();
-    execute(_strategy, kInsertDataLine, TABLE_USER_STRATEGY,
-            std::string("INSERT INTO ") + TABLE_USER_STRATEGY + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    execute(strategyConnection(), kInsertDataLine, TABLE_USER_STRATEGY,
+            "INSERT INTO " + strategyTable() + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {kStrategyRowId, uid, std::string(kNothingBought), 0, today, 0, now, 0, today, std::monostate()});
 }
 
@@ -561,12 +639,15 @@ bool MySqlite::initDB(const std::string& nickname) {
     char uidBuffer[kUidBufferSize] = {};
     createUid(uidBuffer, sizeof(uidBuffer));
     const std::string uid = uidBuffer;
+    beginTransaction();
+    const bool rowsStored = insertProfileRows(uid, nickname);
+    return commitTransaction() && rowsStored;
+}
+
+// The first failure ends the rows: its transaction is undone, so no later row is tried.
+bool MySqlite::insertProfileRows(const std::string& uid, const std::string& nickname) {
     const std::string zero = encryData(kZero);
     const std::string one = encryData(kOne);
-
-    if (!beginTransaction()) {
-        return false;
-    }
     const bool userStored = execute(
         _main, kInsertDataLine, TABLE_USER,
         std::string("INSERT INTO ") + TABLE_USER + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -594,10 +675,7 @@ bool MySqlite::initDB(const std::string& nickname) {
     }
     gateRow.front() = kBallRowId;
     gateRow.back() = std::string(kBallRow);
-    if (!execute(_main, kInsertBallLine, TABLE_TOLL_GATE, gateSql, gateRow)) {
-        return false;
-    }
-    return commitTransaction();
+    return execute(_main, kInsertBallLine, TABLE_TOLL_GATE, gateSql, gateRow);
 }
 
 void MySqlite::initUserInfoFromDB() {
@@ -630,10 +708,10 @@ void MySqlite::userPropCallback(const Row& row) {
 }
 
 void MySqlite::initUserInfoFromStrategyDB() {
-    execute(_strategy, kSelectDataLine, TABLE_USER_STRATEGY,
+    execute(strategyConnection(), kSelectDataLine, TABLE_USER_STRATEGY,
             std::string("SELECT strategy, buyStrategyTimes, lastBuyStrategyTime, watchAdsTimes, lastWatchAdsTime, "
                         "winRewardTimes, lastWinRewardTime FROM ") +
-                TABLE_USER_STRATEGY + " WHERE id = ?",
+                strategyTable() + " WHERE id = ?",
             {kStrategyRowId}, initUserInfoFromStrategyDBCallback);
 }
 
@@ -665,16 +743,14 @@ bool MySqlite::setCardNum(int cards) { return setUserNumber("cardNum", cards); }
 bool MySqlite::setScore(int score) { return setUserNumber("score", score); }
 
 void MySqlite::setStrategyInfo(const std::string& strategy) {
-    execute(_strategy, kUpdateStrategyLine, TABLE_USER_STRATEGY,
-            std::string("UPDATE ") + TABLE_USER_STRATEGY + " SET strategy = ? WHERE id = ?",
-            {strategy, kStrategyRowId});
+    execute(strategyConnection(), kUpdateStrategyLine, TABLE_USER_STRATEGY,
+            "UPDATE " + strategyTable() + " SET strategy = ? WHERE id = ?", {strategy, kStrategyRowId});
 }
 
 void MySqlite::setDailyCounter(const char* countColumn, const char* dateColumn, const char* failureLine, int times,
                                const std::string& date) {
-    execute(_strategy, failureLine, TABLE_USER_STRATEGY,
-            std::string("UPDATE ") + TABLE_USER_STRATEGY + " SET " + countColumn + " = ?, " + dateColumn +
-                " = ? WHERE id = ?",
+    execute(strategyConnection(), failureLine, TABLE_USER_STRATEGY,
+            "UPDATE " + strategyTable() + " SET " + countColumn + " = ?, " + dateColumn + " = ? WHERE id = ?",
             {times, date, kStrategyRowId});
 }
 
@@ -708,8 +784,8 @@ bool MySqlite::assembleUserData(UserData& record) {
                    into(sendDataToServerCallback3)) &&
            execute(_main, kSelectDataCommaLine, TABLE_TOLL_GATE, tollGateSql("*"), {std::string(kBallRow)},
                    into(sendDataToServerCallback4)) &&
-           execute(_strategy, kSelectDataLine, TABLE_USER_STRATEGY,
-                   std::string("SELECT * FROM ") + TABLE_USER_STRATEGY + " WHERE id = ?", {kStrategyRowId},
+           execute(strategyConnection(), kSelectDataLine, TABLE_USER_STRATEGY,
+                   "SELECT * FROM " + strategyTable() + " WHERE id = ?", {kStrategyRowId},
                    into(userStrategySqlCallback));
 }
 

@@ -88,12 +88,17 @@ public:
     bool isSqliteOpen() const { return _main.handle != nullptr; }
     bool isStrategySqliteOpen() const { return _strategy.handle != nullptr; }
 
-    // Makes the main-file writes up to the matching commit one change: a kill, or a failed
-    // statement (which closes the connection), before the commit leaves none of them stored.
-    // Transactions nest; only the outermost commit stores. False when nothing was begun or
-    // committed.
+    // Makes the writes up to the matching commit, to both files, one change: a kill, or a
+    // failed statement (which closes the main connection), before the commit leaves none of
+    // them stored, and every later statement of the change fails. Between the two, walkthrough
+    // statements run on the main connection, which needs to be open. Transactions nest; only
+    // the outermost commit stores. False when nothing was begun or committed.
     bool beginTransaction();
     bool commitTransaction();
+    // A whole change of the save: opens both files, runs the writes as one transaction,
+    // uploads the stored save once it is stored, and closes both. False when nothing of it
+    // was stored; the caller then keeps its change out of the profile.
+    bool storeChange(const std::function<void()>& writes);
 
     // Whether a table of the main file has no row; false on a failure or for a table the
     // main file does not have.
@@ -159,6 +164,15 @@ private:
         sqlite3* handle = nullptr;
         // Opens not yet matched by a close.
         int opens = 0;
+        bool strategyAttached = false;
+    };
+
+    // The change between the outermost begin and its commit.
+    struct Unit {
+        // Begins not yet matched by a commit.
+        int depth = 0;
+        // A statement of the change failed: nothing of it may be stored any more.
+        bool failed = false;
     };
 
     MySqlite() = default;
@@ -172,10 +186,16 @@ private:
     // Runs one statement on the connection and hands each row to the handler once the
     // statement is finished, so a handler may run further statements on the same
     // connection. A failure logs the line (table, error text) and closes the connection.
-    static bool execute(Connection& connection, const char* failureLine, const char* table, const std::string& sql,
-                        const std::vector<Value>& values, const RowHandler& onRow = nullptr);
-    static void fail(Connection& connection, const char* failureLine, const char* table, const std::string& error);
+    bool execute(Connection& connection, const char* failureLine, const char* table, const std::string& sql,
+                 const std::vector<Value>& values, const RowHandler& onRow = nullptr);
+    void fail(Connection& connection, const char* failureLine, const char* table, const std::string& error);
+    bool attachStrategy();
+    // Where walkthrough statements run: on the main connection during a change, so that the
+    // change covers both files.
+    Connection& strategyConnection();
+    std::string strategyTable() const;
 
+    bool insertProfileRows(const std::string& uid, const std::string& nickname);
     bool readLevelValue(int mapId, int levelId, const char* backup, int& value);
     void writeLevelValue(int mapId, int levelId, const char* backup, int value);
     bool setUserNumber(const char* column, int value);
@@ -202,6 +222,7 @@ private:
 
     Connection _main;
     Connection _strategy;
+    Unit _unit;
 
     static MySqlite* _mySqlite;
 };

@@ -400,13 +400,17 @@ void SynchroizeData::reward() {
     }
     database->openSqlite();
     if (user->shareType == SHARE_FRIEND) {
-        user->setGold(user->getGold() + kFriendShareGold);
-        database->setGoldNum(user->getGold());
+        const int gold = user->getGold() + kFriendShareGold;
+        if (database->setGoldNum(gold)) {
+            user->setGold(gold);
+        }
     } else if (user->shareType == SHARE_MOMENTS) {
-        if (!user->isShared()) {
+        // The one-off reward counts as given only once its diamonds are stored: a kill or a
+        // failed write in between can at worst give it again, never lose it.
+        const int diamonds = user->getDiamond() + kMomentsShareDiamonds;
+        if (!user->isShared() && database->setDiamondNum(diamonds)) {
+            user->setDiamond(diamonds);
             user->setShared(true);
-            user->setDiamond(user->getDiamond() + kMomentsShareDiamonds);
-            database->setDiamondNum(user->getDiamond());
         }
     } else {
         log("%s", kFavouritesLog);

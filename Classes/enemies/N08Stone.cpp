@@ -497,12 +497,7 @@ void N08Stone::dead() {
     if (!user->isTipOwn(kWakeText)) {
         user->ownedTips.push_back(kWakeText);
         if (MySqlite* database = MySqlite::getInstance()) {
-            database->openSqlite();
-            database->openStrategySqlite();
-            database->insertToProp(kTipPropBase + kWakeText);
-            database->sendDataToServer();
-            database->closeSqlite();
-            database->closeStrategySqlite();
+            database->storeChange([database] { database->insertToProp(kTipPropBase + kWakeText); });
         }
     }
     fallMagicCard(Global::MAGIC_LIGHTNING);

@@ -209,13 +209,8 @@ void MagicCard::learnMagic() {
 
 void MagicCard::recordMagic() {
     UserInfo::getInstance()->masteredMagics.push_back(type);
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    db->insertToProp(MySqlite::magicPropId(type));
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    MySqlite::getInstance()->storeChange(
+        [this] { MySqlite::getInstance()->insertToProp(MySqlite::magicPropId(type)); });
 }
 
 // A second seed card in the same level finds the hint already on the book.

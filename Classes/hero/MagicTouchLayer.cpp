@@ -346,12 +346,7 @@ void MagicTouchLayer::completeGuide(bool& guide, int tip, Node* hintParent, int 
     guide = false;
     UserInfo::getInstance()->ownedTips.push_back(tip);
     if (MySqlite* database = MySqlite::getInstance()) {
-        database->openSqlite();
-        database->openStrategySqlite();
-        database->insertToProp(kTipPropBase + tip);
-        database->sendDataToServer();
-        database->closeSqlite();
-        database->closeStrategySqlite();
+        database->storeChange([database, tip] { database->insertToProp(kTipPropBase + tip); });
     }
     hintParent->removeChildByTag(hintTag, true);
 }

@@ -9,6 +9,7 @@
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "audio/AudioEngine.h"
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "core/MyButton.h"
 #include "core/MyMenuItem.h"
@@ -331,29 +332,30 @@ void ResultLayer::checkIsWinRewardNextDay() {
         return;
     }
     user->winRewardTimes = 0;
-    MySqlite* db = MySqlite::getInstance();
-    db->openStrategySqlite();
-    db->openSqlite();
-    db->setWinRewardTimes(0, user->lastWinRewardTime);
-    db->sendDataToServer();
-    db->closeStrategySqlite();
-    db->closeSqlite();
+    MySqlite::getInstance()->storeChange(
+        [user] { MySqlite::getInstance()->setWinRewardTimes(0, user->lastWinRewardTime); });
 }
 
+// The balls and the day's count are one change over both files, kept in the profile only once
+// stored; the video button stays when they were not, so the reward is not lost.
 void ResultLayer::watchAdsSuccess(float) {
     resumeGame();
     UserInfo* user = UserInfo::getInstance();
-    user->winRewardTimes += 1;
-    user->lastWinRewardTime = Global::getCurrentTime();
-    user->ball += rewardBalls;
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    db->setBallNum(user->getBall());
-    db->setWinRewardTimes(user->winRewardTimes, user->lastWinRewardTime);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    const int times = user->winRewardTimes + 1;
+    const std::string today = Global::getCurrentTime();
+    const int balls = user->getBall() + rewardBalls;
+    const bool stored = MySqlite::getInstance()->storeChange([&] {
+        MySqlite* db = MySqlite::getInstance();
+        db->setBallNum(balls);
+        db->setWinRewardTimes(times, today);
+    });
+    if (!stored) {
+        Global::showInfo(Global::readXml(kNotSavedTextId));
+        return;
+    }
+    user->winRewardTimes = times;
+    user->lastWinRewardTime = today;
+    user->ball = balls;
     resultBoard->removeChildByTag(kVideoMenuTag, true);
     Global::showInfo(Global::readXml(kDoubleRewardTextId));
     Analytics::getInstance()->bonus(kBallItem, rewardBalls, 0, kVideoBonusSource);

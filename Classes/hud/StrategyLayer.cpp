@@ -11,6 +11,7 @@
 #include "actions/Sequence.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "core/MyButton.h"
 #include "core/UserInfo.h"
@@ -147,13 +148,8 @@ void StrategyLayer::checkIsNextDay() {
         return;
     }
     user->buyStrategyTimes = 0;
-    MySqlite* db = MySqlite::getInstance();
-    db->openStrategySqlite();
-    db->openSqlite();
-    db->setBuyStrategyTimes(0, user->lastBuyStrategyTime);
-    db->sendDataToServer();
-    db->closeStrategySqlite();
-    db->closeSqlite();
+    MySqlite::getInstance()->storeChange(
+        [user] { MySqlite::getInstance()->setBuyStrategyTimes(0, user->lastBuyStrategyTime); });
 }
 
 void StrategyLayer::addBackground() {
@@ -393,7 +389,6 @@ void StrategyLayer::buyCallback(Ref*) {
         }
         return;
     }
-    user->setDiamond(user->getDiamond() - kPrice);
     unlock(true);
 }
 
@@ -402,22 +397,31 @@ void StrategyLayer::watchAdsSuccess(float) {
     unlock(false);
 }
 
+// The diamonds, the walkthrough and the day's count are one change over both files; the
+// profile keeps the unlock only once it is stored, and the offer stays up when it is not.
 void StrategyLayer::unlock(bool paidWithDiamonds) {
     UserInfo* user = UserInfo::getInstance();
-    user->buyStrategyTimes += 1;
-    user->lastBuyStrategyTime = Global::getCurrentTime();
+    const int diamonds = user->getDiamond() - (paidWithDiamonds ? kPrice : 0);
+    const int times = user->buyStrategyTimes + 1;
+    const std::string today = Global::getCurrentTime();
     user->ownedStrategies.push_back({mapId, levelId});
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    if (paidWithDiamonds) {
-        db->setDiamondNum(user->getDiamond());
+    const std::string strategy = user->convertStrategeListToString();
+    const bool stored = MySqlite::getInstance()->storeChange([&] {
+        MySqlite* db = MySqlite::getInstance();
+        if (paidWithDiamonds) {
+            db->setDiamondNum(diamonds);
+        }
+        db->setStrategyInfo(strategy);
+        db->setBuyStrategyTimes(times, today);
+    });
+    if (!stored) {
+        user->ownedStrategies.pop_back();
+        Global::showInfo(Global::readXml(kNotSavedTextId));
+        return;
     }
-    db->setStrategyInfo(user->convertStrategeListToString());
-    db->setBuyStrategyTimes(user->buyStrategyTimes, user->lastBuyStrategyTime);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    user->setDiamond(diamonds);
+    user->buyStrategyTimes = times;
+    user->lastBuyStrategyTime = today;
     Global::showInfo(Global::readXml(kUnlockedTextId));
     moveOut();
     if (auto* levels = PanelParts::runningChild<ChooseLevelLayer>(kLevelChoiceTag)) {

@@ -22,13 +22,9 @@ void TipRecord::record(const std::vector<int>& tipIds) {
     if (fresh.empty()) {
         return;
     }
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    for (int id : fresh) {
-        db->insertToProp(kTipPropBase + id);
-    }
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    MySqlite::getInstance()->storeChange([&fresh] {
+        for (int id : fresh) {
+            MySqlite::getInstance()->insertToProp(kTipPropBase + id);
+        }
+    });
 }

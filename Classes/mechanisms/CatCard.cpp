@@ -238,14 +238,12 @@ void CatCard::storeCard() {
     UserInfo* user = UserInfo::getInstance();
     user->ownedCards.push_back(cardId);
     user->setCardNum(static_cast<int>(user->ownedCards.size()));
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    db->setCardNum(user->getCardNum());
-    db->insertToProp(cardId + kCardPropOffset);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    // The count and the card's row are one change, so the stored count always matches the rows.
+    MySqlite::getInstance()->storeChange([this, user] {
+        MySqlite* db = MySqlite::getInstance();
+        db->setCardNum(user->getCardNum());
+        db->insertToProp(cardId + kCardPropOffset);
+    });
     char item[32];
     std::snprintf(item, sizeof item, kBonusFormat, cardId);
     Analytics::getInstance()->bonus(item, 1, 0, kBonusSource);

@@ -146,11 +146,5 @@ void Diary::recordPage() {
 
 void Diary::storePage() {
     UserInfo::getInstance()->ownedDiaries.push_back(id);
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    db->insertToProp(id + kPagePropOffset);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    MySqlite::getInstance()->storeChange([this] { MySqlite::getInstance()->insertToProp(id + kPagePropOffset); });
 }

@@ -19,6 +19,7 @@
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchListener.h"
+#include "mechanisms/ScatterGrid.h"
 #include "mechanisms/StonePuzzle.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
@@ -106,18 +107,6 @@ Vec2 windowCentre() {
     return Vec2(window.width / 2, window.height / 2);
 }
 
-// Distinct cells drawn at random; the caller keeps count within the grid.
-std::vector<Index> scatterCells(int count, int rows, int columns) {
-    std::vector<Index> cells;
-    while (static_cast<int>(cells.size()) < count) {
-        const Index cell(Global::randInt(0, columns), Global::randInt(0, rows));
-        if (std::find(cells.begin(), cells.end(), cell) == cells.end()) {
-            cells.push_back(cell);
-        }
-    }
-    return cells;
-}
-
 }  // namespace
 
 PuzzleLayer* PuzzleLayer::create(const std::string& name, StonePuzzle* puzzleStone) {
@@ -203,26 +192,33 @@ bool PuzzleLayer::addCloseButton() {
 }
 
 // A board that breaks its own rules gets only the pieces that fit both its list and its
-// grid, and none without a grid, rather than drawing cells for ever.
+// grid, and none without a grid, rather than drawing cells for ever; a grid finer than the
+// window's pixels is refused whole.
 void PuzzleLayer::buildBoard(const ValueMap& definition) {
     const Size size(floatOf(definition, "width"), floatOf(definition, "height"));
     frame->setContentSize(size);
     board->setContentSize(size);
     const int rows = integerOf(definition, "row");
     const int columns = integerOf(definition, "column");
+    if (!ScatterGrid::fitsWindow(rows, columns, windowSize())) {
+        log("PuzzleLayer: board \"%s\" has a %d x %d grid, finer than the window; refused", puzzleName.c_str(), rows,
+            columns);
+        return;
+    }
     const auto found = definition.find("pieces");
     const ValueVector noPieces;
     const ValueVector& list = found != definition.end() && found->second.getType() == Value::Type::VECTOR
                                   ? found->second.asValueVector()
                                   : noPieces;
     const int declared = integerOf(definition, "count");
-    int count = std::min({declared, static_cast<int>(list.size()), std::max(rows, 0) * std::max(columns, 0)});
-    count = std::max(count, 0);
+    const int64_t fitting = std::min(
+        {static_cast<int64_t>(declared), static_cast<int64_t>(list.size()), ScatterGrid::cellCount(rows, columns)});
+    const int count = static_cast<int>(std::max<int64_t>(fitting, 0));
     if (count != declared || count != static_cast<int>(list.size())) {
         log("PuzzleLayer: board \"%s\" declares %d pieces, lists %zu on a %d x %d grid; %d are laid out",
             puzzleName.c_str(), declared, list.size(), rows, columns, count);
     }
-    const std::vector<Index> cells = scatterCells(count, rows, columns);
+    const std::vector<Index> cells = ScatterGrid::drawCells(count, rows, columns);
     for (int k = 0; k < count; ++k) {
         if (list[k].getType() != Value::Type::MAP) {
             continue;
@@ -397,11 +393,5 @@ void PuzzleLayer::giveCat() {
         return;
     }
     user->ownedPlayers.push_back(kRewardCat);
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    db->insertToProp(kRewardCat);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    MySqlite::getInstance()->storeChange([] { MySqlite::getInstance()->insertToProp(kRewardCat); });
 }

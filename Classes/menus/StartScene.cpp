@@ -292,21 +292,26 @@ void StartScene::watchAdsCallback(Ref*) {
     SynchroizeData::getInstance()->checkNetAd();
 }
 
+// The diamonds and the day's count and time are one change over both files, kept in the
+// profile only once stored: neither the reward nor the daily limit can be lost alone.
 void StartScene::watchAdsSuccess(float) {
     setMenuEnable(true);
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
     UserInfo* user = UserInfo::getInstance();
     const std::string now = Global::getCompleteCurrentTime();
-    user->watchAdsTimes += 1;
+    const int times = user->watchAdsTimes + 1;
+    const int diamonds = user->getDiamond() + kVideoDiamonds;
+    const bool stored = MySqlite::getInstance()->storeChange([&] {
+        MySqlite* db = MySqlite::getInstance();
+        db->setDiamondNum(diamonds);
+        db->setWatchAdsTimes(times, now);
+    });
+    if (!stored) {
+        Global::showInfo(Global::readXml(kNotSavedTextId));
+        return;
+    }
+    user->watchAdsTimes = times;
     user->lastWatchAdsTime = now;
-    user->setDiamond(user->getDiamond() + kVideoDiamonds);
-    db->setDiamondNum(user->getDiamond());
-    db->setWatchAdsTimes(user->watchAdsTimes, user->lastWatchAdsTime);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    user->setDiamond(diamonds);
     Global::showInfo(Global::readXml(kRewardTextId));
     Analytics::getInstance()->bonus(kBonusItem, kVideoDiamonds, 0, kVideoBonusSource);
 }
@@ -325,13 +330,8 @@ void StartScene::checkIsWatchAdsNextDay() {
         return;
     }
     user->watchAdsTimes = 0;
-    MySqlite* db = MySqlite::getInstance();
-    db->openStrategySqlite();
-    db->openSqlite();
-    db->setWatchAdsTimes(0, user->lastWatchAdsTime);
-    db->sendDataToServer();
-    db->closeStrategySqlite();
-    db->closeSqlite();
+    MySqlite::getInstance()->storeChange(
+        [user] { MySqlite::getInstance()->setWatchAdsTimes(0, user->lastWatchAdsTime); });
 }
 
 void StartScene::addWaitLayer() {

@@ -136,6 +136,9 @@ private:
                                      float x);
     engine::MenuItem* addStartButton(int cat);
     void showNotEnough(int kind);
+    // The owned-item id under which a bought item of that kind is stored.
+    static int ownedPropId(int id, int kind);
+    // The bought item into the profile and the report, once it is stored.
     void recordPurchase(int id, int kind, int price);
     void recordUnlock(int cat, int threshold);
 

@@ -1,8 +1,10 @@
 #include "shop/ShopLayer.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
@@ -106,16 +108,15 @@ std::string itemName(const char* format, int id) {
     return name;
 }
 
-// Every change of the save is uploaded whole while both databases are open.
-template <class Writes>
-void saveAndUpload(Writes writes) {
+// The save is changed first; the profile, the counters and the price area follow only once
+// it is stored, so a purchase the save refused leaves everything as it was.
+bool storePurchase(const std::function<void(MySqlite*)>& writes) {
     MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    writes(db);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    if (db->storeChange([db, &writes] { writes(db); })) {
+        return true;
+    }
+    Global::showInfo(Global::readXml(kNotSavedTextId));
+    return false;
 }
 
 }  // namespace
@@ -231,12 +232,16 @@ void ShopLayer::costGold(Ref*, int price, int id, int kind) {
         showNotEnough(kShortOfGold);
         return;
     }
-    user->setGold(user->getGold() - price);
-    saveAndUpload([this, user, id, kind, price](MySqlite* db) {
-        db->setGoldNum(user->getGold());
-        recordPurchase(id, kind, price);
-    });
-    goldLabel->setString(std::to_string(user->getGold()));
+    const int gold = user->getGold() - price;
+    if (!storePurchase([gold, id, kind](MySqlite* db) {
+            db->setGoldNum(gold);
+            db->insertToProp(ownedPropId(id, kind));
+        })) {
+        return;
+    }
+    user->setGold(gold);
+    recordPurchase(id, kind, price);
+    goldLabel->setString(std::to_string(gold));
     Global::playEffect(kBuySound);
     kind == kKindCat ? changeMenuToStart(id) : changeMenu();
 }
@@ -249,27 +254,30 @@ void ShopLayer::costDiamond(Ref*, int price, int id, int kind) {
         showNotEnough(kShortOfDiamonds);
         return;
     }
-    user->setDiamond(user->getDiamond() - price);
-    saveAndUpload([this, user, id, kind, price](MySqlite* db) {
-        db->setDiamondNum(user->getDiamond());
-        recordPurchase(id, kind, price);
-    });
-    diamondLabel->setString(std::to_string(user->getDiamond()));
+    const int diamonds = user->getDiamond() - price;
+    if (!storePurchase([diamonds, id, kind](MySqlite* db) {
+            db->setDiamondNum(diamonds);
+            db->insertToProp(ownedPropId(id, kind));
+        })) {
+        return;
+    }
+    user->setDiamond(diamonds);
+    recordPurchase(id, kind, price);
+    diamondLabel->setString(std::to_string(diamonds));
     kind == kKindCat ? changeMenuToStart(id) : changeMenu();
 }
 
+int ShopLayer::ownedPropId(int id, int kind) { return kind == kKindCat ? id : id + kLightPropOffset; }
+
 void ShopLayer::recordPurchase(int id, int kind, int price) {
     UserInfo* user = UserInfo::getInstance();
-    MySqlite* db = MySqlite::getInstance();
     if (kind == kKindCat) {
         user->ownedPlayers.push_back(id);
-        db->insertToProp(id);
         user->setPlayCatType(id);
         Analytics::getInstance()->buy(itemName(kCatItemFormat, id), 1, price);
         return;
     }
     user->ownedLights.push_back(id);
-    db->insertToProp(id + kLightPropOffset);
     user->setPlayLightType(id);
     user->setlightPlayIdToXml(id);
     Analytics::getInstance()->buy(itemName(kLightItemFormat, id), 1, price);
@@ -295,10 +303,12 @@ void ShopLayer::unlockByCard(Ref*, int threshold, int id) {
 }
 
 void ShopLayer::recordUnlock(int cat, int threshold) {
+    if (!storePurchase([cat](MySqlite* db) { db->insertToProp(cat); })) {
+        return;
+    }
     UserInfo* user = UserInfo::getInstance();
     user->setPlayCatType(cat);
     user->ownedPlayers.push_back(cat);
-    saveAndUpload([cat](MySqlite* db) { db->insertToProp(cat); });
     changeMenuToStart(cat);
     Analytics::getInstance()->buy(itemName(kCatItemFormat, cat), 1, threshold);
 }
@@ -368,12 +378,16 @@ void ShopLayer::buyGoldCallback(Ref*, int pack) {
         showNotEnough(kShortOfDiamonds);
         return;
     }
-    user->setDiamond(user->getDiamond() - bought.diamonds);
-    user->setGold(user->getGold() + bought.gold);
-    saveAndUpload([user](MySqlite* db) {
-        db->setDiamondNum(user->getDiamond());
-        db->setGoldNum(user->getGold());
-    });
+    const int diamonds = user->getDiamond() - bought.diamonds;
+    const int gold = user->getGold() + bought.gold;
+    if (!storePurchase([diamonds, gold](MySqlite* db) {
+            db->setDiamondNum(diamonds);
+            db->setGoldNum(gold);
+        })) {
+        return;
+    }
+    user->setDiamond(diamonds);
+    user->setGold(gold);
     diamondLabel->setString(std::to_string(user->getDiamond()));
     goldLabel->setString(std::to_string(user->getGold()));
     const float perGold = static_cast<float>(bought.diamonds) / static_cast<float>(bought.gold);

@@ -137,6 +137,14 @@ public:
     // The level end: the result panel, the level's results into the profile and the save,
     // and the upload.
     void sendDataToDB();
+    // What a level end adds to the profile once it is stored.
+    struct LevelGains {
+        int gold = 0;
+        int balls = 0;
+        int score = 0;
+    };
+    // Credits the stored gains to the profile and reports them.
+    static void credit(const LevelGains& gains);
     void end(float dt);
 
     // False while a cooldown of that kind runs.
@@ -235,6 +243,8 @@ private:
     void hitGround(EnemyBullet* shot);
     bool touchesGround(const EnemyBullet* shot) const;
     int playTimeOf(const UILayer* ui) const;
+    // The writes of a level end, inside its change; bestTime is the one the panel shows.
+    LevelGains storeResults(int playTime, int balls, int& bestTime);
     bool landCat(engine::PhysicsContact& contact, engine::PhysicsContactPreSolve& solve);
     // The puzzle's note timer rides on the hero from its first step until it is solved.
     void startMusicTimer(void (MapLayer::*timeout)(float));

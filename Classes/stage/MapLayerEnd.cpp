@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
@@ -64,59 +65,73 @@ int MapLayer::playTimeOf(const UILayer* ui) const {
 }
 
 // The stored values are read before any is written: the score to beat comes from the best
-// time stored before this run. The writes are one change, so a kill or a failed write never
-// leaves gold or balls credited without the level's own results; the upload reads what was
-// committed.
+// time stored before this run. The writes are one change, and the profile is credited only
+// once it is stored, so a kill or a failed write never leaves gold or balls credited without
+// the level's own results, nor the profile ahead of the save.
 void MapLayer::sendDataToDB() {
     levelEnded = true;
     UILayer* ui = hud();
     if (ui) {
         ui->pauseTime();
     }
-    UserInfo* user = UserInfo::getInstance();
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    db->beginTransaction();
-    const int storedTime = db->getLevelFastTime(mapId, levelId);
     const int playTime = playTimeOf(ui);
     const int balls = Global::playTimeConvertToBall(playTime, mapId, levelId);
-    const int storedBalls = db->getLevelBall(mapId, levelId);
-
-    const int bestTime = storedTime <= 0 || storedTime > playTime ? playTime : storedTime;
+    LevelGains gains;
+    int bestTime = playTime;
+    const bool stored = MySqlite::getInstance()->storeChange([&] { gains = storeResults(playTime, balls, bestTime); });
+    if (stored) {
+        credit(gains);
+    }
     if (Node* scene = getParent()) {
         if (ResultLayer* panel = ResultLayer::create(mapId, levelId, playTime, bestTime, balls)) {
             scene->addChild(panel, GameScene::TAG_RESULT, GameScene::TAG_RESULT);
             panel->moveIn();
         }
     }
+    if (!stored) {
+        Global::showInfo(Global::readXml(kNotSavedTextId));
+    }
+}
+
+MapLayer::LevelGains MapLayer::storeResults(int playTime, int balls, int& bestTime) {
+    const UserInfo* user = UserInfo::getInstance();
+    MySqlite* db = MySqlite::getInstance();
+    const int storedTime = db->getLevelFastTime(mapId, levelId);
+    const int storedBalls = db->getLevelBall(mapId, levelId);
+    bestTime = storedTime <= 0 || storedTime > playTime ? playTime : storedTime;
     if (!tableHas(kMapsWithoutSchedule, mapId)) {
         db->setLevelSchedule(mapId, levelId);
     }
-
-    Analytics* analytics = Analytics::getInstance();
-    user->setGold(user->getGold() + goldCount);
-    db->setGoldNum(user->getGold());
-    analytics->bonus(kGoldBonus, goldCount, 0, kLevelEndBonusSource);
+    LevelGains gains;
+    gains.gold = goldCount;
+    db->setGoldNum(user->getGold() + gains.gold);
     if (balls > storedBalls) {
-        user->setBall(user->getBall() + balls - storedBalls);
-        db->setBallNum(user->getBall());
+        gains.balls = balls - storedBalls;
+        db->setBallNum(user->getBall() + gains.balls);
         db->setLevelBall(mapId, levelId, balls);
-        analytics->bonus(kBallBonus, balls - storedBalls, 0, kLevelEndBonusSource);
     }
     const int score = static_cast<int>(kScoreDividend / static_cast<float>(playTime));
     const int storedScore = db->getLevelScore(mapId, levelId);
     if (score > storedScore) {
-        user->score += score - storedScore;
-        db->setScore(user->score);
+        gains.score = score - storedScore;
+        db->setScore(user->score + gains.score);
     }
     if (db->isLevelFastTime(mapId, levelId, playTime)) {
         db->setLevelFastTime(mapId, levelId, playTime);
     }
-    db->commitTransaction();
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    return gains;
+}
+
+void MapLayer::credit(const LevelGains& gains) {
+    UserInfo* user = UserInfo::getInstance();
+    Analytics* analytics = Analytics::getInstance();
+    user->setGold(user->getGold() + gains.gold);
+    analytics->bonus(kGoldBonus, gains.gold, 0, kLevelEndBonusSource);
+    if (gains.balls > 0) {
+        user->setBall(user->getBall() + gains.balls);
+        analytics->bonus(kBallBonus, gains.balls, 0, kLevelEndBonusSource);
+    }
+    user->score += gains.score;
 }
 
 void MapLayer::end(float) { sendDataToDB(); }

@@ -272,13 +272,7 @@ void ChooseLevelLayer::light() {
 void ChooseLevelLayer::recordLampTip() {
     removeChildByTag(kHintTag);
     UserInfo::getInstance()->ownedTips.push_back(kLampTip);
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    db->openStrategySqlite();
-    db->insertToProp(kLampTipItem);
-    db->sendDataToServer();
-    db->closeSqlite();
-    db->closeStrategySqlite();
+    MySqlite::getInstance()->storeChange([] { MySqlite::getInstance()->insertToProp(kLampTipItem); });
 }
 
 // Maps 1 to 3 have a picture each; the castle's picture serves every later map.

@@ -133,6 +133,11 @@ void TextureCache::addImageAsync(const std::string& path, TextureCallback callba
         job.memoryBytes = files->getDataFromFile(job.fullPath);
         job.memoryBytes.resize(std::min(job.memoryBytes.size(), PngHeader::kBytesNeeded));
     }
+    if (_loadsOnCallingThread) {
+        const LoadResult result = load(job);
+        deliver(std::move(job), result);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(_jobsMutex);
         _jobs.push_back(std::move(job));
@@ -161,22 +166,26 @@ void TextureCache::runLoader() {
             _jobs.pop_front();
         }
         const LoadResult result = load(job);
-        job.scheduler->performFunctionInEngineThread(
-            [this, alive = job.cacheAlive, key = job.key, result, callback = std::move(job.callback)] {
-                if (alive.expired()) {
-                    return;
-                }
-                Texture* texture = finishLoad(key, result);
-                if (callback) {
-                    callback(texture);
-                }
-            });
+        deliver(std::move(job), result);
         {
             std::lock_guard<std::mutex> lock(_jobsMutex);
             --_jobsInFlight;
         }
         _jobsDone.notify_all();
     }
+}
+
+void TextureCache::deliver(LoadJob job, const LoadResult& result) {
+    job.scheduler->performFunctionInEngineThread(
+        [this, alive = job.cacheAlive, key = job.key, result, callback = std::move(job.callback)] {
+            if (alive.expired()) {
+                return;
+            }
+            Texture* texture = finishLoad(key, result);
+            if (callback) {
+                callback(texture);
+            }
+        });
 }
 
 void TextureCache::waitForAsyncLoads() {

@@ -40,6 +40,10 @@ public:
     // Blocks until every load asked for so far has queued its callback for the engine
     // thread; the callbacks themselves still run in a later frame.
     void waitForAsyncLoads();
+    // Asynchronous loads read the header on the calling thread instead, so that a callback
+    // always runs in the first drain of engine-thread functions after the call, however busy
+    // the machine: a scripted run then sees every load end on the same frame each time.
+    void setLoadsOnCallingThread(bool onCallingThread) { _loadsOnCallingThread = onCallingThread; }
 
     Texture* getTextureForKey(const std::string& path) const;
     void removeTexture(Texture* texture);
@@ -71,6 +75,8 @@ private:
     static LoadResult load(const LoadJob& job);
     void startLoader();
     void runLoader();
+    // Queues the job's callback for the engine thread, with its result.
+    void deliver(LoadJob job, const LoadResult& result);
 
     std::unordered_map<std::string, Texture*> _textures;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
@@ -82,6 +88,7 @@ private:
     size_t _jobsInFlight = 0;
     std::deque<LoadJob> _jobs;
     bool _stopping = false;
+    bool _loadsOnCallingThread = false;
 };
 
 }  // namespace engine

@@ -1317,7 +1317,9 @@ def code_text_ids():
     constant named for a text, each with the first file that names it."""
     ids = {}
     calls = re.compile(r"(?<!\w)(%s)\(" % "|".join(re.escape(name) for name in TEXT_ID_ARGUMENTS))
-    for path in sorted(glob.glob(os.path.join(SOURCES, "**", "*.cpp"), recursive=True)):
+    paths = [path for pattern in ("*.cpp", "*.h")
+             for path in glob.glob(os.path.join(SOURCES, "**", pattern), recursive=True)]
+    for path in sorted(paths):
         with open(path) as source_file:
             source = source_file.read()
         where = os.path.relpath(path, os.path.join(SOURCES, ".."))

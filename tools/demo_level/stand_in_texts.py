@@ -3,8 +3,9 @@
 The game shows the companion light's tips 1 to 41 (the tile maps may name any of them, and the
 tips list shows every one the player owns), the dialogue lines 42 to 58, the level choice's and
 walkthrough's notices 59 and 60, the finger hints 61 to 69 (kept in the tips list of a profile),
-and the guide texts and notices from 80 on. make_demo_level.py writes the file from this table
-and its --check fails when the code names an id that is missing here.
+and the guide texts and notices from 80 on, 89 telling that a change could not be saved.
+make_demo_level.py writes the file from this table and its --check fails when the code names an
+id that is missing here.
 """
 
 TEXTS = {
@@ -86,4 +87,5 @@ TEXTS = {
     86: "The reward is doubled.",
     87: "No video could be loaded. Please try again later.",
     88: "The network is not answering. Please try again later.",
+    89: "Your progress could not be saved. Please free some space on the device and try again.",
 }

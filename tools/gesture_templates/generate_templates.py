@@ -9,7 +9,7 @@ segment it belongs to. The script checks every such rule before it writes anythi
 
 Usage, from the repository root:
     python3 tools/gesture_templates/generate_templates.py          # writes Classes/gesture/SampleGestures*.cpp
-    python3 tools/gesture_templates/generate_templates.py --check  # checks and reports, writes nothing
+    python3 tools/gesture_templates/generate_templates.py --check  # fails when a written file differs
 """
 
 import math
@@ -352,6 +352,13 @@ def group_source(group: Group, lists: Dict[str, List[Point]]) -> str:
     return "\n".join(header) + "\n" + bodies + "\n\n}  // namespace FingerRecognizer\n"
 
 
+def is_current(path: str, source: str) -> bool:
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8") as existing:
+        return existing.read() == source
+
+
 def main(argv: List[str]) -> int:
     write = "--check" not in argv[1:]
     lists: Dict[str, List[Point]] = {}
@@ -371,12 +378,19 @@ def main(argv: List[str]) -> int:
             lists[figure.name] = points
     if failed:
         return 1
+    stale = []
     for group in GROUPS:
         path = os.path.join(OUTPUT_DIR, group.file_name)
+        source = group_source(group, lists)
         if write:
             with open(path, "w", encoding="utf-8") as out:
-                out.write(group_source(group, lists))
-        print(("wrote " if write else "checked ") + os.path.relpath(path, ROOT))
+                out.write(source)
+            print("wrote " + os.path.relpath(path, ROOT))
+        elif not is_current(path, source):
+            stale.append(os.path.relpath(path, ROOT))
+    if stale:
+        print("out of date: " + ", ".join(stale))
+        return 1
     return 0
 
 

@@ -142,6 +142,38 @@ TEST_F(DatabaseFilesTest, AUnitOfWorkInsideAnotherKeepsItsConnectionAndTransacti
     db()->closeStrategySqlite();
 }
 
+// A change's writes to the two files are one transaction: a refused walkthrough write undoes
+// the profile's, every later write of the change is refused too, and nothing is uploaded.
+TEST_F(DatabaseFilesTest, AChangeOverBothFilesIsStoredWholeOrNotAtAll) {
+    createProfile();
+    closeBoth();
+    const auto storedNumber = [this](const char* column) {
+        return MySqlite::encryData(querySql(DB_NAME, std::string("SELECT ") + column + " FROM t_qx_user").c_str());
+    };
+    const auto change = [this] {
+        db()->setDiamondNum(7);
+        db()->setBuyStrategyTimes(1, "2026-03-14");
+        db()->setGoldNum(9);
+    };
+    runSql(STRATEGY_DB_NAME,
+           "CREATE TRIGGER full_disk BEFORE UPDATE ON t_qx_user_strategy BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const size_t requests = httpTransport().requests().size();
+    EXPECT_FALSE(db()->storeChange(change));
+    EXPECT_TRUE(logCapture().contains("update buyStrategyTimes t_qx_user_strategy error:disk full"));
+    EXPECT_EQ(storedNumber("diamondNum"), "0");
+    EXPECT_EQ(storedNumber("goldNum"), "0");
+    EXPECT_EQ(httpTransport().requests().size(), requests);
+    EXPECT_FALSE(db()->isSqliteOpen());
+    EXPECT_FALSE(db()->isStrategySqliteOpen());
+
+    runSql(STRATEGY_DB_NAME, "DROP TRIGGER full_disk");
+    EXPECT_TRUE(db()->storeChange(change));
+    EXPECT_EQ(storedNumber("diamondNum"), "7");
+    EXPECT_EQ(storedNumber("goldNum"), "9");
+    EXPECT_EQ(querySql(STRATEGY_DB_NAME, "SELECT buyStrategyTimes FROM t_qx_user_strategy"), "1");
+    EXPECT_EQ(httpTransport().requests().size(), requests + 1);
+}
+
 TEST_F(DatabaseFilesTest, CorruptFileFailsCleanly) {
     engine::FileUtils::getInstance()->writeStringToFile(std::string(4096, 'Z'), writableFile(DB_NAME));
     ASSERT_TRUE(db()->copyData(STRATEGY_DB_NAME));

@@ -7,8 +7,8 @@
 
 #include "data/MySqlite.h"
 
-// The owned-item ids as stored, read back through a fresh connection.
-inline std::vector<int> storedItems() {
+// The whole save as stored, read back through fresh connections as the next start would.
+inline MySqlite::UserData storedSave() {
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     db->openStrategySqlite();
@@ -16,8 +16,11 @@ inline std::vector<int> storedItems() {
     EXPECT_TRUE(db->assembleUserData(record));
     db->closeSqlite();
     db->closeStrategySqlite();
-    return record.propsIds;
+    return record;
 }
+
+// The owned-item ids as stored.
+inline std::vector<int> storedItems() { return storedSave().propsIds; }
 
 inline int countOf(const std::vector<int>& items, int id) {
     return static_cast<int>(std::count(items.begin(), items.end(), id));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FormFields.h"
+#include "SaveFailure.h"
 #include "SyncTest.h"
 #include "hud/ResultLayer.h"
 #include "hud/StrategyLayer.h"
@@ -438,4 +439,24 @@ TEST_F(SynchroizeDataTest, ShareRewardPaysGoldForAFriendAndDiamondsForMomentsOnc
     EXPECT_TRUE(logCapture().contains("加入收藏"));
     EXPECT_EQ(user()->gold, 100);
     EXPECT_FALSE(db()->isSqliteOpen());
+}
+
+// The one-off moments reward counts as given only once its diamonds are stored: a refused save
+// leaves it to be given by the next share.
+TEST_F(SynchroizeDataTest, ShareRewardsTheSaveRefusesAreNotCounted) {
+    createProfile();
+    closeBoth();
+    for (int shareType : {0, 1}) {
+        SCOPED_TRACE(shareType);
+        user()->shareType = shareType;
+        RefusedWrites refused;
+        sync()->reward();
+        EXPECT_EQ(user()->gold, 0);
+        EXPECT_EQ(user()->diamond, 0);
+        EXPECT_FALSE(user()->isShared());
+    }
+    user()->shareType = 1;
+    sync()->reward();
+    EXPECT_EQ(user()->diamond, 5);
+    EXPECT_TRUE(user()->isShared());
 }

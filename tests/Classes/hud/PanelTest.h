@@ -6,6 +6,7 @@
 #include "../data/DatabaseTest.h"
 #include "audio/AudioEngine.h"
 #include "base/Value.h"
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "core/SpineCache.h"
 #include "data/SynchroizeData.h"
@@ -217,7 +218,7 @@ private:
 
     static void writeTexts() {
         engine::ValueVector entries;
-        for (int id : {1, 3, 5, 60, 66, 81, 82, 86, 87, 88}) {
+        for (int id : {1, 3, 5, 60, 66, 81, 82, 86, 87, 88, kNotSavedTextId}) {
             entries.push_back(
                 engine::Value(engine::ValueMap{{"id", engine::Value(id)}, {"content", engine::Value(text(id))}}));
         }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../data/KillAtWrite.h"
+#include "../data/SaveFailure.h"
+#include "../data/StoredItems.h"
 #include "PanelTest.h"
 #include "hud/ResultLayer.h"
 #include "input/EventDispatcher.h"
@@ -177,6 +180,65 @@ TEST_F(ResultLayerTest, AWatchedVideoCreditsTheRunsBallsASecondTime) {
     EXPECT_EQ(user()->getBall(), 7);
     EXPECT_EQ(user()->winRewardTimes, 1);
     EXPECT_EQ(user()->lastWinRewardTime, kToday);
+}
+
+// The stored ball total and the day's count of double rewards.
+struct StoredReward {
+    int balls;
+    int times;
+    std::string day;
+};
+
+StoredReward storedReward() {
+    const MySqlite::UserData record = storedSave();
+    return {record.ballNum, record.winRewardTimes, record.lastWinRewardTime};
+}
+
+void expectSameReward(const StoredReward& actual, const StoredReward& expected) {
+    EXPECT_EQ(actual.balls, expected.balls);
+    EXPECT_EQ(actual.times, expected.times);
+    EXPECT_EQ(actual.day, expected.day);
+}
+
+// The balls and the day's count lie in two files; a kill after either write stores neither,
+// so the limit of three a day cannot be passed and no reward is half stored.
+TEST_F(ResultLayerTest, AKillAtEitherWriteOfTheDoubleRewardStoresNeither) {
+    const SaveWrite writes[] = {
+        {"balls", DB_NAME, "UPDATE OF ballNum ON t_qx_user"},
+        {"day's count", STRATEGY_DB_NAME, "UPDATE OF winRewardTimes ON t_qx_user_strategy"},
+    };
+    GameScene* level = runLevel();
+    user()->setBall(5);
+    const StoredReward before = storedReward();
+    for (const SaveWrite& write : writes) {
+        SCOPED_TRACE(write.name);
+        ResultLayer* panel = showPanel(level, 40, 35, 2);
+        EXPECT_TRUE(killedAtWrite(writableFile(write.file), write.event, [&] { panel->watchAdsSuccess(0.3f); }));
+        expectSameReward(storedReward(), before);
+        panel->removeFromParent();
+    }
+}
+
+// A refused save credits nothing, keeps the video button for another try and tells the player.
+TEST_F(ResultLayerTest, ADoubleRewardTheSaveRefusesIsUndoneAndTold) {
+    GameScene* level = runLevel();
+    user()->setBall(5);
+    const StoredReward before = storedReward();
+    ResultLayer* panel = showPanel(level, 40, 35, 2);
+    engine::Analytics::getInstance()->clearRecords();
+    const size_t requests = httpTransport().requests().size();
+    {
+        RefusedWrites refused;
+        panel->watchAdsSuccess(0.3f);
+    }
+    EXPECT_TRUE(toastShown(kNotSavedTextId));
+    EXPECT_FALSE(toastShown(86));
+    EXPECT_TRUE(videoOffered(panel));
+    EXPECT_EQ(user()->getBall(), 5);
+    EXPECT_EQ(user()->winRewardTimes, 0);
+    EXPECT_TRUE(engine::Analytics::getInstance()->getRecords().empty());
+    EXPECT_EQ(httpTransport().requests().size(), requests);
+    expectSameReward(storedReward(), before);
 }
 
 TEST_F(ResultLayerTest, TheVideoButtonPutsUpTheWaitPanelAndChecksTheServer) {

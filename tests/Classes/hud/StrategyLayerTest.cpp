@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "../data/KillAtWrite.h"
+#include "../data/SaveFailure.h"
+#include "../data/StoredItems.h"
 #include "PanelTest.h"
 #include "core/MyButton.h"
 #include "hud/NotEnough.h"
@@ -44,16 +47,7 @@ protected:
         return panel;
     }
 
-    static std::string storedStrategies() {
-        MySqlite::UserData record;
-        MySqlite* database = MySqlite::getInstance();
-        database->openSqlite();
-        database->openStrategySqlite();
-        database->assembleUserData(record);
-        database->closeSqlite();
-        database->closeStrategySqlite();
-        return record.strategyInfo;
-    }
+    static std::string storedStrategies() { return storedSave().strategyInfo; }
 
     static const engine::Analytics::Record& lastEvent() {
         return engine::Analytics::getInstance()->getRecords().back();
@@ -173,6 +167,82 @@ TEST_F(StrategyLayerTest, AWatchedVideoUnlocksAndTheLevelChoiceDropsItsMarker) {
     running()->addChild(again, 0, 12);
     press(again->getVideoButton());
     EXPECT_EQ(checks("checkNetAd"), before + 1);
+}
+
+// The stored diamonds, walkthroughs and the day's count of unlocks.
+struct StoredUnlocks {
+    int diamonds;
+    std::string strategies;
+    int times;
+    std::string day;
+};
+
+StoredUnlocks storedUnlocks() {
+    const MySqlite::UserData record = storedSave();
+    return {record.diamondNum, record.strategyInfo, record.buyStrategyTimes, record.lastBuyStrategyTime};
+}
+
+void expectSameUnlocks(const StoredUnlocks& actual, const StoredUnlocks& expected) {
+    EXPECT_EQ(actual.diamonds, expected.diamonds);
+    EXPECT_EQ(actual.strategies, expected.strategies);
+    EXPECT_EQ(actual.times, expected.times);
+    EXPECT_EQ(actual.day, expected.day);
+}
+
+const SaveWrite kUnlockWrites[] = {
+    {"diamonds", DB_NAME, "UPDATE OF diamondNum ON t_qx_user"},
+    {"walkthrough", STRATEGY_DB_NAME, "UPDATE OF strategy ON t_qx_user_strategy"},
+    {"day's count", STRATEGY_DB_NAME, "UPDATE OF buyStrategyTimes ON t_qx_user_strategy"},
+};
+
+// An unlock spans both files; a kill after any of its writes leaves neither the diamonds
+// taken without the walkthrough nor the walkthrough without its count.
+TEST_F(StrategyLayerTest, AKillAtAnyWriteOfAnUnlockLeavesBothFilesAsTheyWere) {
+    openBoth();
+    db()->setDiamondNum(25);
+    closeBoth();
+    user()->setDiamond(25);
+    user()->lastBuyStrategyTime = kToday;
+    const StoredUnlocks before = storedUnlocks();
+    for (const SaveWrite& write : kUnlockWrites) {
+        SCOPED_TRACE(write.name);
+        StrategyLayer* panel = openInLevel(StrategyLayer::kOfferMode, 3, 2);
+        EXPECT_TRUE(killedAtWrite(writableFile(write.file), write.event, [&] { press(panel->getBuyButton()); }));
+        expectSameUnlocks(storedUnlocks(), before);
+    }
+    for (const SaveWrite& write : {kUnlockWrites[1], kUnlockWrites[2]}) {
+        SCOPED_TRACE(std::string("video, ") + write.name);
+        StrategyLayer* panel = openInLevel(StrategyLayer::kOfferMode, 3, 2);
+        EXPECT_TRUE(killedAtWrite(writableFile(write.file), write.event, [&] { panel->watchAdsSuccess(0.3f); }));
+        expectSameUnlocks(storedUnlocks(), before);
+    }
+}
+
+// A save that refuses the unlock leaves the profile as stored and the offer up, tells the
+// player, and neither reports nor uploads anything.
+TEST_F(StrategyLayerTest, AnUnlockTheSaveRefusesIsUndoneAndTold) {
+    user()->setDiamond(10);
+    const StoredUnlocks before = storedUnlocks();
+    for (bool video : {false, true}) {
+        SCOPED_TRACE(video ? "video" : "diamonds");
+        StrategyLayer* panel = openInLevel(StrategyLayer::kOfferMode, 3, 2);
+        engine::Analytics::getInstance()->clearRecords();
+        const size_t requests = httpTransport().requests().size();
+        {
+            RefusedWrites refused;
+            video ? panel->watchAdsSuccess(0.3f) : press(panel->getBuyButton());
+        }
+        EXPECT_TRUE(toastShown(kNotSavedTextId));
+        EXPECT_FALSE(toastShown(60));
+        EXPECT_EQ(user()->getDiamond(), 10);
+        EXPECT_FALSE(user()->isStrategyOwn(3, 2));
+        EXPECT_EQ(user()->buyStrategyTimes, 0);
+        EXPECT_TRUE(engine::Analytics::getInstance()->getRecords().empty());
+        EXPECT_EQ(httpTransport().requests().size(), requests);
+        expectSameUnlocks(storedUnlocks(), before);
+        stepSeconds(0.5f);
+        EXPECT_EQ(running()->getChildByTag(16), panel);
+    }
 }
 
 TEST_F(StrategyLayerTest, ThePlayerStreamsTheLevelsVideoOnlyAfterTheServerAnswersA) {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "../data/KillAtWrite.h"
 #include "CollectibleTest.h"
 #include "mechanisms/CatCard.h"
 #include "physics/PhysicsBody.h"
@@ -217,6 +218,28 @@ TEST_F(CatHeadTest, UnownedCardIsRecordedUploadedAndCounted) {
     EXPECT_EQ(events[0].price, 0);
     EXPECT_EQ(events[0].source, 3);
     EXPECT_EQ(tipsShown(), std::vector<int>{19});
+}
+
+// The card count and the card's row are one change: a kill after either stores neither, so
+// the stored count always matches the stored cards.
+TEST_F(CatHeadTest, AKillAtEitherWriteOfACardStoresNeither) {
+    const SaveWrite writes[] = {
+        {"count", DB_NAME, "UPDATE OF cardNum ON t_qx_user"},
+        {"card", DB_NAME, "INSERT ON t_qx_user_props"},
+    };
+    makeSpellLevel();
+    const std::vector<int> itemsBefore = storedItems();
+    for (const SaveWrite& write : writes) {
+        SCOPED_TRACE(write.name);
+        CatCard* card = restingCard(7);
+        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + write.file;
+        EXPECT_TRUE(killedAtWrite(path, write.event, [&] { collect(card); }));
+        EXPECT_EQ(storedItems(), itemsBefore);
+        db()->openSqlite();
+        db()->initUserInfoFromDB();
+        db()->closeSqlite();
+        EXPECT_EQ(user()->getCardNum(), 0);
+    }
 }
 
 TEST_F(CatHeadTest, OwnedCardChangesNothingButMayStillTeach) {

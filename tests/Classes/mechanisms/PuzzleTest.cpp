@@ -325,6 +325,31 @@ TEST_F(PuzzleTest, BoardsThatBreakTheirRulesLayOutOnlyWhatFitsAndCanBeClosed) {
     }
 }
 
+// Rows x columns of a file past the int range once wrapped, 65536 x 65536 to a board of no cells
+// that could never be won; a grid finer than the window's pixels is refused with a log line.
+TEST_F(PuzzleTest, AGridFinerThanTheWindowIsRefusedWithALogLine) {
+    struct Case {
+        int rows;
+        int columns;
+        bool refused;
+    };
+    const Case cases[] = {
+        {65536, 65536, true}, {46341, 46341, true}, {1537, 2, true},
+        {2, 2049, true},      {1536, 2048, false},  {2, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns);
+        writeBoards({{"p1", 2, c.rows, c.columns, 2}});
+        PuzzleLayer* puzzle = open("p1");
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(puzzle->getPieces().size(), c.refused ? 0u : 2u);
+        const std::string refusal = "PuzzleLayer: board \"p1\" has a " + std::to_string(c.rows) + " x " +
+                                    std::to_string(c.columns) + " grid, finer than the window; refused";
+        EXPECT_EQ(logCapture().contains(refusal), c.refused);
+        scene()->removeAllChildren();
+    }
+}
+
 TEST_F(PuzzleTest, TutorialStonesSparkleUntilTheirRewardIsOwned) {
     engine::testing::ParticlePlistBuilder().addTo("Effect/005.plist");
     engine::testing::ParticlePlistBuilder().addTo("Effect/006.plist");

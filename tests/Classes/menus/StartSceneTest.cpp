@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "../data/KillAtWrite.h"
+#include "../data/SaveFailure.h"
+#include "../data/StoredItems.h"
 #include "base/Size.h"
 #include "base/Utf8.h"
 #include "core/GameConstants.h"
@@ -11,6 +14,7 @@
 #include "data/MySqlite.h"
 #include "hud/TipLayer.h"
 #include "hud/WaitLayer.h"
+#include "platform/analytics/Analytics.h"
 #include "resources/FileUtils.h"
 #include "scene/Director.h"
 #include "testing/EngineTest.h"
@@ -70,6 +74,24 @@ protected:
     }
 
     UserInfo* user() const { return UserInfo::getInstance(); }
+
+    // The stored diamonds and the day's count and time of free videos.
+    struct StoredReward {
+        int diamonds;
+        int times;
+        std::string time;
+    };
+
+    static StoredReward storedReward() {
+        const MySqlite::UserData record = storedSave();
+        return {record.diamondNum, record.watchAdsTimes, record.lastWatchAdsTime};
+    }
+
+    static void expectSameReward(const StoredReward& actual, const StoredReward& expected) {
+        EXPECT_EQ(actual.diamonds, expected.diamonds);
+        EXPECT_EQ(actual.times, expected.times);
+        EXPECT_EQ(actual.time, expected.time);
+    }
 };
 
 TEST_F(StartSceneTest, ANewPlayersNicknameIsTestedInOrder) {
@@ -171,6 +193,53 @@ TEST_F(StartSceneTest, FreeDiamondsFiveADayMoreThan600SecondsApart) {
     clock().setLocal(2026, 3, 14, 12, 10, 1);
     menu->watchAdsCallback(nullptr);
     EXPECT_TRUE(waiting());
+}
+
+TEST_F(StartSceneTest, AWatchedFreeVideoReachesTheSave) {
+    StartScene* menu = openMenuOfKnownPlayer();
+    menu->watchAdsSuccess(0);
+    const StoredReward stored = storedReward();
+    EXPECT_EQ(stored.diamonds, 5);
+    EXPECT_EQ(stored.times, 1);
+    EXPECT_EQ(stored.time, "2026-03-14 12:00:00");
+}
+
+// The diamonds and the day's count lie in two files: a kill after either write stores neither,
+// so the five-a-day limit cannot be passed and no reward is half stored.
+TEST_F(StartSceneTest, AKillAtEitherWriteOfTheFreeDiamondsStoresNeither) {
+    const SaveWrite writes[] = {
+        {"diamonds", DB_NAME, "UPDATE OF diamondNum ON t_qx_user"},
+        {"day's count", STRATEGY_DB_NAME, "UPDATE OF watchAdsTimes ON t_qx_user_strategy"},
+    };
+    StartScene* menu = openMenuOfKnownPlayer();
+    const StoredReward before = storedReward();
+    for (const SaveWrite& write : writes) {
+        SCOPED_TRACE(write.name);
+        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + write.file;
+        EXPECT_TRUE(killedAtWrite(path, write.event, [menu] { menu->watchAdsSuccess(0); }));
+        expectSameReward(storedReward(), before);
+    }
+}
+
+// A refused save credits nothing, tells the player, and neither reports nor uploads anything.
+TEST_F(StartSceneTest, FreeDiamondsTheSaveRefusesAreUndoneAndTold) {
+    saveFailure::writeNotSavedText();
+    StartScene* menu = openMenuOfKnownPlayer();
+    const StoredReward before = storedReward();
+    engine::Analytics::getInstance()->clearRecords();
+    const size_t requests = httpTransport().requests().size();
+    {
+        RefusedWrites refused;
+        menu->watchAdsSuccess(0);
+    }
+    EXPECT_TRUE(saveFailure::notSavedShown());
+    EXPECT_TRUE(menu->isMenuEnabled());
+    EXPECT_EQ(user()->getDiamond(), 0);
+    EXPECT_EQ(user()->watchAdsTimes, 0);
+    EXPECT_EQ(user()->lastWatchAdsTime, before.time);
+    EXPECT_TRUE(engine::Analytics::getInstance()->getRecords().empty());
+    EXPECT_EQ(httpTransport().requests().size(), requests);
+    expectSameReward(storedReward(), before);
 }
 
 TEST_F(StartSceneTest, AMenuBuiltOnTheNextDayStartsANewCount) {

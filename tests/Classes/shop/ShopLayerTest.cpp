@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../data/KillAtWrite.h"
+#include "../data/SaveFailure.h"
 #include "../data/StoredItems.h"
 #include "FairyTest.h"
 #include "audio/AudioEngine.h"
@@ -42,6 +44,56 @@ const Vec2 kLightTabAt(1060, 1290);
 const Vec2 kGoldTabAt(1800, 1290);
 // Outside the tabs, the tables and every button.
 const Vec2 kOffTabs(300, 300);
+
+// One purchase of each kind, with the writes of its change as triggers see them.
+struct Purchase {
+    const char* name;
+    // 0 a cat, 1 a light, 2 a gold pack.
+    int page;
+    // The cat, the light or the pack.
+    int item;
+    float x;
+    int gold;
+    int diamonds;
+    int goldAfter;
+    int diamondsAfter;
+    // The owned-item id stored, 0 for a pack.
+    int propId;
+    SaveWrite writes[2];
+};
+
+const Purchase kPurchases[] = {
+    {"light 2 for gold",
+     1,
+     2,
+     1000,
+     2500,
+     7,
+     501,
+     7,
+     12,
+     {{"gold", DB_NAME, "UPDATE OF goldNum ON t_qx_user"}, {"item", DB_NAME, "INSERT ON t_qx_user_props"}}},
+    {"cat 3 for diamonds",
+     0,
+     3,
+     1000,
+     40,
+     650,
+     40,
+     50,
+     3,
+     {{"diamonds", DB_NAME, "UPDATE OF diamondNum ON t_qx_user"}, {"item", DB_NAME, "INSERT ON t_qx_user_props"}}},
+    {"gold pack 1",
+     2,
+     1,
+     0,
+     40,
+     15,
+     10040,
+     5,
+     0,
+     {{"diamonds", DB_NAME, "UPDATE OF diamondNum ON t_qx_user"}, {"gold", DB_NAME, "UPDATE OF goldNum ON t_qx_user"}}},
+};
 
 }  // namespace
 
@@ -118,6 +170,19 @@ protected:
     static std::string writableFile(const std::string& name) {
         return engine::FileUtils::getInstance()->getWritablePath() + name;
     }
+
+    // Gold and diamonds in the profile and in the save alike.
+    static void setPurse(int gold, int diamonds) {
+        user()->setGold(gold);
+        user()->setDiamond(diamonds);
+        db()->openSqlite();
+        db()->setGoldNum(gold);
+        db()->setDiamondNum(diamonds);
+        db()->closeSqlite();
+    }
+
+    // Opens the shop on the purchase's page and presses its price button.
+    void buy(const Purchase& purchase);
 
     StartScene* menu = nullptr;
     ShopLayer* shop = nullptr;
@@ -474,4 +539,111 @@ TEST_F(ShopLayerTest, SixFairiesInTwoLayersRelayTheirFlightsOverTheBackdrop) {
         fairy_test::expectPlacedAndStanding(fairies[i]);
     }
     EXPECT_TRUE(fairy_test::everyFairyRelays(fairies, [this] { stepFrames(1); }));
+}
+
+void ShopLayerTest::buy(const Purchase& purchase) {
+    ASSERT_TRUE(openShop());
+    engine::MenuItem* button = nullptr;
+    if (purchase.page == 2) {
+        engine::Node* packs = shop->getChildByTag(ShopLayer::kGoldPageTag)->getChildren().at(0);
+        button = static_cast<engine::MenuItem*>(packs->getChildren().at(purchase.item - 1));
+    } else if (purchase.page == 1) {
+        shop->changeLightDescAndPay(purchase.item - 1);
+        button = buttonAt(ShopLayer::kLightMenuTag, purchase.x);
+    } else {
+        shop->changeCatDescAndPay(purchase.item - 1);
+        button = buttonAt(ShopLayer::kCatMenuTag, purchase.x);
+    }
+    ASSERT_TRUE(button);
+    button->activate();
+}
+
+TEST_F(ShopLayerTest, PurchasesReachTheSave) {
+    for (const Purchase& purchase : kPurchases) {
+        SCOPED_TRACE(purchase.name);
+        setPurse(purchase.gold, purchase.diamonds);
+        buy(purchase);
+        const MySqlite::UserData after = storedSave();
+        EXPECT_EQ(after.goldNum, purchase.goldAfter);
+        EXPECT_EQ(after.diamondNum, purchase.diamondsAfter);
+        if (purchase.propId != 0) {
+            EXPECT_EQ(countOf(after.propsIds, purchase.propId), 1);
+        }
+        shop->removeFromParent();
+    }
+}
+
+// A kill right after any write of a purchase, before it is whole, leaves the save as it was:
+// neither the price is charged without the item nor the item given without the price.
+TEST_F(ShopLayerTest, AKillAtAnyWriteOfAPurchaseLeavesTheSaveAsItWas) {
+    for (const Purchase& purchase : kPurchases) {
+        for (const SaveWrite& write : purchase.writes) {
+            SCOPED_TRACE(std::string(purchase.name) + ", " + write.name);
+            setPurse(purchase.gold, purchase.diamonds);
+            const MySqlite::UserData before = storedSave();
+            EXPECT_TRUE(killedAtWrite(writableFile(write.file), write.event, [&] { buy(purchase); }));
+            const MySqlite::UserData after = storedSave();
+            EXPECT_EQ(after.goldNum, before.goldNum);
+            EXPECT_EQ(after.diamondNum, before.diamondNum);
+            EXPECT_EQ(after.propsIds, before.propsIds);
+        }
+    }
+}
+
+// A save that refuses the purchase leaves the profile, the counters and the price area as
+// they were, tells the player, and neither reports nor uploads anything.
+TEST_F(ShopLayerTest, APurchaseTheSaveRefusesIsUndoneAndTold) {
+    saveFailure::writeNotSavedText();
+    user()->setBall(150);
+    for (const Purchase& purchase : kPurchases) {
+        SCOPED_TRACE(purchase.name);
+        setPurse(purchase.gold, purchase.diamonds);
+        const MySqlite::UserData before = storedSave();
+        const std::vector<int> cats = user()->ownedPlayers;
+        const std::vector<int> lights = user()->ownedLights;
+        const int playCat = user()->getPlayCatType();
+        const int playLight = user()->getPlayLightType();
+        const int lightSetting = user()->getlightPlayIdFromXml();
+        Analytics::getInstance()->clearRecords();
+        engine::AudioEngine::getInstance()->clearCallLog();
+        const size_t requests = httpTransport().requests().size();
+        {
+            RefusedWrites refused;
+            buy(purchase);
+        }
+        EXPECT_TRUE(saveFailure::notSavedShown());
+        EXPECT_EQ(user()->getGold(), purchase.gold);
+        EXPECT_EQ(user()->getDiamond(), purchase.diamonds);
+        EXPECT_EQ(shop->getGoldLabel()->getString(), std::to_string(purchase.gold));
+        EXPECT_EQ(shop->getDiamondLabel()->getString(), std::to_string(purchase.diamonds));
+        EXPECT_EQ(user()->ownedPlayers, cats);
+        EXPECT_EQ(user()->ownedLights, lights);
+        EXPECT_EQ(user()->getPlayCatType(), playCat);
+        EXPECT_EQ(user()->getPlayLightType(), playLight);
+        EXPECT_EQ(user()->getlightPlayIdFromXml(), lightSetting);
+        if (purchase.page != 2) {
+            const int menuTag = purchase.page == 0 ? ShopLayer::kCatMenuTag : ShopLayer::kLightMenuTag;
+            ASSERT_EQ(shownItems(menuTag).size(), 1u);
+            EXPECT_EQ(shownItems(menuTag)[0]->getPositionX(), purchase.x);
+        }
+        EXPECT_EQ(playCount("sound/s026.mp3"), 0);
+        EXPECT_TRUE(Analytics::getInstance()->getRecords().empty());
+        EXPECT_EQ(httpTransport().requests().size(), requests);
+        const MySqlite::UserData after = storedSave();
+        EXPECT_EQ(after.goldNum, before.goldNum);
+        EXPECT_EQ(after.diamondNum, before.diamondNum);
+        EXPECT_EQ(after.propsIds, before.propsIds);
+        shop->removeFromParent();
+    }
+
+    ASSERT_TRUE(openShop());
+    shop->changeCatDescAndPay(4);
+    {
+        RefusedWrites refused;
+        buttonAt(ShopLayer::kCatMenuTag, 748)->activate();
+    }
+    EXPECT_FALSE(user()->isPlayerOwn(5));
+    EXPECT_EQ(shownItems(ShopLayer::kCatMenuTag).size(), 2u);
+    EXPECT_TRUE(Analytics::getInstance()->getRecords().empty());
+    EXPECT_FALSE(stored(5));
 }

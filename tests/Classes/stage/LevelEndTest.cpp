@@ -1,12 +1,9 @@
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../data/KillAtWrite.h"
+#include "../data/SaveFailure.h"
 #include "StageTest.h"
 #include "core/GameConstants.h"
 #include "data/MySqlite.h"
@@ -238,21 +235,14 @@ TEST_F(LevelEndTest, TheFinalLevelsDialogueEndsItByTimer) {
 namespace {
 
 // The writes of a level end, as triggers on the save file see them.
-struct SaveWrite {
-    const char* name;
-    const char* event;
-};
 const SaveWrite kLevelEndWrites[] = {
-    {"progress", "UPDATE OF schedule ON t_qx_user"}, {"gold", "UPDATE OF goldNum ON t_qx_user"},
-    {"balls", "UPDATE OF ballNum ON t_qx_user"},     {"level balls", "UPDATE ON t_qx_toll_gate WHEN NEW.backup = '2'"},
-    {"score", "UPDATE OF score ON t_qx_user"},       {"best time", "UPDATE ON t_qx_toll_gate WHEN NEW.backup = '1'"},
+    {"progress", DB_NAME, "UPDATE OF schedule ON t_qx_user"},
+    {"gold", DB_NAME, "UPDATE OF goldNum ON t_qx_user"},
+    {"balls", DB_NAME, "UPDATE OF ballNum ON t_qx_user"},
+    {"level balls", DB_NAME, "UPDATE ON t_qx_toll_gate WHEN NEW.backup = '2'"},
+    {"score", DB_NAME, "UPDATE OF score ON t_qx_user"},
+    {"best time", DB_NAME, "UPDATE ON t_qx_toll_gate WHEN NEW.backup = '1'"},
 };
-
-void killNow(sqlite3_context*, int, sqlite3_value**) { ::kill(::getpid(), SIGKILL); }
-
-int addKillFunction(sqlite3* handle, char**, const sqlite3_api_routines*) {
-    return sqlite3_create_function(handle, "kill_now", 0, SQLITE_UTF8, nullptr, killNow, nullptr, nullptr);
-}
 
 }  // namespace
 
@@ -266,22 +256,7 @@ TEST_F(LevelEndTest, AKillAtAnyWriteLeavesTheSaveFromBeforeTheLevel) {
         preparePlay(UserInfo::MODE_RISK);
         MapLayer* level = playFor(100, 0);
         ASSERT_NE(level, nullptr);
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            sqlite3_auto_extension(reinterpret_cast<void (*)()>(addKillFunction));
-            const std::string trigger =
-                std::string("CREATE TRIGGER kill_at_write AFTER ") + write.event + " BEGIN SELECT kill_now(); END";
-            if (!engine::testing::runSql(saveFile(DB_NAME), trigger).empty()) {
-                ::_exit(2);
-            }
-            stepOntoEnd(level);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not reached: " << status;
-        runSql(DB_NAME, "DROP TRIGGER IF EXISTS kill_at_write");
+        EXPECT_TRUE(killedAtWrite(saveFile(write.file), write.event, [&] { stepOntoEnd(level); }));
         expectSameSave(stored(), before);
         runScene(engine::Scene::create());
         stepFrames(1);
@@ -301,5 +276,36 @@ TEST_F(LevelEndTest, AFailedWriteUndoesTheWholeLevelEndYetShowsThePanel) {
     EXPECT_FALSE(db()->isSqliteOpen());
     EXPECT_FALSE(db()->isStrategySqliteOpen());
     runSql(DB_NAME, "DROP TRIGGER full_disk");
+    expectSameSave(stored(), before);
+}
+
+// A save folder that refuses writes: the player still sees the result, is told that it was not
+// saved, and the profile in memory stays equal to the save, with nothing reported or uploaded.
+TEST_F(LevelEndTest, ARefusedSaveShowsTheResultAndTellsThePlayer) {
+    saveFailure::writeNotSavedText();
+    storeLevel(0, 0);
+    const Stored before = stored();
+    preparePlay(UserInfo::MODE_RISK);
+    MapLayer* level = playFor(100, 0);
+    ASSERT_NE(level, nullptr);
+    engine::Analytics::getInstance()->clearRecords();
+    const size_t requests = httpTransport().requests().size();
+    ResultLayer* panel = nullptr;
+    {
+        RefusedWrites refused;
+        panel = stepOntoEnd(level);
+    }
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getPlayTime(), 100);
+    EXPECT_EQ(panel->getBalls(), 3);
+    EXPECT_TRUE(saveFailure::notSavedShown());
+    EXPECT_TRUE(logCapture().contains("attempt to write a readonly database"));
+    EXPECT_EQ(user()->getGold(), before.gold);
+    EXPECT_EQ(user()->getBall(), before.profileBalls);
+    EXPECT_EQ(user()->score, before.score);
+    EXPECT_TRUE(bonuses().empty());
+    EXPECT_EQ(httpTransport().requests().size(), requests);
+    EXPECT_FALSE(db()->isSqliteOpen());
+    EXPECT_FALSE(db()->isStrategySqliteOpen());
     expectSameSave(stored(), before);
 }

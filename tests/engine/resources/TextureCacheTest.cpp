@@ -9,6 +9,7 @@
 #include "resources/Texture.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
+#include "scene/Scene.h"
 #include "testing/EngineTest.h"
 #include "testing/MemoryFiles.h"
 #include "testing/RegisterResources.h"
@@ -152,4 +153,35 @@ TEST_F(TextureCacheTest, DirectorDestroyedWithALoadInFlightDropsTheCallback) {
     }
     Director::destroyInstance();
     EXPECT_FALSE(called);
+}
+
+// A load asked for by a timer, in the middle of a frame, calls back in that frame's drain when
+// the cache loads on the calling thread: never one frame later because the loader was slow.
+TEST_F(TextureCacheTest, LoadsOnTheCallingThreadCallBackInTheFrameThatAskedForThem) {
+    MemoryFiles::add("timed.png", pngHeaderBytes(5, 6));
+    cache()->setLoadsOnCallingThread(true);
+    constexpr int kFrames = 3;
+    int frame = 0;
+    int askedIn = -1;
+    int receivedIn = -1;
+    Texture* received = nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    runScene(scene);
+    scene->scheduleOnce(
+        [&](float) {
+            askedIn = frame;
+            cache()->addImageAsync("timed.png", [&](Texture* t) {
+                receivedIn = frame;
+                received = t;
+            });
+        },
+        0, "load");
+    for (; frame < kFrames; ++frame) {
+        stepFrames(1);
+    }
+    cache()->setLoadsOnCallingThread(false);
+    ASSERT_NE(askedIn, -1);
+    EXPECT_EQ(receivedIn, askedIn);
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->getContentSize(), Size(5, 6));
 }
