@@ -122,10 +122,7 @@ bool isResting(const MagicCard* card) {
 
 }  // namespace
 
-BossWatch::BossWatch(MapLayer* mapLayer) : level(mapLayer) {
-    watchNewcomers();
-    hp = level->getCat() ? level->getCat()->getHp() : 0;
-}
+BossWatch::BossWatch(MapLayer* mapLayer) : level(mapLayer) { watchNewcomers(); }
 
 BossWatch::~BossWatch() {
     for (const Boss& boss : bosses) {
@@ -156,7 +153,7 @@ void BossWatch::step(int frame) {
     }
     if (!bosses.empty()) {
         traceBursts(frame);
-        traceHero(frame);
+        traceCage(frame);
     }
 }
 
@@ -267,7 +264,7 @@ void BossWatch::traceBursts(int frame) {
     }
 }
 
-void BossWatch::traceHero(int frame) {
+void BossWatch::traceCage(int frame) {
     const Cat* cat = level->getCat();
     if (!cat) {
         return;
@@ -277,8 +274,4 @@ void BossWatch::traceHero(int frame) {
         std::printf("%5d  hero caged for %.1f s\n", frame, cat->getImpisonTime());
     }
     caged = nowCaged;
-    if (cat->getHp() != hp) {
-        std::printf("%5d  hero hp %d -> %d\n", frame, hp, cat->getHp());
-        hp = cat->getHp();
-    }
 }

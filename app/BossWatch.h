@@ -18,8 +18,7 @@ class Node;
 // change of the stone golem's, the witch's and the big tree spirit's state, each line a boss
 // speaks, each wave the spirit raises, a boss leaving the map, each shot of a frog's ring and
 // the ring's end, and each spell card that drops and where it comes to rest; and, while a boss
-// is followed, what its fight does to the hero: each enemy shot that bursts, each cage and each
-// change of the hero's hit points.
+// is followed, what its fight does around the hero: each enemy shot that bursts and each cage.
 class BossWatch {
 public:
     explicit BossWatch(MapLayer* level);
@@ -58,7 +57,7 @@ private:
     void watchNewCards(int frame);
     void traceCard(int frame, Card& card);
     void traceBursts(int frame);
-    void traceHero(int frame);
+    void traceCage(int frame);
 
     MapLayer* level;
     std::vector<Boss> bosses;
@@ -67,5 +66,4 @@ private:
     // Held once seen, so that a later burst never takes the place of one in memory.
     std::vector<engine::Node*> bursts;
     bool caged = false;
-    int hp = 0;
 };

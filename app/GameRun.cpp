@@ -155,10 +155,8 @@ int GameRun::run(const JobStart& start) {
     }
     LoopbackServer server;
     if (!server.start()) {
-        std::fprintf(stderr, "the peer game server could not start on %s\n", LoopbackServer::host());
         return 1;
     }
-    std::printf("peer game server on %s\n", LoopbackServer::host());
     FrameClock clock(start.clockStart);
     const HostSession session(&clock);
     if (!session.isStarted()) {

@@ -1,5 +1,6 @@
 #include "LoopbackServer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -23,11 +24,12 @@ bool LoopbackServer::start() {
     server = std::make_unique<peer::PeerServer>(options);
     if (!server->start()) {
         server.reset();
+        std::fprintf(stderr, "the peer game server could not start on %s\n", kLoopback);
         return false;
     }
+    // Its port, chosen afresh each run, stays out of the trace.
+    std::printf("peer game server on %s\n", kLoopback);
     setenv("LUMIVAR_SERVER_HOST", kLoopback, 1);
     setenv("LUMIVAR_SERVER_PORT", std::to_string(server->port()).c_str(), 1);
     return true;
 }
-
-const char* LoopbackServer::host() { return kLoopback; }

@@ -15,9 +15,8 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    // False when no port can be bound.
+    // Says so in the trace, or on standard error when no port can be bound.
     bool start();
-    static const char* host();
 
 private:
     std::unique_ptr<peer::PeerServer> server;

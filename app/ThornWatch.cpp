@@ -21,7 +21,6 @@ Thorn* ceilingOf(MapLayer* level) {
 }  // namespace
 
 ThornWatch::ThornWatch(MapLayer* mapLayer) : level(mapLayer), ceiling(ceilingOf(mapLayer)) {
-    hp = level->getCat() ? level->getCat()->getHp() : 0;
     if (ceiling) {
         std::printf("thorn ceiling over x %.0f to %.0f\n", ceiling->getStartX(), ceiling->getEndX());
     }
@@ -36,9 +35,5 @@ void ThornWatch::step(int frame) {
         resting = ceiling->isArriveButtom();
         std::printf("%5d  thorn ceiling %s at y %.1f, hero x %.1f\n", frame, resting ? "resting" : "rising",
                     ceiling->getPositionY(), cat->getPositionX());
-    }
-    if (cat->getHp() != hp) {
-        std::printf("%5d  hero hp %d -> %d\n", frame, hp, cat->getHp());
-        hp = cat->getHp();
     }
 }

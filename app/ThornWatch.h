@@ -3,8 +3,7 @@
 class MapLayer;
 class Thorn;
 
-// Follows the level's thorn ceiling in the trace: each time it comes to rest or starts to rise,
-// and each change of the hero's hit points.
+// Follows the level's thorn ceiling in the trace: each time it comes to rest or starts to rise.
 class ThornWatch {
 public:
     explicit ThornWatch(MapLayer* level);
@@ -15,5 +14,4 @@ private:
     MapLayer* level;
     Thorn* ceiling = nullptr;
     bool resting = false;
-    int hp = 0;
 };

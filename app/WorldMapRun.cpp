@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrameClock.h"
+#include "HeroWatch.h"
 #include "HostJobs.h"
 #include "HostSession.h"
 #include "HudPlayer.h"
@@ -93,8 +94,8 @@ void play(SceneFrames& frames, GameScene* level, int count) {
         }
         frames.step();
         if (i % kTraceEvery == 0 || i == count) {
-            std::printf("%5d  hero x %8.1f  y %7.1f  state %d\n", frames.frame(), cat->getPositionX(),
-                        cat->getPositionY(), cat->getStatus());
+            std::printf("%5d  hero x %8.1f  y %7.1f  %s\n", frames.frame(), cat->getPositionX(), cat->getPositionY(),
+                        HeroWatch::stateName(cat->getStatus()));
         }
     }
     if (stage->levelEnded) {

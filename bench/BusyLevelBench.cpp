@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BareSpace.h"
 #include "BenchEngine.h"
 #include "engine.h"
 
@@ -147,13 +148,12 @@ void withoutGravity(cpBody* body, cpVect, cpFloat damping, cpFloat dt) {
 // The same bodies, shapes and materials straight in a chipmunk space.
 class BareLevel {
 public:
-    BareLevel() : _space(cpSpaceNew()) {
-        cpSpaceSetGravity(_space, cpv(0, kGravityY));
+    BareLevel() : _space(kGravityY) {
         for (int i = 0; i < kFloors; ++i) {
-            addEdgeBox(kFloorSize, floorAt(i));
+            _space.addEdgeBox(kFloorSize, floorAt(i), kFloorMaterial, kBorder);
         }
         for (int i = 0; i < kMovingFloors; ++i) {
-            _platforms.push_back(addEdgeBox(kPlatformSize, platformAt(i, 0)));
+            _platforms.push_back(_space.addEdgeBox(kPlatformSize, platformAt(i, 0), kFloorMaterial, kBorder));
         }
         for (int i = 0; i < kEnemies; ++i) {
             addUprightBox(kEnemySize, kEnemyMaterial, enemyAt(i));
@@ -161,77 +161,40 @@ public:
         addUprightBox(kHeroSize, kHeroMaterial, heroAt());
         for (int i = 0; i < kShots; ++i) {
             const cpFloat mass = kShotMaterial.density * cpAreaForCircle(0, kShotRadius);
-            cpBody* body =
-                own(cpSpaceAddBody(_space, cpBodyNew(mass, cpMomentForCircle(mass, 0, kShotRadius, cpvzero))));
+            cpBody* body = _space.addBody(cpBodyNew(mass, cpMomentForCircle(mass, 0, kShotRadius, cpvzero)));
             cpBodySetPosition(body, cpv(shotAt(i).x, shotAt(i).y));
             cpBodySetVelocity(body, cpv(shotSpeed(i), 0));
             cpBodySetVelocityUpdateFunc(body, withoutGravity);
-            addMaterial(cpSpaceAddShape(_space, cpCircleShapeNew(body, kShotRadius, cpvzero)), kShotMaterial);
+            _space.addShape(cpCircleShapeNew(body, kShotRadius, cpvzero), kShotMaterial);
             _shots.push_back(body);
         }
     }
-    ~BareLevel() {
-        cpSpaceFree(_space);
-        for (cpShape* shape : _shapesOwned) {
-            cpShapeFree(shape);
-        }
-        for (cpBody* body : _bodiesOwned) {
-            cpBodyFree(body);
-        }
-    }
-    BareLevel(const BareLevel&) = delete;
-    BareLevel& operator=(const BareLevel&) = delete;
 
     void frame(int number) {
         for (size_t i = 0; i < _platforms.size(); ++i) {
             const engine::Vec2 at = platformAt(static_cast<int>(i), number);
             cpBodySetPosition(_platforms[i], cpv(at.x, at.y));
-            cpSpaceReindexShapesForBody(_space, _platforms[i]);
+            cpSpaceReindexShapesForBody(_space.get(), _platforms[i]);
         }
         for (cpBody* shot : _shots) {
             const cpVect at = cpBodyGetPosition(shot);
             cpBodySetPosition(shot, cpv(wrapped(static_cast<float>(at.x)), at.y));
         }
-        for (int i = 0; i < kSubSteps; ++i) {
-            cpSpaceStep(_space, kSubStep);
-        }
+        _space.step(kSubStep, kSubSteps);
     }
 
 private:
-    cpBody* addEdgeBox(const engine::Size& size, const engine::Vec2& position) {
-        cpBody* body = own(cpSpaceAddBody(_space, cpBodyNewStatic()));
-        cpBodySetPosition(body, cpv(position.x, position.y));
-        const cpFloat w = size.width / 2;
-        const cpFloat h = size.height / 2;
-        const cpVect corners[] = {cpv(-w, -h), cpv(w, -h), cpv(w, h), cpv(-w, h)};
-        for (int i = 0; i < 4; ++i) {
-            cpShape* edge = cpSegmentShapeNew(body, corners[i], corners[(i + 1) % 4], kBorder);
-            addMaterial(cpSpaceAddShape(_space, edge), kFloorMaterial);
-        }
-        return body;
-    }
     void addUprightBox(const engine::Size& size, const engine::PhysicsMaterial& material,
                        const engine::Vec2& position) {
         const cpFloat mass = material.density * size.width * size.height;
-        cpBody* body = own(cpSpaceAddBody(_space, cpBodyNew(mass, INFINITY)));
+        cpBody* body = _space.addBody(cpBodyNew(mass, INFINITY));
         cpBodySetPosition(body, cpv(position.x, position.y));
-        addMaterial(cpSpaceAddShape(_space, cpBoxShapeNew(body, size.width, size.height, 0)), material);
-    }
-    void addMaterial(cpShape* shape, const engine::PhysicsMaterial& material) {
-        cpShapeSetFriction(shape, material.friction);
-        cpShapeSetElasticity(shape, material.restitution);
-        _shapesOwned.push_back(shape);
-    }
-    cpBody* own(cpBody* body) {
-        _bodiesOwned.push_back(body);
-        return body;
+        _space.addShape(cpBoxShapeNew(body, size.width, size.height, 0), material);
     }
 
-    cpSpace* _space;
+    bench::BareSpace _space;
     std::vector<cpBody*> _platforms;
     std::vector<cpBody*> _shots;
-    std::vector<cpShape*> _shapesOwned;
-    std::vector<cpBody*> _bodiesOwned;
 };
 
 template <class Level>

@@ -158,6 +158,7 @@ void RankingListLayer::addRunningRankingList() {
     addChild(panel, kPanelZOrder);
     addHeader(panel);
 
+    shownRows = std::min(static_cast<ssize_t>(UserInfo::getInstance()->rankList.size()), kMaxRows);
     table = MyTableView::create(this, kTableSize, kTableTag);
     addChild(table, kPanelZOrder, kTableTag);
     table->setDirection(ScrollView::Direction::VERTICAL);
@@ -188,9 +189,7 @@ void RankingListLayer::tableCellTouched(TableView*, TableViewCell*) {}
 
 Size RankingListLayer::tableCellSizeForIndex(TableView*, ssize_t) { return kCellSize; }
 
-ssize_t RankingListLayer::numberOfCellsInTableView(TableView*) {
-    return std::min(static_cast<ssize_t>(UserInfo::getInstance()->rankList.size()), kMaxRows);
-}
+ssize_t RankingListLayer::numberOfCellsInTableView(TableView*) { return shownRows; }
 
 // Cell 0 is the lowest, so the first record, rank 1, fills the top cell. Of a longer reply the
 // first records are shown, so the ranks and the top colours still start at the first record.

@@ -55,4 +55,7 @@ private:
     static void changeColor(ssize_t record, engine::Label* rank, engine::Label* name, engine::Label* score);
 
     engine::TableView* table = nullptr;
+    // Counted when the table is built: a reply that comes later appends its records to the
+    // profile's, and must not move any row onto another record.
+    ssize_t shownRows = 0;
 };

@@ -164,10 +164,12 @@ void SmallFairy::onEnd(SkeletonNode* self, SkeletonNode* other, int track) {
     }
 }
 
+// The landing is read from the flight's last pose: the engine's reset to the setup pose takes
+// effect at once, and a box read after it would send the other copy back to where the flight began.
 void SmallFairy::relay(SkeletonNode* self, SkeletonNode* other) {
     copyOf(self).status = STATUS_IDLE;
-    self->setToSetupPose();
     const Vec2 landing = self->getBoundingBox().origin + kRelayOffset;
+    self->setToSetupPose();
     setDir(other, copyOf(self).dir);
     other->setPosition(landing);
     other->setOpacity(kShown);

@@ -199,6 +199,9 @@ void PhysicsBody::updateMassFromShapes() {
 void PhysicsBody::applyType() {
     cpBodySetType(_body, _dynamic ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_STATIC);
     applyMassAndMoment();
+    if (PhysicsWorld* world = worldOfSpace(cpBodyGetSpace(_body))) {
+        world->refile(this);
+    }
 }
 
 void PhysicsBody::applyMassAndMoment() {

@@ -140,6 +140,10 @@ private:
     PhysicsWorld* _world = nullptr;
     bool _reindexPending = false;
     bool _writingBack = false;
+    // Where the world's step lists hold the body: among the dynamic bodies, or in the group of
+    // the static bodies under this parent.
+    bool _filedDynamic = false;
+    const Node* _filedParent = nullptr;
     PhysicsPlacement _placement;
     // The node's position and rotation, in its parent and in the physics space, when the body
     // was last put there or wrote back.

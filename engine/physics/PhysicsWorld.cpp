@@ -2,6 +2,8 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListener.h"
@@ -128,17 +130,19 @@ void PhysicsWorld::setRoot(Node* root) {
 Node* PhysicsWorld::getRoot() const { return _root ? _root : _scene; }
 
 bool PhysicsWorld::isCurrent(const PhysicsPlacement& placement, const Node* node) {
-    if (!placement.valid || placement.parent != node->getParent()) {
-        return false;
-    }
-    const Node* ancestor = node->getParent();
+    return placement.valid && placement.parent == node->getParent() &&
+           isChainCurrent(node->getParent(), placement.stamp);
+}
+
+bool PhysicsWorld::isChainCurrent(const Node* parent, uint64_t stamp) {
+    const Node* ancestor = parent;
     for (; ancestor && ancestor != _root && ancestor->getParent(); ancestor = ancestor->getParent()) {
-        if (ancestor->getTransformStamp() > placement.stamp) {
+        if (ancestor->getTransformStamp() > stamp) {
             return false;
         }
     }
     const bool outsideRoot = _root && ancestor != _root;
-    return !outsideRoot || sceneInRoot().stamp <= placement.stamp;
+    return !outsideRoot || sceneInRoot().stamp <= stamp;
 }
 
 PhysicsPlacement PhysicsWorld::placementOf(const Node* node) {
@@ -190,14 +194,27 @@ const PhysicsPlacement& PhysicsWorld::sceneInRoot() {
 }
 
 void PhysicsWorld::followNodes() {
-    for (PhysicsBody* body : _bodies) {
+    for (PhysicsBody* body : _dynamicBodies) {
         body->followNode();
+    }
+    followMovedStaticGroups();
+}
+
+void PhysicsWorld::followMovedStaticGroups() {
+    for (auto& [parent, group] : _staticGroups) {
+        if (isChainCurrent(parent, group.stamp)) {
+            continue;
+        }
+        for (PhysicsBody* body : group.bodies) {
+            body->followNode();
+        }
+        group.stamp = Node::getLatestTransformStamp();
     }
 }
 
 void PhysicsWorld::writeBackToNodes() {
     // Nodes may react to their moves, so walk a held copy.
-    const Vector<PhysicsBody*> bodies = _bodies;
+    const Vector<PhysicsBody*> bodies = _dynamicBodies;
     for (PhysicsBody* body : bodies) {
         if (body->_world == this) {
             body->writeBackToNode();
@@ -257,6 +274,7 @@ void PhysicsWorld::insert(PhysicsBody* body) {
     body->_placement.valid = false;
     body->placeAtNode();
     _bodies.pushBack(body);
+    file(body);
     cpSpaceAddBody(_space, body->_body);
     for (PhysicsShape* shape : body->getShapes()) {
         cpSpaceAddShape(_space, shape->getChipmunkShape());
@@ -269,7 +287,48 @@ void PhysicsWorld::erase(PhysicsBody* body) {
         cpSpaceRemoveShape(_space, shape->getChipmunkShape());
     }
     cpSpaceRemoveBody(_space, body->_body);
+    unfile(body);
     _bodies.eraseObject(body);
+}
+
+void PhysicsWorld::file(PhysicsBody* body) {
+    body->_filedDynamic = cpBodyGetType(body->_body) == CP_BODY_TYPE_DYNAMIC;
+    if (body->_filedDynamic) {
+        _dynamicBodies.pushBack(body);
+        return;
+    }
+    body->_filedParent = body->_node ? body->_node->getParent() : nullptr;
+    auto [entry, created] = _staticGroups.try_emplace(body->_filedParent);
+    StaticGroup& group = entry->second;
+    // The group vouches for no more than its newest member's placement does.
+    const uint64_t placed = body->_placement.valid ? body->_placement.stamp : 0;
+    group.stamp = created ? placed : std::min(group.stamp, placed);
+    group.bodies.push_back(body);
+}
+
+void PhysicsWorld::unfile(PhysicsBody* body) {
+    if (body->_filedDynamic) {
+        _dynamicBodies.eraseObject(body);
+        return;
+    }
+    auto entry = _staticGroups.find(body->_filedParent);
+    if (entry == _staticGroups.end()) {
+        return;
+    }
+    std::vector<PhysicsBody*>& bodies = entry->second.bodies;
+    auto found = std::find(bodies.begin(), bodies.end(), body);
+    if (found != bodies.end()) {
+        *found = bodies.back();
+        bodies.pop_back();
+    }
+    if (bodies.empty()) {
+        _staticGroups.erase(entry);
+    }
+}
+
+void PhysicsWorld::refile(PhysicsBody* body) {
+    unfile(body);
+    file(body);
 }
 
 void PhysicsWorld::flushDeferred() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Vec2.h"
 #include "base/Vector.h"
@@ -24,7 +26,9 @@ class Scene;
 //
 // Each step first puts every body whose node has moved relative to the root (by its own move or
 // an ancestor's below the root) at the node's place, then simulates, then writes the dynamic
-// bodies' positions and rotations back into their nodes' parent spaces.
+// bodies' positions and rotations back into their nodes' parent spaces. A static body is placed
+// at once when its own node moves, so a step looks at it only when a node between it and the root
+// has moved: standing floors cost a step nothing.
 //
 // Contact callbacks run inside the step. While it runs, bodies do not enter or leave the world:
 // adding, removing, detaching or retyping a body waits for the step's end, and a node whose body
@@ -72,11 +76,21 @@ private:
     void update(PhysicsBody* body);
     void insert(PhysicsBody* body);
     void erase(PhysicsBody* body);
+    // Files the body in the step's lists by its chipmunk type: among the dynamic bodies, or in the
+    // group of static bodies under its node's parent.
+    void file(PhysicsBody* body);
+    void unfile(PhysicsBody* body);
+    // Files the body again after its type changed.
+    void refile(PhysicsBody* body);
     void flushDeferred();
     void followNodes();
+    void followMovedStaticGroups();
     void writeBackToNodes();
     // Whether a body's cached placement of its node's parent still holds.
     bool isCurrent(const PhysicsPlacement& placement, const Node* node);
+    // Whether no node from the parent up to the root, nor the scene's place in the root for a
+    // parent outside it, has moved since the stamp.
+    bool isChainCurrent(const Node* parent, uint64_t stamp);
     PhysicsPlacement placementOf(const Node* node);
     // Where the scene lies in the root's space, for the nodes outside the root.
     const PhysicsPlacement& sceneInRoot();
@@ -100,7 +114,16 @@ private:
     bool _inStep = false;
     bool _flushing = false;
     bool _destroying = false;
+    // Static bodies that share a parent share its chain to the root. Each one is where its node
+    // is as long as that chain has not moved since `stamp`.
+    struct StaticGroup {
+        std::vector<PhysicsBody*> bodies;
+        uint64_t stamp = 0;
+    };
+
     Vector<PhysicsBody*> _bodies;
+    Vector<PhysicsBody*> _dynamicBodies;
+    std::unordered_map<const Node*, StaticGroup> _staticGroups;
     Vector<PhysicsBody*> _deferredBodies;
     Vector<Node*> _deferredNodes;
     Vector<EventListener*> _stepListeners;

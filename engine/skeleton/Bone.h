@@ -28,6 +28,10 @@ public:
     const BoneData& getData() const { return *_data; }
     const std::string& getName() const { return _data->name; }
     const Bone* getParent() const { return _parent; }
+    // False while the bone belongs to a skin the skeleton does not wear: it is not posed, and
+    // what its slots show does not count.
+    bool isActive() const { return _active; }
+    void setActive(bool active) { _active = active; }
 
     float getX() const { return _x; }
     void setX(float x) { _x = x; }
@@ -95,6 +99,7 @@ private:
 
     const BoneData* _data;
     const Bone* _parent;
+    bool _active = true;
 
     float _x = 0;
     float _y = 0;

@@ -23,6 +23,8 @@ struct BoneData {
     float shearX = 0;
     float shearY = 0;
     TransformMode transformMode = TransformMode::NORMAL;
+    // Posed only while the skeleton's skin lists it.
+    bool skinRequired = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ struct IkConstraintData {
     bool compress = false;
     bool stretch = false;
     bool uniform = false;
+    // Applied only while the skeleton's skin lists it.
+    bool skinRequired = false;
 };
 
 }  // namespace engine

@@ -47,6 +47,42 @@ Slot* Skeleton::findSlot(const std::string& name) {
     return it == _slots.end() ? nullptr : &*it;
 }
 
+bool Skeleton::setSkin(const std::string& name) {
+    const SkeletonSkin* skin = nullptr;
+    if (!name.empty()) {
+        skin = _data->findSkin(name);
+        if (!skin) {
+            return false;
+        }
+    }
+    if (skin == _skin) {
+        return true;
+    }
+    if (skin) {
+        wearSkin(*skin);
+    }
+    _skin = skin;
+    buildUpdateOrder();
+    updateWorldTransform();
+    return true;
+}
+
+void Skeleton::wearSkin(const SkeletonSkin& skin) {
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        const int index = static_cast<int>(i);
+        const SkeletonAttachment* shown = slot.getAttachment();
+        const bool fromOldSkin = _skin && shown && _skin->findAttachment(index, shown->name) == shown;
+        if (_skin && !fromOldSkin) {
+            continue;
+        }
+        const std::string& name = _skin ? shown->name : slot.getData().attachmentName;
+        if (const SkeletonAttachment* attachment = skin.findAttachment(index, name)) {
+            slot.setAttachment(attachment);
+        }
+    }
+}
+
 void Skeleton::setToSetupPose() {
     setBonesToSetupPose();
     setSlotsToSetupPose();
@@ -69,13 +105,42 @@ void Skeleton::setSlotsToSetupPose() {
     for (size_t i = 0; i < _slots.size(); ++i) {
         const SlotData& data = _slots[i].getData();
         _slots[i].setColor(data.color);
+        _slots[i].deform().clear();
         setAttachment(i, data.attachmentName.empty() ? nullptr : &data.attachmentName);
     }
 }
 
+void Skeleton::markActive() {
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        Bone& bone = _bones[i];
+        const bool worn = !bone.getData().skinRequired || (_skin && _skin->hasBone(static_cast<int>(i)));
+        bone.setActive(worn && (!bone.getParent() || bone.getParent()->isActive()));
+    }
+    _ikActive.assign(_ikConstraints.size(), false);
+    for (size_t i = 0; i < _ikConstraints.size(); ++i) {
+        const IkConstraintData& ik = _ikConstraints[i].getData();
+        const bool worn = !ik.skinRequired || (_skin && _skin->hasIkConstraint(static_cast<int>(i)));
+        _ikActive[i] = worn && isActive(ik.bones, ik.target);
+    }
+    _transformActive.assign(_transformConstraints.size(), false);
+    for (size_t i = 0; i < _transformConstraints.size(); ++i) {
+        const TransformConstraintData& transform = _transformConstraints[i].getData();
+        const bool worn = !transform.skinRequired || (_skin && _skin->hasTransformConstraint(static_cast<int>(i)));
+        _transformActive[i] = worn && isActive(transform.bones, transform.target);
+    }
+}
+
+bool Skeleton::isActive(const std::vector<int>& bones, int target) const {
+    auto active = [this](int bone) { return _bones[static_cast<size_t>(bone)].isActive(); };
+    return active(target) && std::all_of(bones.begin(), bones.end(), active);
+}
+
 // A constraint sets the world transforms of the bones it moves, so those bones leave the
-// order as bones, and their descendants are posed again after it.
+// order as bones, and their descendants are posed again after it. Bones and constraints of a
+// skin the skeleton does not wear stay out of it.
 void Skeleton::buildUpdateOrder() {
+    markActive();
+    _updateOrder.clear();
     const std::vector<BoneData>& boneData = _data->getBones();
     std::vector<std::vector<size_t>> children(boneData.size());
     for (size_t i = 0; i < boneData.size(); ++i) {
@@ -85,7 +150,7 @@ void Skeleton::buildUpdateOrder() {
     }
     std::vector<bool> posed(boneData.size(), false);
     std::function<void(size_t)> pose = [&](size_t bone) {
-        if (posed[bone]) {
+        if (posed[bone] || !_bones[bone].isActive()) {
             return;
         }
         if (boneData[bone].parent >= 0) {
@@ -111,11 +176,16 @@ void Skeleton::buildUpdateOrder() {
     std::vector<Pending> constraints;
     for (size_t i = 0; i < _ikConstraints.size(); ++i) {
         const IkConstraintData& ik = _ikConstraints[i].getData();
-        constraints.push_back({ik.order, {UpdateStep::Kind::IK, i}, &ik.bones, ik.target});
+        if (_ikActive[i]) {
+            constraints.push_back({ik.order, {UpdateStep::Kind::IK, i}, &ik.bones, ik.target});
+        }
     }
     for (size_t i = 0; i < _transformConstraints.size(); ++i) {
         const TransformConstraintData& transform = _transformConstraints[i].getData();
-        constraints.push_back({transform.order, {UpdateStep::Kind::TRANSFORM, i}, &transform.bones, transform.target});
+        if (_transformActive[i]) {
+            constraints.push_back(
+                {transform.order, {UpdateStep::Kind::TRANSFORM, i}, &transform.bones, transform.target});
+        }
     }
     std::stable_sort(constraints.begin(), constraints.end(),
                      [](const Pending& a, const Pending& b) { return a.order < b.order; });
@@ -165,9 +235,22 @@ void Skeleton::setAttachment(size_t slot, const std::string* name) {
         return;
     }
     poseChanged();
-    const SkeletonSkin* skin = _data->getDefaultSkin();
-    const bool found = name && skin;
-    _slots[slot].setAttachment(found ? skin->findAttachment(static_cast<int>(slot), *name) : nullptr);
+    _slots[slot].setAttachment(name ? findAttachment(slot, *name) : nullptr);
+}
+
+std::vector<float>& Skeleton::deformSlot(size_t slot) {
+    poseChanged();
+    return _slots[slot].deform();
+}
+
+const SkeletonAttachment* Skeleton::findAttachment(size_t slot, const std::string& name) const {
+    const int index = static_cast<int>(slot);
+    const SkeletonAttachment* worn = _skin ? _skin->findAttachment(index, name) : nullptr;
+    if (worn) {
+        return worn;
+    }
+    const SkeletonSkin* fallback = _data->getDefaultSkin();
+    return fallback ? fallback->findAttachment(index, name) : nullptr;
 }
 
 bool Skeleton::getBounds(Rect* box) const {
@@ -197,7 +280,7 @@ void Skeleton::measureBounds() const {
 
 void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const {
     const SkeletonAttachment* attachment = slot.getAttachment();
-    if (!attachment) {
+    if (!attachment || !slot.getBone().isActive()) {
         return;
     }
     auto add = [&](const Vec2& p) {
@@ -206,9 +289,12 @@ void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* max
         *maxX = std::max(*maxX, p.x);
         *maxY = std::max(*maxY, p.y);
     };
+    // Deform keys fill every deformable value; an empty deformation leaves the setup ones.
+    const std::vector<float>& deform = slot.getDeform();
     if (!attachment->isWeighted()) {
-        for (size_t i = 0; i + 1 < attachment->vertices.size(); i += 2) {
-            add(slot.getBone().localToWorld(Vec2(attachment->vertices[i], attachment->vertices[i + 1])));
+        const std::vector<float>& vertices = deform.empty() ? attachment->vertices : deform;
+        for (size_t i = 0; i + 1 < vertices.size(); i += 2) {
+            add(slot.getBone().localToWorld(Vec2(vertices[i], vertices[i + 1])));
         }
         return;
     }
@@ -220,7 +306,9 @@ void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* max
         const int count = bones[i++];
         Vec2 point;
         for (int k = 0; k < count; ++k, ++i, value += 3) {
-            const Vec2 local(values[value], values[value + 1]);
+            const size_t pair = value / 3 * 2;
+            const Vec2 local =
+                deform.empty() ? Vec2(values[value], values[value + 1]) : Vec2(deform[pair], deform[pair + 1]);
             point = point + _bones[bones[i]].localToWorld(local) * values[value + 2];
         }
         add(point);

@@ -6,6 +6,7 @@
 #include "base/Rect.h"
 #include "skeleton/Bone.h"
 #include "skeleton/IkConstraint.h"
+#include "skeleton/SkeletonSkin.h"
 #include "skeleton/Slot.h"
 #include "skeleton/TransformConstraint.h"
 
@@ -14,7 +15,9 @@ namespace engine {
 class SkeletonData;
 
 // A posed instance of a skeleton's data: one bone per bone of the data, one slot per slot,
-// attachments taken from the default skin. The data must outlive it.
+// attachments taken from the skin it wears, else from the default skin. Bones and
+// constraints that belong to a skin count only while it wears that skin; at first it wears
+// none. The data must outlive it.
 class Skeleton {
 public:
     explicit Skeleton(const SkeletonData& data);
@@ -30,6 +33,18 @@ public:
     // The first of that name, or null.
     Bone* findBone(const std::string& name);
     Slot* findSlot(const std::string& name);
+    size_t getIkConstraintCount() const { return _ikConstraints.size(); }
+    IkConstraint& getIkConstraint(size_t index) { return _ikConstraints[index]; }
+    size_t getTransformConstraintCount() const { return _transformConstraints.size(); }
+    TransformConstraint& getTransformConstraint(size_t index) { return _transformConstraints[index]; }
+
+    // Slots showing the old skin's attachments show the new skin's of the same names; without
+    // an old skin, each slot takes the new skin's attachment of its setup attachment's name.
+    // Where the new skin has none, and when "" takes the skin off, a slot keeps what it shows.
+    // False, with nothing changed, for a skin the data lacks.
+    bool setSkin(const std::string& name);
+    // Null when it wears none.
+    const SkeletonSkin* getSkin() const { return _skin; }
 
     // These take effect at once, world transforms included.
     void setToSetupPose();
@@ -40,9 +55,12 @@ public:
     // target and its bones' parents, and the constrained bones' descendants after it.
     void updateWorldTransform();
 
-    // Shows the default skin's attachment of that name; null, or a name the skin lacks,
-    // shows nothing.
+    // Shows the worn skin's attachment of that name, else the default skin's; null, or a name
+    // neither has, shows nothing.
     void setAttachment(size_t slot, const std::string* name);
+    // The deformable values of what the slot shows, for deform keys to fill (all of them) or
+    // empty (the setup values).
+    std::vector<float>& deformSlot(size_t slot);
 
     // The box around the outlines of the current attachments in skeleton space; false, and
     // the box untouched, when no slot shows anything. The box is measured once per pose:
@@ -65,17 +83,24 @@ private:
         Rect box;
     };
 
+    void markActive();
+    bool isActive(const std::vector<int>& bones, int target) const;
+    void wearSkin(const SkeletonSkin& skin);
+    const SkeletonAttachment* findAttachment(size_t slot, const std::string& name) const;
     void buildUpdateOrder();
     void poseChanged() { _bounds.measured = false; }
     void measureBounds() const;
     void addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const;
 
     const SkeletonData* _data;
+    const SkeletonSkin* _skin = nullptr;
     std::vector<Bone> _bones;
     std::vector<Slot> _slots;
     std::vector<IkConstraint> _ikConstraints;
     std::vector<TransformConstraint> _transformConstraints;
     std::vector<UpdateStep> _updateOrder;
+    std::vector<bool> _ikActive;
+    std::vector<bool> _transformActive;
     mutable Bounds _bounds;
 };
 

@@ -4,19 +4,20 @@
 
 namespace engine {
 
-SkeletonAnimation::SkeletonAnimation(std::string name, float duration, std::vector<BoneTimeline> bones,
-                                     std::vector<AttachmentTimeline> attachments, EventTimeline events)
-    : _name(std::move(name)),
-      _duration(duration),
-      _bones(std::move(bones)),
-      _attachments(std::move(attachments)),
-      _events(std::move(events)) {}
+SkeletonAnimation::SkeletonAnimation(std::string name, float duration, Timelines timelines)
+    : _name(std::move(name)), _duration(duration), _timelines(std::move(timelines)) {}
 
 void SkeletonAnimation::apply(Skeleton& skeleton, float time) const {
-    for (const BoneTimeline& timeline : _bones) {
+    for (const BoneTimeline& timeline : _timelines.bones) {
         timeline.apply(skeleton.getBone(static_cast<size_t>(timeline.getBone())), time);
     }
-    for (const AttachmentTimeline& timeline : _attachments) {
+    for (const AttachmentTimeline& timeline : _timelines.attachments) {
+        timeline.apply(skeleton, time);
+    }
+    for (const ConstraintTimeline& timeline : _timelines.constraints) {
+        timeline.apply(skeleton, time);
+    }
+    for (const DeformTimeline& timeline : _timelines.deforms) {
         timeline.apply(skeleton, time);
     }
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 #include "base/Log.h"
@@ -51,6 +52,15 @@ void splitPair(const std::string& text, std::string* first, std::string* second)
     const size_t comma = text.find(',');
     *first = trim(text.substr(0, comma));
     *second = comma == std::string::npos ? *first : trim(text.substr(comma + 1));
+}
+
+// Keys only 4.x atlases write: a region's whole rectangle and its whitespace in one line each,
+// a page's premultiplied alpha and scale. Such an atlas has no xy, size, orig or offset lines,
+// so it would load with every region empty.
+const char* const kNewerKeys[] = {"bounds", "offsets", "pma", "scale"};
+
+bool isNewerKey(const std::string& key) {
+    return std::find(std::begin(kNewerKeys), std::end(kNewerKeys), key) != std::end(kNewerKeys);
 }
 
 }  // namespace
@@ -144,6 +154,10 @@ bool SkeletonAtlas::parse(const std::string& text, std::string* error) {
         }
         const std::string key = trim(line.substr(0, colon));
         const std::string value = trim(line.substr(colon + 1));
+        if (isNewerKey(key)) {
+            *error = "a 4.x atlas (line " + std::to_string(lineNumber) + ": " + line + ") is not read";
+            return false;
+        }
         const bool valid = regionOpen ? readRegionValue(_regions.back(), key, value)
                                       : pageOpen && readPageValue(_pages.back(), key, value);
         if (!valid) {

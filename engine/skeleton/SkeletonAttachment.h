@@ -9,7 +9,8 @@ namespace engine {
 // plain polygons are in their slot's bone space as (x, y) pairs. Vertices bound to several
 // bones keep, per vertex, its bone count then that many bone indices in `weightedBones`, and
 // per bone an (x, y, weight) triple in `weightedValues`. A linked mesh is a mesh with its
-// parent's vertices.
+// parent's vertices. Its deformable values, which deform keys move, are the (x, y) pairs:
+// of `vertices`, or of each bone's triple.
 struct SkeletonAttachment {
     enum class Type { REGION, MESH, BOUNDING_BOX };
 
@@ -20,8 +21,21 @@ struct SkeletonAttachment {
     std::vector<float> vertices;
     std::vector<int> weightedBones;
     std::vector<float> weightedValues;
+    // The mesh whose deform keys move a linked mesh too; null for any other.
+    const SkeletonAttachment* deformParent = nullptr;
 
     bool isWeighted() const { return !weightedBones.empty(); }
+    std::vector<float> deformableValues() const {
+        if (!isWeighted()) {
+            return vertices;
+        }
+        std::vector<float> values;
+        for (size_t i = 0; i + 2 < weightedValues.size(); i += 3) {
+            values.push_back(weightedValues[i]);
+            values.push_back(weightedValues[i + 1]);
+        }
+        return values;
+    }
 };
 
 }  // namespace engine

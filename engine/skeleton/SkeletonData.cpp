@@ -23,6 +23,12 @@ int SkeletonData::findBoneIndex(const std::string& name) const { return indexByN
 
 int SkeletonData::findSlotIndex(const std::string& name) const { return indexByName(_slots, name); }
 
+int SkeletonData::findIkConstraintIndex(const std::string& name) const { return indexByName(_ikConstraints, name); }
+
+int SkeletonData::findTransformConstraintIndex(const std::string& name) const {
+    return indexByName(_transformConstraints, name);
+}
+
 SkeletonSkin& SkeletonData::addSkin(const std::string& name) {
     for (const auto& skin : _skins) {
         if (skin->getName() == name) {

@@ -46,6 +46,8 @@ public:
         _transformConstraints.push_back(std::move(constraint));
     }
     const std::vector<TransformConstraintData>& getTransformConstraints() const { return _transformConstraints; }
+    int findIkConstraintIndex(const std::string& name) const;
+    int findTransformConstraintIndex(const std::string& name) const;
 
     // Returns the skin of that name, made empty when new.
     SkeletonSkin& addSkin(const std::string& name);

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -187,6 +189,8 @@ private:
     bool readTransform(const Value& map);
     bool readSlots(const Value& root);
     bool readSkins(const Value& root);
+    bool readSkinEntry(const Value& entry);
+    bool readSkinLists(const Value& entry, SkeletonSkin& skin);
     bool readSkin(const std::string& name, const Value& slots);
     bool readAttachment(SkeletonSkin& skin, int slot, const std::string& key, const Value& map);
     bool readRegion(SkeletonAttachment& attachment, const Value& map);
@@ -204,14 +208,26 @@ private:
     bool readSlotTimelines(const std::string& animation, const Value& slots, std::vector<AttachmentTimeline>* timelines,
                            float* duration);
     bool readEventKeys(const std::string& animation, const Value& keys, std::vector<SkeletonEvent>* events);
+    bool readConstraintTimelines(const std::string& animation, ConstraintTimeline::Kind kind, const Value& constraints,
+                                 std::vector<ConstraintTimeline>* timelines, float* duration);
+    bool readConstraintKey(const std::string& animation, ConstraintTimeline::Kind kind, const Value& map,
+                           ConstraintTimeline::Key* key);
+    bool readDeformTimelines(const std::string& animation, const Value& skins, std::vector<DeformTimeline>* timelines,
+                             float* duration);
+    bool readDeformKeys(const std::string& animation, const SkeletonAttachment& attachment, const Value& keys,
+                        std::vector<DeformTimeline::Key>* out);
 
     const SkeletonAtlas* _atlas;
     float _scale;
-    // A linked mesh waiting for the skin to be read whole.
+    // A linked mesh waiting for every skin to be read.
     struct LinkedMesh {
+        std::string skin;
         int slot;
         std::string name;
+        std::string parentSkin;
         std::string parent;
+        // Whether the parent's deform keys move it too.
+        bool deform;
     };
 
     SkeletonData* _data = nullptr;
@@ -291,6 +307,7 @@ bool Parser::readBones(const Value& root) {
         bone.scaleY = number(map, "scaleY", 1);
         bone.shearX = number(map, "shearX", 0);
         bone.shearY = number(map, "shearY", 0);
+        bone.skinRequired = flag(map, "skin", false);
         if (!readTransformMode(map, &bone)) {
             return false;
         }
@@ -372,6 +389,7 @@ bool Parser::readIk(const Value& map) {
     ik.compress = flag(map, "compress", false);
     ik.stretch = flag(map, "stretch", false);
     ik.uniform = flag(map, "uniform", false);
+    ik.skinRequired = flag(map, "skin", false);
     if (number(map, "softness", 0) != 0) {
         noteUnread("ik softness");
     }
@@ -396,6 +414,7 @@ bool Parser::readTransform(const Value& map) {
     transform.translateMix = number(map, "translateMix", 1);
     transform.scaleMix = number(map, "scaleMix", 1);
     transform.shearMix = number(map, "shearMix", 1);
+    transform.skinRequired = flag(map, "skin", false);
     if (flag(map, "local", false) || flag(map, "relative", false)) {
         noteUnread("local and relative transform constraints (applied in skeleton space)");
     }
@@ -466,26 +485,64 @@ bool Parser::readSkins(const Value& root) {
         return fail("\"skins\" is neither an object nor a list");
     }
     for (const Value& skin : skins->GetArray()) {
-        if (!skin.IsObject()) {
-            return fail("a skin that is not an object");
-        }
-        const std::string name = text(skin, "name", SkeletonData::kDefaultSkin);
-        const Value* attachments = member(skin, "attachments");
-        if (!attachments) {
-            _data->addSkin(name);
-        } else if (!readSkin(name, *attachments)) {
+        if (!readSkinEntry(skin)) {
             return false;
         }
     }
     return true;
 }
 
-// Only the default skin is read: a skeleton shows no other.
-bool Parser::readSkin(const std::string& name, const Value& slots) {
-    if (name != SkeletonData::kDefaultSkin) {
-        noteUnread("skins other than the default");
-        return true;
+// A skin may hold no attachments at all and still name the bones and constraints it brings.
+bool Parser::readSkinEntry(const Value& entry) {
+    if (!entry.IsObject()) {
+        return fail("a skin that is not an object");
     }
+    const std::string name = text(entry, "name", SkeletonData::kDefaultSkin);
+    SkeletonSkin& skin = _data->addSkin(name);
+    if (!readSkinLists(entry, skin)) {
+        return false;
+    }
+    const Value* attachments = member(entry, "attachments");
+    return !attachments || readSkin(name, *attachments);
+}
+
+bool Parser::readSkinLists(const Value& entry, SkeletonSkin& skin) {
+    struct List {
+        const char* key;
+        std::function<int(const std::string&)> find;
+        void (SkeletonSkin::*add)(int);
+    };
+    const List lists[] = {
+        {"bones", [this](const std::string& n) { return _data->findBoneIndex(n); }, &SkeletonSkin::addBone},
+        {"ik", [this](const std::string& n) { return _data->findIkConstraintIndex(n); },
+         &SkeletonSkin::addIkConstraint},
+        {"transform", [this](const std::string& n) { return _data->findTransformConstraintIndex(n); },
+         &SkeletonSkin::addTransformConstraint},
+    };
+    for (const List& list : lists) {
+        const Value* names = member(entry, list.key);
+        if (!names) {
+            continue;
+        }
+        if (!names->IsArray()) {
+            return fail("skin " + skin.getName() + ": \"" + list.key + "\" is not a list");
+        }
+        for (const Value& name : names->GetArray()) {
+            const int index = name.IsString() ? list.find(nameOf(name)) : -1;
+            if (index < 0) {
+                return fail("skin " + skin.getName() + ": unknown " + list.key + " entry");
+            }
+            (skin.*list.add)(index);
+        }
+    }
+    const Value* paths = member(entry, "path");
+    if (paths && paths->IsArray() && !paths->Empty()) {
+        noteUnread("path constraints");
+    }
+    return true;
+}
+
+bool Parser::readSkin(const std::string& name, const Value& slots) {
     if (!slots.IsObject()) {
         return fail("skin " + name + " is not an object");
     }
@@ -532,12 +589,8 @@ bool Parser::readAttachment(SkeletonSkin& skin, int slot, const std::string& key
             return false;
         }
     } else if (type == "linkedmesh") {
-        const std::string parentSkin = text(map, "skin", SkeletonData::kDefaultSkin);
-        if (parentSkin != SkeletonData::kDefaultSkin) {
-            noteUnread("linked meshes of other skins' meshes");
-            return true;
-        }
-        _linkedMeshes.push_back({slot, key, text(map, "parent", "")});
+        _linkedMeshes.push_back({skin.getName(), slot, key, text(map, "skin", SkeletonData::kDefaultSkin),
+                                 text(map, "parent", ""), flag(map, "deform", true)});
         return true;
     } else {
         noteUnread(type + " attachments");
@@ -638,17 +691,18 @@ bool Parser::readVertices(SkeletonAttachment& attachment, const Value* list, int
     return true;
 }
 
-// A linked mesh takes its parent's outline; its own deformation is not played.
+// A linked mesh takes its parent's outline, from the parent's own skin.
 bool Parser::linkMeshes() {
-    const SkeletonSkin* skin = _data->findSkin(SkeletonData::kDefaultSkin);
     for (const LinkedMesh& linked : _linkedMeshes) {
+        const SkeletonSkin* skin = _data->findSkin(linked.parentSkin);
         const SkeletonAttachment* parent = skin ? skin->findAttachment(linked.slot, linked.parent) : nullptr;
         if (!parent || parent->type != SkeletonAttachment::Type::MESH) {
             return fail("linked mesh " + linked.name + ": no parent mesh " + linked.parent);
         }
         SkeletonAttachment attachment = *parent;
         attachment.name = linked.name;
-        _data->addSkin(SkeletonData::kDefaultSkin).addAttachment(linked.slot, linked.name, std::move(attachment));
+        attachment.deformParent = linked.deform ? parent : nullptr;
+        _data->addSkin(linked.skin).addAttachment(linked.slot, linked.name, std::move(attachment));
     }
     return true;
 }
@@ -674,16 +728,21 @@ bool Parser::readAnimation(const std::string& name, const Value& map) {
         return fail("animation " + name + " is not an object");
     }
     float duration = 0;
-    std::vector<BoneTimeline> bones;
-    std::vector<AttachmentTimeline> attachments;
+    SkeletonAnimation::Timelines timelines;
     std::vector<SkeletonEvent> events;
     for (const auto& entry : map.GetObject()) {
         const std::string kind = nameOf(entry.name);
         bool read = true;
         if (kind == "bones") {
-            read = readBoneTimelines(name, entry.value, &bones, &duration);
+            read = readBoneTimelines(name, entry.value, &timelines.bones, &duration);
         } else if (kind == "slots") {
-            read = readSlotTimelines(name, entry.value, &attachments, &duration);
+            read = readSlotTimelines(name, entry.value, &timelines.attachments, &duration);
+        } else if (kind == "ik" || kind == "transform") {
+            const auto constraintKind =
+                kind == "ik" ? ConstraintTimeline::Kind::IK : ConstraintTimeline::Kind::TRANSFORM;
+            read = readConstraintTimelines(name, constraintKind, entry.value, &timelines.constraints, &duration);
+        } else if (kind == "deform") {
+            read = readDeformTimelines(name, entry.value, &timelines.deforms, &duration);
         } else if (kind == "events") {
             read = readEventKeys(name, entry.value, &events);
         } else {
@@ -694,10 +753,135 @@ bool Parser::readAnimation(const std::string& name, const Value& map) {
             return false;
         }
     }
-    EventTimeline eventTimeline(std::move(events));
-    duration = std::max(duration, eventTimeline.getLastTime());
-    _data->addAnimation(std::make_unique<SkeletonAnimation>(name, duration, std::move(bones), std::move(attachments),
-                                                            std::move(eventTimeline)));
+    timelines.events = EventTimeline(std::move(events));
+    duration = std::max(duration, timelines.events.getLastTime());
+    _data->addAnimation(std::make_unique<SkeletonAnimation>(name, duration, std::move(timelines)));
+    return true;
+}
+
+bool Parser::readConstraintTimelines(const std::string& animation, ConstraintTimeline::Kind kind,
+                                     const Value& constraints, std::vector<ConstraintTimeline>* timelines,
+                                     float* duration) {
+    if (!constraints.IsObject()) {
+        return fail("animation " + animation + ": constraint timelines are not an object");
+    }
+    for (const auto& entry : constraints.GetObject()) {
+        const std::string constraintName = nameOf(entry.name);
+        const int constraint = kind == ConstraintTimeline::Kind::IK
+                                   ? _data->findIkConstraintIndex(constraintName)
+                                   : _data->findTransformConstraintIndex(constraintName);
+        if (constraint < 0) {
+            return fail("animation " + animation + ": unknown constraint " + constraintName);
+        }
+        if (!entry.value.IsArray()) {
+            return fail("animation " + animation + ": keys of " + constraintName + " are not a list");
+        }
+        std::vector<ConstraintTimeline::Key> keys;
+        for (const Value& map : entry.value.GetArray()) {
+            ConstraintTimeline::Key key;
+            if (!readConstraintKey(animation, kind, map, &key)) {
+                return false;
+            }
+            keys.push_back(key);
+        }
+        timelines->emplace_back(kind, constraint, std::move(keys));
+        *duration = std::max(*duration, timelines->back().getLastTime());
+    }
+    return true;
+}
+
+// An omitted value is the one a constraint has when its own setup omits it.
+bool Parser::readConstraintKey(const std::string& animation, ConstraintTimeline::Kind kind, const Value& map,
+                               ConstraintTimeline::Key* key) {
+    if (!map.IsObject()) {
+        return fail("animation " + animation + ": a constraint key is not an object");
+    }
+    key->time = number(map, "time", 0);
+    key->curve = readCurve(map);
+    if (kind == ConstraintTimeline::Kind::TRANSFORM) {
+        const char* const mixes[] = {"rotateMix", "translateMix", "scaleMix", "shearMix"};
+        for (size_t i = 0; i < std::size(mixes); ++i) {
+            key->mixes[i] = number(map, mixes[i], 1);
+        }
+        return true;
+    }
+    key->mixes[0] = number(map, "mix", 1);
+    key->bendDirection = flag(map, "bendPositive", true) ? 1 : -1;
+    key->compress = flag(map, "compress", false);
+    key->stretch = flag(map, "stretch", false);
+    if (number(map, "softness", 0) != 0) {
+        noteUnread("ik softness");
+    }
+    return true;
+}
+
+// Skin, then slot, then attachment names lead to the keys. An attachment this reader leaves
+// out (a path or a clipping polygon) has nothing to deform.
+bool Parser::readDeformTimelines(const std::string& animation, const Value& skins,
+                                 std::vector<DeformTimeline>* timelines, float* duration) {
+    if (!skins.IsObject()) {
+        return fail("animation " + animation + ": \"deform\" is not an object");
+    }
+    for (const auto& skinEntry : skins.GetObject()) {
+        const std::string skinName = nameOf(skinEntry.name);
+        const SkeletonSkin* skin = _data->findSkin(skinName);
+        if (!skin || !skinEntry.value.IsObject()) {
+            return fail("animation " + animation + ": deform keys of unknown skin " + skinName);
+        }
+        for (const auto& slotEntry : skinEntry.value.GetObject()) {
+            const std::string slotName = nameOf(slotEntry.name);
+            const int slot = _data->findSlotIndex(slotName);
+            if (slot < 0 || !slotEntry.value.IsObject()) {
+                return fail("animation " + animation + ": deform keys of unknown slot " + slotName);
+            }
+            for (const auto& attachmentEntry : slotEntry.value.GetObject()) {
+                const SkeletonAttachment* attachment = skin->findAttachment(slot, nameOf(attachmentEntry.name));
+                if (!attachment) {
+                    noteUnread("deform timelines of attachments not read");
+                    *duration = std::max(*duration, lastKeyTime(attachmentEntry.value, 0));
+                    continue;
+                }
+                std::vector<DeformTimeline::Key> keys;
+                if (!readDeformKeys(animation, *attachment, attachmentEntry.value, &keys)) {
+                    return false;
+                }
+                timelines->emplace_back(slot, *attachment, std::move(keys));
+                *duration = std::max(*duration, timelines->back().getLastTime());
+            }
+        }
+    }
+    return true;
+}
+
+// A key gives the offsets from `offset` on; those before and after it are 0.
+bool Parser::readDeformKeys(const std::string& animation, const SkeletonAttachment& attachment, const Value& keys,
+                            std::vector<DeformTimeline::Key>* out) {
+    if (!keys.IsArray()) {
+        return fail("animation " + animation + ": deform keys of " + attachment.name + " are not a list");
+    }
+    const size_t count = attachment.deformableValues().size();
+    for (const Value& map : keys.GetArray()) {
+        if (!map.IsObject()) {
+            return fail("animation " + animation + ": a deform key is not an object");
+        }
+        DeformTimeline::Key key;
+        key.time = number(map, "time", 0);
+        key.curve = readCurve(map);
+        key.offsets.assign(count, 0);
+        const Value* vertices = member(map, "vertices");
+        if (vertices) {
+            const int offset = integer(map, "offset", 0);
+            const bool numbers = vertices->IsArray() && std::all_of(vertices->Begin(), vertices->End(),
+                                                                    [](const Value& v) { return v.IsNumber(); });
+            if (!numbers || offset < 0 || static_cast<size_t>(offset) + vertices->Size() > count) {
+                return fail("animation " + animation + ": malformed deform key of " + attachment.name);
+            }
+            for (rapidjson::SizeType i = 0; i < vertices->Size(); ++i) {
+                key.offsets[static_cast<size_t>(offset) + i] = toFloat((*vertices)[i].GetDouble()) * _scale;
+            }
+        }
+        out->push_back(std::move(key));
+    }
     return true;
 }
 

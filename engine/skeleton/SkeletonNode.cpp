@@ -89,6 +89,8 @@ void SkeletonNode::setBonesToSetupPose() { _skeleton->setBonesToSetupPose(); }
 
 void SkeletonNode::setSlotsToSetupPose() { _skeleton->setSlotsToSetupPose(); }
 
+bool SkeletonNode::setSkin(const std::string& name) { return _skeleton->setSkin(name); }
+
 void SkeletonNode::setStartListener(TrackCallback listener) { _state->setStartListener(std::move(listener)); }
 
 void SkeletonNode::setInterruptListener(TrackCallback listener) { _state->setInterruptListener(std::move(listener)); }

@@ -45,6 +45,8 @@ public:
     void setToSetupPose();
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
+    // As Skeleton::setSkin: false for a skin the data lacks.
+    bool setSkin(const std::string& name);
 
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }

@@ -25,6 +25,8 @@ struct TransformConstraintData {
     float translateMix = 1;
     float scaleMix = 1;
     float shearMix = 1;
+    // Applied only while the skeleton's skin lists it.
+    bool skinRequired = false;
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 #include "base/Base64.h"
 #include "resources/FileUtils.h"
+#include "testing/RegisterResources.h"
 #include "testing/XmlText.h"
+#include "tilemap/TmxParser.h"
 
 namespace engine::testing {
 
@@ -128,6 +130,7 @@ TmxBuilder& TmxBuilder::tileSet(const std::string& name, uint32_t firstGid, cons
     _lastTileSet = _map.add("tileset", attributes);
     _lastTileSet->add(
         "image", {{"source", imageSource}, {"width", number(imageSize.width)}, {"height", number(imageSize.height)}});
+    _images.emplace_back(imageSource, imageSize);
     return *this;
 }
 
@@ -251,7 +254,15 @@ std::string TmxBuilder::toXml() const {
 }
 
 std::string TmxBuilder::writeToMemory(const std::string& path) const {
-    FileUtils::getInstance()->addMemoryFile(path, toXml());
+    FileUtils* files = FileUtils::getInstance();
+    files->addMemoryFile(path, toXml());
+    for (const auto& [source, size] : _images) {
+        const std::string image = TmxParser::resolvePath(path, source);
+        if (!source.empty() && !files->isFileExist(image)) {
+            files->addMemoryFile(image,
+                                 pngHeaderBytes(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height)));
+        }
+    }
     return path;
 }
 

@@ -52,7 +52,8 @@ public:
     TmxBuilder& endGroupLayer();
 
     std::string toXml() const;
-    // Adds the map to the in-memory files and returns the path.
+    // Adds the map to the in-memory files, with a picture header of each tile-set image it
+    // names and sizes that is not there yet, and returns the path.
     std::string writeToMemory(const std::string& path) const;
 
     // A tile set file as Tiled writes it beside a map.
@@ -84,6 +85,8 @@ private:
     XmlNode _map;
     std::vector<XmlNode*> _openGroups;
     XmlNode* _lastTileSet = nullptr;
+    // The inline tile sets' image sources and sizes.
+    std::vector<std::pair<std::string, Size>> _images;
     XmlNode* _lastLayer = nullptr;
     XmlNode* _lastGroup = nullptr;
     XmlNode* _lastObject = nullptr;

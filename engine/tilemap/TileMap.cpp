@@ -88,6 +88,10 @@ std::vector<Texture*> TileMap::loadTileSetImages(const std::string& tmxPath, std
             if (!sized && texture) {
                 tileSet.imageSize = texture->getContentSize();
             }
+            if (sized && !files->isFileExist(tileSet.imagePath)) {
+                log("tmx: %s: tile set '%s' image %s not found", tmxPath.c_str(), tileSet.name.c_str(),
+                    tileSet.imagePath.c_str());
+            }
             if (!hasArea(tileSet.imageSize)) {
                 log("tmx: %s: the size of tile set '%s' image %s is unknown; its tiles cannot be cut", tmxPath.c_str(),
                     tileSet.name.c_str(), tileSet.imagePath.c_str());

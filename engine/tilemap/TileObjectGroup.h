@@ -10,10 +10,12 @@ namespace engine {
 
 // A map's object group. Each object is a ValueMap with "name", "type", "x", "y" (its
 // bottom-left corner, y up from the map's bottom, for rectangles and tile objects alike),
-// "width" and "height", and "id", "gid", "rotation", "polylinePoints" or "polygonPoints"
-// when the file has them; its custom properties are merged in as texts and win over those
-// keys. The points of a polyline or polygon are kept as the file gives them: relative to the
-// object's own x and y in the file, with y growing downward, so a y-up user negates each y.
+// "width" and "height", and "id", "gid", "rotation", "visible" (a bool), "polylinePoints" or
+// "polygonPoints" when the file has them. A tile object's "gid" is its tile without the flip
+// bits, which it keeps as the bools "flippedHorizontally", "flippedVertically" and
+// "flippedDiagonally". Its custom properties are merged in as texts and win over those keys. The points of a polyline
+// or polygon are kept as the file gives them: relative to the object's own x and y in the file, with y growing
+// downward, so a y-up user negates each y.
 class TileObjectGroup : public Ref {
 public:
     static TileObjectGroup* create(const ObjectGroupInfo& info);

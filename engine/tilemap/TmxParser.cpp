@@ -143,6 +143,18 @@ const char* const kEllipseObjects = "ellipse shapes (read as their bounding boxe
 const char* const kGroupOffsets = "object group offsets";
 const char* const kParallax = "layer parallax factors";
 const char* const kTint = "layer tint colours";
+const char* const kColourKeys = "tile set image colour keys (trans)";
+
+// How a tile object's GID flips its tile, by the key the object keeps it under.
+struct FlipKey {
+    uint32_t flag;
+    const char* key;
+};
+const FlipKey kFlipKeys[] = {
+    {kTileFlippedHorizontally, "flippedHorizontally"},
+    {kTileFlippedVertically, "flippedVertically"},
+    {kTileFlippedDiagonally, "flippedDiagonally"},
+};
 
 // Child element, and the feature it carries.
 using UnreadChild = std::pair<const char*, const char*>;
@@ -386,6 +398,9 @@ bool TmxParser::parseTileSetBody(const XMLElement* element, const std::string& b
             tileSet->imagePath = resolvePath(baseFile, source);
         }
         tileSet->imageSize = Size(floatAttribute(image, "width"), floatAttribute(image, "height"));
+        if (image->Attribute("trans")) {
+            noteUnread(kColourKeys);
+        }
     }
     noteUnreadChildren(element, {std::begin(kUnreadTileSetChildren), std::end(kUnreadTileSetChildren)});
     for (const XMLElement* tile = element->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
@@ -540,9 +555,15 @@ bool TmxParser::parseObject(const XMLElement* element, ValueMap* object) {
             (*object)[optional] = Value(floatAttribute(element, optional));
         }
     }
+    if (element->Attribute("visible")) {
+        (*object)["visible"] = Value(element->IntAttribute("visible", 1) != 0);
+    }
     if (element->Attribute("gid")) {
         const auto gid = static_cast<uint32_t>(element->Unsigned64Attribute("gid", 0));
         (*object)["gid"] = Value(static_cast<float>(tileGIDWithoutFlags(gid)));
+        for (const FlipKey& flip : kFlipKeys) {
+            (*object)[flip.key] = Value((gid & flip.flag) != 0);
+        }
     }
     for (const char* shape : {"polyline", "polygon"}) {
         if (const XMLElement* points = element->FirstChildElement(shape)) {

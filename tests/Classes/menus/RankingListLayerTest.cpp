@@ -161,6 +161,38 @@ TEST_F(RankingListLayerTest, TheListIsBuiltOnceAndEachRequestStartsFromNoRecords
     EXPECT_TRUE(UserInfo::getInstance()->rankList.empty());
 }
 
+// A reply that arrives after the table is built adds no row and moves none, also when rows are
+// made again as the list scrolls.
+TEST_F(RankingListLayerTest, ALateReplyChangesNoRowOfTheBuiltList) {
+    open()->removeFromParent();
+    drainPool();
+    RankingListLayer* layer = open();
+    answer(replyOf(12));
+    engine::TableView* table = layer->getTable();
+    ASSERT_NE(table, nullptr);
+    answer(replyOf(5));
+    ASSERT_EQ(UserInfo::getInstance()->rankList.size(), 17u);
+
+    EXPECT_EQ(layer->numberOfCellsInTableView(table), 12);
+    table->setContentOffset(engine::Vec2::ZERO);
+    stepFrames(1);
+    int shown = 0;
+    for (ssize_t idx = 0; idx < 12; ++idx) {
+        engine::TableViewCell* cell = table->cellAtIndex(idx);
+        if (!cell) {
+            continue;
+        }
+        ++shown;
+        const int rank = 12 - static_cast<int>(idx);
+        EXPECT_EQ(static_cast<Label*>(cell->getChildByTag(RankingListLayer::kRankTag))->getString(),
+                  std::to_string(rank));
+        EXPECT_EQ(static_cast<Label*>(cell->getChildByTag(RankingListLayer::kNameTag))->getString(),
+                  "p" + std::to_string(rank));
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_NE(table->cellAtIndex(0), nullptr);
+}
+
 TEST_F(RankingListLayerTest, TheMenusRankingButtonOpensTheList) {
     engine::MenuItem* button = nullptr;
     for (engine::Node* child : menu->getChildren()) {

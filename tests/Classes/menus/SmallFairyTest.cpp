@@ -75,6 +75,24 @@ TEST_F(SmallFairyTest, ANewFairyShowsOnlyItsFirstSkeletonAndRelaysAfterTheFlight
     EXPECT_NE(second->getPosition(), engine::Vec2::ZERO);
 }
 
+// The body is 40 x 60 on its bone, so a flight ends with the first copy's box 180 to 220 out
+// along its facing and from -30 to 30 up; the second copy takes over 77 right of and 5 above that
+// box's lower left corner.
+TEST_F(SmallFairyTest, TheSecondCopyTakesOverAtTheFlightsEndBox) {
+    SmallFairy* fairy = addFairy(600, 700);
+    SkeletonNode* first = fairy->getSmallFairy1();
+    SkeletonNode* second = fairy->getSmallFairy2();
+    fairy->setStatus(first, SmallFairy::STATUS_STAND);
+    for (int frame = 0; frame < 60 * 8 && fairy->getVisibleFairy() == 1; ++frame) {
+        stepFrames(1);
+    }
+    ASSERT_EQ(fairy->getVisibleFairy(), 2);
+    const float boxLeft = fairy->getDir(first) == SmallFairy::DIR_RIGHT ? kFlightDistance - 20 : -kFlightDistance - 20;
+    EXPECT_NEAR(second->getPositionX(), boxLeft + 77, 0.01f);
+    EXPECT_NEAR(second->getPositionY(), -30 + 5, 0.01f);
+    EXPECT_FLOAT_EQ(second->getScaleX(), first->getScaleX());
+}
+
 TEST_F(SmallFairyTest, SettingTheSameStatusOrDirectionChangesNothing) {
     SmallFairy* fairy = addFairy(600, 700);
     SkeletonNode* first = fairy->getSmallFairy1();

@@ -191,6 +191,27 @@ TEST_F(BookLayerTest, ATapOpensTheDescriptionOfTheCardUnderItAndAnyTapClosesIt) 
     EXPECT_EQ(book->getDescHolder()->getChildrenCount(), 0u);
 }
 
+// A touch is a tap while its end lies less than 525 squared pixels from its start.
+TEST_F(BookLayerTest, ATouchOpensACardOnlyWhenItMovedLessThanTheTapThreshold) {
+    const struct {
+        Vec2 move;
+        bool tap;
+    } kCases[] = {
+        {Vec2(21, 9), true},  {Vec2(21, 10), false}, {Vec2(-22, 6), true},
+        {Vec2(22, 7), false}, {Vec2(0, -22), true},  {Vec2(0, 23), false},
+    };
+    user()->ownedCards = cards(1);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.move.x << ", " << c.move.y);
+        BookLayer* book = openBook(BookLayer::BOOK_CARD);
+        engine::Sprite* card = book->getCardSprites().at(0);
+        const Vec2 onCard = card->getParent()->convertToWorldSpace(card->getPosition());
+        swipe(onCard, c.move);
+        EXPECT_EQ(book->isDescOpen(), c.tap);
+        book->removeFromParent();
+    }
+}
+
 TEST_F(BookLayerTest, TabsShowOneBookAndPauseTheOthers) {
     user()->ownedCards = cards(7);
     user()->ownedDiaries = {1, 2};

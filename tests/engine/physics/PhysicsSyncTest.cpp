@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsTestSupport.h"
 
 namespace physics_test {
@@ -114,10 +116,7 @@ TEST_F(PhysicsSyncTest, BodyFollowsEveryChangeOfItsChainToTheRoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Node* map = Node::create();
-        map->setPosition(Vec2(-250, 30));
-        physicsScene()->addChild(map);
-        world()->setRoot(map);
+        Node* map = addMovedRoot();
         Node* grandparent = Node::create();
         grandparent->setPosition(Vec2(10, 20));
         (c.outsideRoot ? static_cast<Node*>(physicsScene()) : map)->addChild(grandparent);
@@ -144,6 +143,67 @@ TEST_F(PhysicsSyncTest, BodyFollowsEveryChangeOfItsChainToTheRoot) {
         EXPECT_NEAR(node->getPhysicsBody()->getRotation(), rotation - map->getRotation(), 1e-3f);
         map->removeFromParent();
         grandparent->removeFromParent();
+    }
+}
+
+// Standing static bodies are looked at only when their chain to the root moves; however a static
+// body came to stand beside its siblings, it must still follow its parent.
+TEST_F(PhysicsSyncTest, StaticBodyFollowsItsMovedParentHoweverItCameToStand) {
+    struct Case {
+        const char* name;
+        // Builds the bodies under the parent, moves the parent, and returns the node to check.
+        std::function<Node*(Node* parent)> arrange;
+    };
+    const Case cases[] = {
+        {"beside a sibling",
+         [this](Node* parent) {
+             addFloor(0, 50, parent);
+             Node* floor = addFloor(80, 50, parent);
+             stepFrames(1);
+             parent->setPosition(Vec2(140, 60));
+             return floor;
+         }},
+        {"after its sibling left",
+         [this](Node* parent) {
+             Node* sibling = addFloor(0, 50, parent);
+             Node* floor = addFloor(80, 50, parent);
+             stepFrames(1);
+             sibling->removeFromParent();
+             stepFrames(1);
+             parent->setPosition(Vec2(140, 60));
+             return floor;
+         }},
+        {"turned static, then its parent moved",
+         [this](Node* parent) {
+             Node* box = addBodyNode(PhysicsBody::createBox(Size(20, 20)), Vec2(30, 80), parent);
+             stepFrames(1);
+             box->getPhysicsBody()->setDynamic(false);
+             stepFrames(1);
+             parent->setPosition(Vec2(140, 60));
+             return box;
+         }},
+        {"turned static after its parent moved",
+         [this](Node* parent) {
+             addFloor(0, 50, parent);
+             Node* box = addBodyNode(PhysicsBody::createBox(Size(20, 20)), Vec2(30, 80), parent);
+             stepFrames(1);
+             parent->setPosition(Vec2(140, 60));
+             box->getPhysicsBody()->setDynamic(false);
+             return box;
+         }},
+    };
+    world()->setGravity(Vec2::ZERO);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* map = addMovedRoot();
+        Node* parent = Node::create();
+        parent->setPosition(Vec2(100, 50));
+        map->addChild(parent);
+        Node* node = c.arrange(parent);
+        stepFrames(1);
+
+        EXPECT_EQ(node->getPhysicsBody()->getPosition(), parent->getPosition() + node->getPosition());
+        map->removeFromParent();
     }
 }
 

@@ -58,6 +58,14 @@ protected:
         return addBodyNode(PhysicsBody::createEdgeSegment(Vec2(-halfWidth, 0), Vec2(halfWidth, 0), kFloorMaterial),
                            Vec2(0, y), parent);
     }
+    // A map named as the world's root, scrolled and lifted off the scene's origin.
+    Node* addMovedRoot() {
+        Node* map = Node::create();
+        map->setPosition(Vec2(-250, 30));
+        _physicsScene->addChild(map);
+        world()->setRoot(map);
+        return map;
+    }
     PhysicsContactListener* addListener(Node* owner = nullptr) {
         PhysicsContactListener* listener = PhysicsContactListener::create();
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(

@@ -204,6 +204,7 @@ const char* const kExportSkinsList = R"({
     { "name": "head", "bone": "head", "attachment": "head" },
     { "name": "hurtbox", "bone": "torso", "attachment": "hurtbox" }
 ],
+"ik": [ { "name": "aim", "bones": [ "torso", "head" ], "target": "root" } ],
 "skins": [
     {
         "name": "default",
@@ -417,13 +418,13 @@ ear
 
 TEST_F(SkeletonJsonReaderTest, AtlasKeysNotReadAreNamedInOneLine) {
     const char* text =
-        "page.png\nsize: 64,64\npma: true\nbutton\n  xy: 0, 0\n  size: 10, 10\n"
-        "  split: 2, 2, 2, 2\n  pad: 1, 1, 1, 1\nicon\n  bounds: 0, 0, 8, 8\n  split: 1, 1, 1, 1\n";
+        "page.png\nsize: 64,64\nbutton\n  xy: 0, 0\n  size: 10, 10\n"
+        "  split: 2, 2, 2, 2\n  pad: 1, 1, 1, 1\nicon\n  xy: 10, 0\n  size: 8, 8\n  split: 1, 1, 1, 1\n";
     std::unique_ptr<SkeletonAtlas> atlas(SkeletonAtlas::loadFromText(text));
     ASSERT_TRUE(atlas);
     const auto lines = logCapture().lines();
     ASSERT_EQ(lines.size(), 1u);
-    for (const char* key : {"not read:", "page key pma", "region key split", "region key pad", "region key bounds"}) {
+    for (const char* key : {"not read:", "region key split", "region key pad"}) {
         EXPECT_NE(lines[0].find(key), std::string::npos) << key << " in " << lines[0];
     }
 }
@@ -434,6 +435,9 @@ TEST_F(SkeletonJsonReaderTest, BrokenAtlasesGiveNullAndOneLogLine) {
         "\npage.png\nsize: wide, 4\n",
         "  xy: 1, 2\n",
         "\npage.png\nsize: 8,8\nleaf\n  xy: 1\n",
+        // 4.x: each region's rectangle in one line, and the page's premultiplied alpha.
+        "page.png\nsize: 64,64\nfilter: Linear,Linear\nicon\n  bounds: 0, 0, 8, 8\n",
+        "page.png\nsize: 64,64\npma: true\nicon\n  bounds: 0, 0, 8, 8\n  offsets: 1, 1, 10, 10\n",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -441,6 +445,7 @@ TEST_F(SkeletonJsonReaderTest, BrokenAtlasesGiveNullAndOneLogLine) {
         EXPECT_EQ(SkeletonAtlas::loadFromText(text), nullptr);
         EXPECT_EQ(logLines(), before + 1);
     }
+    EXPECT_TRUE(logCapture().contains("a 4.x atlas (line 5: bounds: 0, 0, 8, 8) is not read"));
     const size_t before = logLines();
     EXPECT_EQ(SkeletonAtlas::load("nowhere.atlas"), nullptr);
     EXPECT_EQ(logLines(), before + 1);

@@ -34,6 +34,12 @@ protected:
     static float xAxisAngle(const Bone& bone) { return degreesOf(std::atan2(bone.getC(), bone.getA())); }
     static float xAxisLength(const Bone& bone) { return std::hypot(bone.getA(), bone.getC()); }
     static float determinant(const Bone& bone) { return bone.getA() * bone.getD() - bone.getB() * bone.getC(); }
+    static void expectNear(const Rect& box, const Rect& expected) {
+        EXPECT_NEAR(box.getMinX(), expected.getMinX(), kNear);
+        EXPECT_NEAR(box.getMinY(), expected.getMinY(), kNear);
+        EXPECT_NEAR(box.getMaxX(), expected.getMaxX(), kNear);
+        EXPECT_NEAR(box.getMaxY(), expected.getMaxY(), kNear);
+    }
 
     std::string error;
 };
@@ -326,6 +332,121 @@ TEST_F(SkeletonPoseTest, ANodeOfAMeshSkeletonHasTheMeshAsItsBox) {
     EXPECT_EQ(node->getBoundingBox(), Rect(990, 490, 130, 40));
 }
 
+// The sword bone and the constraint that hangs the crest on it belong to the knight skin,
+// which brings no attachments of its own; the blade hangs on the sword in the default skin.
+const char* const kSkinBones = R"({"skeleton": {"spine": "3.8.99"},
+    "bones": [ {"name": "root"}, {"name": "sword", "parent": "root", "x": 100, "skin": true},
+               {"name": "crest", "parent": "root"} ],
+    "transform": [ {"name": "hold", "bones": ["crest"], "target": "sword", "rotateMix": 0, "scaleMix": 0,
+                    "shearMix": 0, "skin": true} ],
+    "slots": [ {"name": "body", "bone": "root", "attachment": "body"},
+               {"name": "weapon", "bone": "sword", "attachment": "blade"},
+               {"name": "crest", "bone": "crest", "attachment": "crest"} ],
+    "skins": [ {"name": "default", "attachments": {
+                   "body": {"body": {"type": "boundingbox", "vertexCount": 2, "vertices": [-10, -10, 10, 10]}},
+                   "weapon": {"blade": {"type": "boundingbox", "vertexCount": 2, "vertices": [0, 0, 20, 5]}},
+                   "crest": {"crest": {"type": "boundingbox", "vertexCount": 2, "vertices": [-1, 30, 1, 32]}}}},
+               {"name": "knight", "bones": ["sword"], "transform": ["hold"]} ]})";
+
+TEST_F(SkeletonPoseTest, SkinBonesAndConstraintsCountOnlyWhileTheirSkinIsWorn) {
+    ReadData data = read(kSkinBones);
+    ASSERT_TRUE(data) << error;
+    ASSERT_NE(data->findSkin("knight"), nullptr);
+    Skeleton skeleton(*data);
+    const struct {
+        const char* skin;
+        Rect bounds;
+        bool swordActive;
+    } cases[] = {
+        {"knight", Rect(-10, -10, 130, 42), true},
+        {"", Rect(-10, -10, 20, 42), false},
+    };
+    Rect box;
+    ASSERT_TRUE(skeleton.getBounds(&box));
+    EXPECT_EQ(box, Rect(-10, -10, 20, 42));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skin);
+        ASSERT_TRUE(skeleton.setSkin(c.skin));
+        ASSERT_TRUE(skeleton.getBounds(&box));
+        EXPECT_EQ(box, c.bounds);
+        EXPECT_EQ(skeleton.findBone("sword")->isActive(), c.swordActive);
+    }
+    EXPECT_FALSE(skeleton.setSkin("wizard"));
+}
+
+// Over one second the IK mix goes 1 -> 0, the translate mix 0 -> 1 (omitted: 1) and the
+// flag's second vertex (15, 25) moves by up to (10, 10).
+const char* const kConstraintKeys = R"({"bones": [ {"name": "root"}, {"name": "arm", "parent": "root", "length": 50},
+        {"name": "target", "parent": "root", "y": 80}, {"name": "mover", "parent": "root", "x": 40},
+        {"name": "rider", "parent": "root"} ],
+    "ik": [ {"name": "aim", "bones": ["arm"], "target": "target"} ],
+    "transform": [ {"name": "carry", "bones": ["rider"], "target": "mover"} ],
+    "slots": [ {"name": "flag", "bone": "root", "attachment": "flag"} ],
+    "skins": {"default": {"flag": {"flag": {"type": "mesh", "uvs": [0, 0, 1, 1], "triangles": [0, 1, 0], "hull": 2,
+                                            "vertices": [5, 5, 15, 25]}}}},
+    "animations": {"relax": {
+        "ik": {"aim": [ {"time": 0}, {"time": 1, "mix": 0} ]},
+        "transform": {"carry": [ {"time": 0, "translateMix": 0}, {"time": 1} ]},
+        "deform": {"default": {"flag": {"flag": [ {"time": 0}, {"time": 1, "offset": 2, "vertices": [10, 10]} ]}}}}}})";
+
+TEST_F(SkeletonPoseTest, ConstraintMixAndDeformKeysMoveThePoseAndItsBounds) {
+    ReadData data = read(kConstraintKeys);
+    ASSERT_TRUE(data) << error;
+    Skeleton skeleton(*data);
+    const SkeletonAnimation* relax = data->findAnimation("relax");
+    ASSERT_NE(relax, nullptr);
+    const struct {
+        float time;
+        float armAngle;
+        float riderX;
+        Rect bounds;
+    } cases[] = {
+        {0, 90, 0, Rect(5, 5, 10, 20)},
+        {0.5f, 45, 20, Rect(5, 5, 15, 25)},
+        {1, 0, 40, Rect(5, 5, 20, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        relax->apply(skeleton, c.time);
+        skeleton.updateWorldTransform();
+        EXPECT_NEAR(xAxisAngle(*skeleton.findBone("arm")), c.armAngle, kNear);
+        EXPECT_NEAR(skeleton.findBone("rider")->getWorldX(), c.riderX, kNear);
+        Rect box;
+        ASSERT_TRUE(skeleton.getBounds(&box));
+        expectNear(box, c.bounds);
+    }
+    skeleton.setToSetupPose();
+    EXPECT_NEAR(xAxisAngle(*skeleton.findBone("arm")), 90, kNear);
+    Rect setup;
+    ASSERT_TRUE(skeleton.getBounds(&setup));
+    expectNear(setup, Rect(5, 5, 10, 20));
+
+    SkeletonNode* node = SkeletonNode::createWithData(data.get());
+    ASSERT_NE(node, nullptr);
+    node->setAnimation(0, "relax", false);
+    node->update(0.5f);
+    expectNear(node->getBoundingBox(), Rect(5, 5, 15, 25));
+}
+
+// The weighted mesh's fourth (x, y) pair, vertex 3's on bone b, moves by (10, 0).
+TEST_F(SkeletonPoseTest, DeformKeysMoveWeightedVerticesInTheirBonesSpace) {
+    const std::string mesh(kWeightedMesh);
+    ReadData data = read(mesh.substr(0, mesh.size() - 1) + R"(, "animations": {"bend": {"deform": {"default": {
+        "body": {"skin": [ {"time": 0, "offset": 6, "vertices": [10, 0]} ]}}}}}})");
+    ASSERT_TRUE(data) << error;
+    Skeleton skeleton(*data);
+    data->findAnimation("bend")->apply(skeleton, 0);
+    skeleton.updateWorldTransform();
+    Rect box;
+    ASSERT_TRUE(skeleton.getBounds(&box));
+    EXPECT_NEAR(box.getMaxX(), 130, kNear);
+    const std::string linked = "linked";
+    skeleton.setAttachment(0, &linked);
+    data->findAnimation("bend")->apply(skeleton, 0);
+    ASSERT_TRUE(skeleton.getBounds(&box));
+    EXPECT_NEAR(box.getMaxX(), 130, kNear);
+}
+
 TEST_F(SkeletonPoseTest, OnlyThreeXExportsAreRead) {
     EXPECT_TRUE(read(R"({"skeleton": {"spine": "3.8.99"}, "bones": [ {"name": "root"} ]})")) << error;
     EXPECT_TRUE(read(R"({"bones": [ {"name": "root"} ]})")) << error;
@@ -349,7 +470,7 @@ TEST_F(SkeletonPoseTest, WhatIsNotReadIsNamedInOneLinePerSkeleton) {
             "trail": {"type": "path", "lengths": [10], "vertexCount": 1, "vertices": [0, 0]},
             "dot": {"type": "point", "x": 1, "y": 2}}},
           "red": {"s": {}}},
-        "animations": {"wave": {"deform": {}, "drawOrder": [ {"time": 1} ],
+        "animations": {"wave": {"deform": {"default": {"s": {"clip": [ {"time": 0.25} ]}}}, "drawOrder": [ {"time": 1} ],
             "slots": {"s": {"color": [ {"time": 0.5, "color": "ff0000ff"} ]}}}}})";
     logCapture().clear();
     ReadData data = read(json);
@@ -357,8 +478,8 @@ TEST_F(SkeletonPoseTest, WhatIsNotReadIsNamedInOneLinePerSkeleton) {
     const auto lines = logCapture().lines();
     ASSERT_EQ(lines.size(), 1u);
     for (const char* feature : {"not read:", "path constraints", "ik softness", "clipping attachments",
-                                "path attachments", "point attachments", "skins other than the default",
-                                "deform timelines", "drawOrder timelines", "slot color timelines"}) {
+                                "path attachments", "point attachments", "deform timelines of attachments not read",
+                                "drawOrder timelines", "slot color timelines"}) {
         EXPECT_NE(lines[0].find(feature), std::string::npos) << feature << " in " << lines[0];
     }
     EXPECT_FLOAT_EQ(data->findAnimation("wave")->getDuration(), 1);

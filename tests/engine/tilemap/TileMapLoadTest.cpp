@@ -118,6 +118,15 @@ TEST_F(TileMapLoadTest, ATileSetImageWithoutASizeIsMeasuredFromItsHeader) {
     EXPECT_EQ(fifth->getTextureRect(), engine::Rect(32, 16, 32, 16));
 
     LogCapture log;
+    const std::string sized =
+        "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"32\" tileheight=\"16\">"
+        "<image source=\"gone.png\" width=\"96\" height=\"48\"/></tileset>";
+    MemoryFiles::add("maps/gone.tmx",
+                     "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"32\" "
+                     "tileheight=\"16\">" +
+                         sized + "</map>");
+    EXPECT_NE(TileMap::create("maps/gone.tmx"), nullptr);
+    EXPECT_TRUE(log.contains("tile set 'gone' image maps/gone.png not found"));
     MemoryFiles::add("maps/lost.tmx",
                      TmxBuilder(3, 2, 32, 16).externalTileSet(1, "lost.tsx").layer("ground", kRows).toXml());
     MemoryFiles::add("maps/lost.tsx",
@@ -130,7 +139,7 @@ TEST_F(TileMapLoadTest, ATileSetImageWithoutASizeIsMeasuredFromItsHeader) {
 TEST_F(TileMapLoadTest, WhatTheMapHoldsBeyondTheReadPartsIsNamedInOneLine) {
     const std::string tileSet =
         "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"16\">"
-        "<tileoffset x=\"0\" y=\"4\"/><image source=\"t.png\" width=\"64\" height=\"32\"/>"
+        "<tileoffset x=\"0\" y=\"4\"/><image source=\"t.png\" trans=\"ff00ff\" width=\"64\" height=\"32\"/>"
         "<tile id=\"0\"><properties><property name=\"solid\" value=\"1\"/></properties>"
         "<animation><frame tileid=\"1\" duration=\"100\"/></animation>"
         "<objectgroup><object x=\"0\" y=\"0\" width=\"4\" height=\"4\"/></objectgroup></tile>"
@@ -149,6 +158,7 @@ TEST_F(TileMapLoadTest, WhatTheMapHoldsBeyondTheReadPartsIsNamedInOneLine) {
                      "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"32\" "
                      "tileheight=\"16\">" +
                          tileSet + layers + "</map>");
+    MemoryFiles::add("maps/t.png", engine::testing::pngHeaderBytes(64, 32));
     LogCapture log;
     TileMap* map = TileMap::create(kMapPath);
     ASSERT_NE(map, nullptr);
@@ -158,7 +168,8 @@ TEST_F(TileMapLoadTest, WhatTheMapHoldsBeyondTheReadPartsIsNamedInOneLine) {
     for (const char* feature :
          {"not read:", "tile offsets", "per-tile properties", "tile animations", "tile collision shapes",
           "terrain and Wang sets", "image-collection tile sets", "layer parallax factors", "layer tint colours",
-          "image layers", "object group offsets", "object templates", "text objects", "ellipse shapes"}) {
+          "image layers", "object group offsets", "object templates", "text objects", "ellipse shapes",
+          "tile set image colour keys (trans)"}) {
         EXPECT_NE(lines[0].find(feature), std::string::npos) << feature << " in " << lines[0];
     }
     EXPECT_NE(lines[0].find(kMapPath), std::string::npos);

@@ -71,6 +71,34 @@ TEST_F(TileObjectGroupTest, ObjectsHaveTheirFieldsWithYUpFromTheMapBottom) {
     EXPECT_FLOAT_EQ(group->getObject("coin").at("x").asFloat(), 0);
 }
 
+TEST_F(TileObjectGroupTest, TileObjectsKeepTheirFlipsAndHiddenObjectsTheirVisibility) {
+    TmxBuilder builder = mapWithGroup();
+    builder.object({{"name", "mirrored"},
+                    {"gid", std::to_string(5u | engine::kTileFlippedHorizontally | engine::kTileFlippedDiagonally)}});
+    builder.object({{"name", "upright"}, {"gid", "5"}});
+    builder.object({{"name", "hidden"}, {"visible", "0"}});
+    builder.object({{"name", "plain"}});
+    TileObjectGroup* group = loadGroup(builder);
+    ASSERT_NE(group, nullptr);
+    const struct {
+        const char* name;
+        bool horizontally;
+        bool vertically;
+        bool diagonally;
+    } tiles[] = {{"mirrored", true, false, true}, {"upright", false, false, false}};
+    for (const auto& tile : tiles) {
+        SCOPED_TRACE(tile.name);
+        const ValueMap object = group->getObject(tile.name);
+        EXPECT_FLOAT_EQ(object.at("gid").asFloat(), 5);
+        EXPECT_EQ(object.at("flippedHorizontally").asBool(), tile.horizontally);
+        EXPECT_EQ(object.at("flippedVertically").asBool(), tile.vertically);
+        EXPECT_EQ(object.at("flippedDiagonally").asBool(), tile.diagonally);
+    }
+    EXPECT_FALSE(group->getObject("hidden").at("visible").asBool());
+    EXPECT_EQ(group->getObject("plain").count("visible"), 0u);
+    EXPECT_EQ(group->getObject("plain").count("flippedHorizontally"), 0u);
+}
+
 // The editor keeps a tile object's y at its bottom edge and a rectangle's at its top edge.
 TEST_F(TileObjectGroupTest, ATileObjectStandsWhereTheSameRectangleStands) {
     TmxBuilder builder = mapWithGroup();
