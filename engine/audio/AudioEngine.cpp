@@ -109,6 +109,7 @@ void AudioEngine::unloadEffect(const std::string& path) {
 unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     record("playEffect(" + path + ", " + flag(loop) + ", " + number(pitch) + ", " + number(pan) + ", " + number(gain) +
            ")");
+    ++_playCounts[path];
     if (path.empty()) {
         log("audio: playEffect without a path");
         return 0;
@@ -135,6 +136,16 @@ void AudioEngine::stopAllEffects() {
 void AudioEngine::setEffectsVolume(float volume) {
     record("setEffectsVolume(" + number(volume) + ")");
     _effectsVolume = clampVolume(volume);
+}
+
+int AudioEngine::getPlayCount(const std::string& path) const {
+    auto it = _playCounts.find(path);
+    return it == _playCounts.end() ? 0 : it->second;
+}
+
+void AudioEngine::clearCallLog() {
+    _calls.clear();
+    _playCounts.clear();
 }
 
 bool AudioEngine::isEffectActive(unsigned int id) const {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "base/RecentRecords.h"
 
 namespace engine {
 
@@ -57,14 +60,20 @@ public:
     bool isEffectActive(unsigned int id) const;
     const std::vector<std::string>& getPreloadedMusic() const { return _preloadedMusic; }
     const std::vector<std::string>& getPreloadedEffects() const { return _preloadedEffects; }
-    // One line per call other than a getter, e.g. "playEffect(a.wav, true, 1, 0, 1)".
-    const std::vector<std::string>& getCallLog() const { return _calls; }
-    void clearCallLog() { _calls.clear(); }
+    // One line per call other than a getter, e.g. "playEffect(a.wav, true, 1, 0, 1)", for
+    // the latest calls: at least the last kKeptCalls.
+    const std::vector<std::string>& getCallLog() const { return _calls.records(); }
+    // Since the last clear, whether or not the log still shows them.
+    size_t getCallCount() const { return _calls.total(); }
+    int getPlayCount(const std::string& path) const;
+    void clearCallLog();
+
+    static constexpr size_t kKeptCalls = 1000;
 
 private:
     AudioEngine() = default;
 
-    void record(const std::string& call) { _calls.push_back(call); }
+    void record(std::string call) { _calls.add(std::move(call)); }
 
     MusicState _musicState = MusicState::STOPPED;
     std::string _musicPath;
@@ -75,7 +84,8 @@ private:
     std::vector<Effect> _activeEffects;
     std::vector<std::string> _preloadedMusic;
     std::vector<std::string> _preloadedEffects;
-    std::vector<std::string> _calls;
+    RecentRecords<std::string> _calls{kKeptCalls};
+    std::unordered_map<std::string, int> _playCounts;
 };
 
 }  // namespace engine

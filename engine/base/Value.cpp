@@ -27,13 +27,23 @@ int truncateToInt(double v) {
     return static_cast<int>(v);
 }
 
+// The magnitudes written as plain decimals.
+constexpr double kPlainFloor = 1e-5;
+constexpr double kPlainLimit = 1e15;
+
 // Shortest text that reads back to the same value at the given precision: plain decimals
 // for everyday magnitudes, exponent form only for the very large or very small.
 template <class T>
 std::string shortestText(T v, int maxDigits) {
     char buffer[64];
     const double magnitude = std::fabs(static_cast<double>(v));
-    if (magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e15)) {
+    // Whole numbers, the most common, print exactly as integers, so the search is skipped;
+    // negative zero keeps its sign through the search.
+    const bool negativeZero = v == 0 && std::signbit(v);
+    if (magnitude < kPlainLimit && v == std::trunc(v) && !negativeZero) {
+        return std::to_string(static_cast<long long>(v));
+    }
+    if (magnitude == 0 || (magnitude >= kPlainFloor && magnitude < kPlainLimit)) {
         for (int decimals = 0; decimals <= maxDigits + 5; ++decimals) {
             std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
             if (static_cast<T>(std::strtod(buffer, nullptr)) == v) {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/Log.h"
+#include "base/RecentRecords.h"
 
 namespace engine::platform {
 
@@ -16,9 +17,9 @@ std::mutex& recordsMutex() {
     return mutex;
 }
 
-std::vector<AndroidLogRecord>& records() {
-    static std::vector<AndroidLogRecord> all;
-    return all;
+RecentRecords<AndroidLogRecord>& records() {
+    static RecentRecords<AndroidLogRecord> latest(kKeptAndroidLogRecords);
+    return latest;
 }
 
 char priorityLetter(int priority) {
@@ -31,14 +32,14 @@ char priorityLetter(int priority) {
 void androidLog(int priority, const std::string& tag, const std::string& text) {
     {
         std::lock_guard<std::mutex> lock(recordsMutex());
-        records().push_back({priority, tag, text});
+        records().add({priority, tag, text});
     }
     log("%c/%s: %s", priorityLetter(priority), tag.c_str(), text.c_str());
 }
 
 std::vector<AndroidLogRecord> androidLogRecords() {
     std::lock_guard<std::mutex> lock(recordsMutex());
-    return records();
+    return records().records();
 }
 
 void clearAndroidLogRecords() {

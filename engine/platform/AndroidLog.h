@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ struct AndroidLogRecord {
 // "P/tag: text". Safe from any thread.
 void androidLog(int priority, const std::string& tag, const std::string& text);
 
+// The latest records, at least the last kKeptAndroidLogRecords.
 std::vector<AndroidLogRecord> androidLogRecords();
+constexpr size_t kKeptAndroidLogRecords = 1000;
 void clearAndroidLogRecords();
 
 }  // namespace engine::platform

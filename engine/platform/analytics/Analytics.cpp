@@ -23,7 +23,7 @@ void Analytics::destroyInstance() {
 }
 
 void Analytics::level(Kind kind, const char* name, const std::string& key) {
-    _records.push_back({kind, key, 0, 0, 0});
+    _records.add(Record{kind, key, 0, 0, 0});
     log("analytics: %s %s", name, key.c_str());
 }
 
@@ -34,12 +34,12 @@ void Analytics::finishLevel(const std::string& key) { level(Kind::FINISH_LEVEL, 
 void Analytics::failLevel(const std::string& key) { level(Kind::FAIL_LEVEL, "failLevel", key); }
 
 void Analytics::bonus(const std::string& item, int amount, double price, int source) {
-    _records.push_back({Kind::BONUS, item, amount, price, source});
+    _records.add(Record{Kind::BONUS, item, amount, price, source});
     log("analytics: bonus %s amount %d price %g source %d", item.c_str(), amount, price, source);
 }
 
 void Analytics::buy(const std::string& item, int amount, double price) {
-    _records.push_back({Kind::BUY, item, amount, price, 0});
+    _records.add(Record{Kind::BUY, item, amount, price, 0});
     log("analytics: buy %s amount %d price %g", item.c_str(), amount, price);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/RecentRecords.h"
+
 namespace engine {
 
 // The game's analytics events. Nothing is sent anywhere: each event is recorded and
@@ -32,8 +34,13 @@ public:
     void bonus(const std::string& item, int amount, double price, int source);
     void buy(const std::string& item, int amount, double price);
 
-    const std::vector<Record>& getRecords() const { return _records; }
+    // The latest events, at least the last kKeptRecords.
+    const std::vector<Record>& getRecords() const { return _records.records(); }
+    // Since the last clear, whether or not the records still show them.
+    size_t getRecordCount() const { return _records.total(); }
     void clearRecords() { _records.clear(); }
+
+    static constexpr size_t kKeptRecords = 1000;
 
 private:
     Analytics() = default;
@@ -41,7 +48,7 @@ private:
     void level(Kind kind, const char* name, const std::string& key);
 
     void* _javaVM = nullptr;
-    std::vector<Record> _records;
+    RecentRecords<Record> _records{kKeptRecords};
 };
 
 }  // namespace engine

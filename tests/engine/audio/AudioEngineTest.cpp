@@ -135,3 +135,25 @@ TEST_F(AudioEngineTest, CallLogNamesEachCallWithItsArguments) {
     audio()->clearCallLog();
     EXPECT_TRUE(audio()->getCallLog().empty());
 }
+
+// A process that plays for hours keeps only the latest calls, while the counts see them all.
+TEST_F(AudioEngineTest, CallLogKeepsTheLatestCallsAndCountsEveryOne) {
+    const size_t calls = 5 * AudioEngine::kKeptCalls / 2;
+    for (size_t i = 0; i < calls; ++i) {
+        audio()->playEffect(i % 2 == 0 ? "sfx/step.wav" : "sfx/hop.wav");
+    }
+    audio()->stopEffect(7);
+    const std::vector<std::string>& log = audio()->getCallLog();
+    EXPECT_GE(log.size(), AudioEngine::kKeptCalls);
+    EXPECT_LE(log.size(), 2 * AudioEngine::kKeptCalls);
+    EXPECT_EQ(log.back(), "stopEffect(7)");
+    EXPECT_EQ(log[log.size() - 2], "playEffect(sfx/hop.wav, false, 1, 0, 1)");
+    EXPECT_EQ(audio()->getCallCount(), calls + 1);
+    EXPECT_EQ(audio()->getPlayCount("sfx/step.wav"), static_cast<int>(calls / 2));
+    EXPECT_EQ(audio()->getPlayCount("sfx/hop.wav"), static_cast<int>(calls / 2));
+    EXPECT_EQ(audio()->getPlayCount("sfx/none.wav"), 0);
+
+    audio()->clearCallLog();
+    EXPECT_EQ(audio()->getCallCount(), 0u);
+    EXPECT_EQ(audio()->getPlayCount("sfx/step.wav"), 0);
+}

@@ -29,6 +29,11 @@ TEST(ValueTest, ConversionsOfEveryType) {
         {Value("1"), 1, "1", true},
         {Value("yes"), 0, "yes", false},
         {Value(0.1f), 0, "0.1", true},
+        {Value(1.0f), 1, "1", true},
+        {Value(-3.0f), -3, "-3", true},
+        {Value(-0.0f), 0, "-0", false},
+        {Value(1e14), 2147483647, "100000000000000", true},
+        {Value(1e15), 2147483647, "1e+15", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asString);

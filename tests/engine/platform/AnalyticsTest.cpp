@@ -44,6 +44,24 @@ TEST_F(AnalyticsTest, EveryEventIsRecordedAndLoggedOnce) {
     EXPECT_EQ(logCapture().lines(), expectedLines);
 }
 
+// Events of a long session leave only the latest records, while the count sees them all.
+TEST_F(AnalyticsTest, RecordsKeepTheLatestEventsAndCountEveryOne) {
+    Analytics* analytics = Analytics::getInstance();
+    const size_t events = 3 * Analytics::kKeptRecords;
+    for (size_t i = 0; i < events; ++i) {
+        analytics->bonus("coin", static_cast<int>(i), 0, 1);
+    }
+    analytics->finishLevel("2-4");
+    const auto& records = analytics->getRecords();
+    EXPECT_GE(records.size(), Analytics::kKeptRecords);
+    EXPECT_LE(records.size(), 2 * Analytics::kKeptRecords);
+    EXPECT_EQ(records.back().kind, Kind::FINISH_LEVEL);
+    EXPECT_EQ(records[records.size() - 2].amount, static_cast<int>(events - 1));
+    EXPECT_EQ(analytics->getRecordCount(), events + 1);
+    analytics->clearRecords();
+    EXPECT_EQ(analytics->getRecordCount(), 0u);
+}
+
 TEST_F(AnalyticsTest, AndroidLogIsRecordedAndLoggedFromAnyThread) {
     engine::platform::androidLog(engine::platform::kAndroidLogDebug, "Lumivar", "level loaded");
     std::thread other([] { engine::platform::androidLog(engine::platform::kAndroidLogError, "Ads", "no fill"); });
