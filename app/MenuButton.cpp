@@ -13,6 +13,8 @@ bool shows(const MyButton* button, const char* frame) {
 
 }  // namespace
 
+const engine::Vec2 MenuButton::kPopupClose(103, 1426.5f);
+
 bool MenuButton::find(const engine::Node* screen, const char* frame, engine::Vec2* where) {
     for (const engine::Node* child : screen->getChildren()) {
         const auto* button = dynamic_cast<const MyButton*>(child);

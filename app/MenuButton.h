@@ -12,4 +12,6 @@ public:
     // Where on the screen the first button under the node that shows the frame stands; false
     // when none does.
     static bool find(const engine::Node* screen, const char* frame, engine::Vec2* where);
+    // Where the shop and the collection book put their close button, in the window.
+    static const engine::Vec2 kPopupClose;
 };

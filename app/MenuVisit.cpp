@@ -1,6 +1,7 @@
 #include "MenuVisit.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "LevelRun.h"
 #include "MenuButton.h"
@@ -20,11 +21,9 @@
 
 namespace {
 
-// Where the main menu, the shop and the book put what the player touches.
-constexpr float kFreeDiamondX = 520;
-constexpr float kFreeDiamondBelowTop = 460;
+// What the main menu's buttons show.
+const char* const kFreeDiamondButtonFrame = "freediamond.png";
 const char* const kCardButtonFrame = "cardBtn.png";
-const engine::Vec2 kCloseButton(103, 1426.5f);
 // The menu gives a free-diamond video only when more than 600 s have passed since the last.
 constexpr int kVideoSpacingSeconds = 601;
 constexpr int kFramesPerSecond = 60;
@@ -40,6 +39,13 @@ engine::Vec2 worldCentre(const engine::Node* node) {
     return node->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
 }
 
+// By the game mode's number.
+const char* const kGameModeNames[] = {"none", "shop to play", "running", "risk"};
+
+const char* gameModeName(int mode) {
+    return mode >= 0 && mode < static_cast<int>(std::size(kGameModeNames)) ? kGameModeNames[mode] : "unknown";
+}
+
 void traceCounters(const SceneFrames& frames, const char* when) {
     const UserInfo* user = UserInfo::getInstance();
     std::printf("%5d  %s: cards %zu, balls %d, diamonds %d, gold %d, play light %d\n", frames.frame(), when,
@@ -47,11 +53,15 @@ void traceCounters(const SceneFrames& frames, const char* when) {
                 user->getPlayLightType());
 }
 
-bool watchFreeDiamondVideo(SceneFrames& frames, int video) {
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+bool watchFreeDiamondVideo(SceneFrames& frames, StartScene* menu, int video) {
+    engine::Vec2 button;
+    if (!MenuButton::find(menu, kFreeDiamondButtonFrame, &button)) {
+        std::fprintf(stderr, "the main menu shows no free-diamond button\n");
+        return false;
+    }
     const int diamonds = UserInfo::getInstance()->getDiamond();
     std::printf("%5d  tap the main menu's free-diamond button (video %d of today)\n", frames.frame(), video);
-    frames.tap(engine::Vec2(kFreeDiamondX, window.height - kFreeDiamondBelowTop));
+    frames.tap(button);
     LevelRun::awaitReplies();
     frames.step(kSettleFrames);
     LevelRun::awaitReplies();
@@ -61,14 +71,14 @@ bool watchFreeDiamondVideo(SceneFrames& frames, int video) {
     return user->getDiamond() > diamonds;
 }
 
-bool earnDiamonds(SceneFrames& frames) {
+bool earnDiamonds(SceneFrames& frames, StartScene* menu) {
     VideoSide::install();
     for (int video = 1; video <= kVideos; ++video) {
         if (video > 1) {
             std::printf("%5d  the player waits on the main menu for %d s\n", frames.frame(), kVideoSpacingSeconds);
             frames.step(kVideoSpacingSeconds * kFramesPerSecond);
         }
-        if (!watchFreeDiamondVideo(frames, video)) {
+        if (!watchFreeDiamondVideo(frames, menu, video)) {
             std::fprintf(stderr, "the free-diamond video paid nothing\n");
             return false;
         }
@@ -117,7 +127,7 @@ void traceSaved(const SceneFrames& frames) {
 
 void closePopup(SceneFrames& frames, const char* name) {
     std::printf("%5d  tap the %s's close button\n", frames.frame(), name);
-    frames.tap(kCloseButton);
+    frames.tap(MenuButton::kPopupClose);
     frames.step(kSettleFrames);
 }
 
@@ -172,14 +182,15 @@ bool MenuVisit::openBook(SceneFrames& frames, StartScene* menu) {
 }
 
 bool MenuVisit::run(SceneFrames& frames, StartScene* menu) {
-    if (!earnDiamonds(frames)) {
+    if (!earnDiamonds(frames, menu)) {
         return false;
     }
     ShopLayer* shop = ShopVisit::open(frames, menu);
     if (!shop) {
         return false;
     }
-    std::printf("%5d  shop opened, game mode %d\n", frames.frame(), UserInfo::getInstance()->getGameMode());
+    std::printf("%5d  shop opened, game mode %s\n", frames.frame(),
+                gameModeName(UserInfo::getInstance()->getGameMode()));
     traceCounters(frames, "before");
     if (!buyGoldPack(frames, shop) || !buyLight(frames, shop)) {
         return false;

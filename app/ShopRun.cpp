@@ -125,8 +125,8 @@ int ShopRun::run(const JobStart& start) {
     if (!shop) {
         return 1;
     }
-    std::printf("%5d  shop opened on page %d with cat %d chosen; main menu %s\n", frames.frame(),
-                shop->getCurrentPage(), shop->getChosenCat(), menu->isMenuEnabled() ? "enabled" : "disabled");
+    std::printf("%5d  shop opened on the %s page with cat %d chosen; main menu %s\n", frames.frame(),
+                ShopVisit::pageName(shop), shop->getChosenCat(), menu->isMenuEnabled() ? "enabled" : "disabled");
     traceCounters("before");
     buyLight(frames, shop);
     traceCounters("after");

@@ -16,10 +16,13 @@ namespace {
 // What the player sees and touches: the main menu's shop button and the shop's tabs, close
 // button and currency icons.
 const char* const kShopButtonFrame = "shopBtn.png";
-const engine::Vec2 kCloseButton(103, 1426.5f);
 const engine::Vec2 kLightTab(1060, 1290);
 const engine::Vec2 kGoldTab(1800, 1290);
 const char* const kGoldIconFrame = "u3008.png";
+const struct {
+    int tag;
+    const char* name;
+} kPages[] = {{ShopLayer::kCatTabTag, "cat"}, {ShopLayer::kLightTabTag, "light"}, {ShopLayer::kGoldTabTag, "gold"}};
 // Frames for a popup or a page to settle after a touch.
 constexpr int kSettleFrames = 30;
 
@@ -61,7 +64,7 @@ void ShopVisit::openLightTab() { openTab(kLightTab, "light"); }
 void ShopVisit::openTab(const engine::Vec2& tab, const char* name) {
     _frames.tap(tab);
     _frames.step(kSettleFrames);
-    std::printf("%5d  %s tab touched: page %d\n", _frames.frame(), name, _shop->getCurrentPage());
+    std::printf("%5d  %s tab touched: the %s page shows\n", _frames.frame(), name, pageName(_shop));
 }
 
 // An arrow that does not move the choice stops the walk, so a missing arrow cannot hold it.
@@ -127,9 +130,18 @@ int ShopVisit::buyCheapestGoldLight() {
     return cheapest;
 }
 
+const char* ShopVisit::pageName(const ShopLayer* shop) {
+    for (const auto& page : kPages) {
+        if (page.tag == shop->getCurrentPage()) {
+            return page.name;
+        }
+    }
+    return "unknown";
+}
+
 bool ShopVisit::close(StartScene* menu) {
     std::printf("%5d  tap the shop's close button\n", _frames.frame());
-    _frames.tap(kCloseButton);
+    _frames.tap(MenuButton::kPopupClose);
     _frames.step(kSettleFrames);
     return SceneFrames::childOf<ShopLayer>(menu) == nullptr;
 }

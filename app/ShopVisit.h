@@ -23,6 +23,8 @@ public:
     int buyCheapestGoldLight();
     // The shop's close button; true once the shop is gone.
     bool close(StartScene* menu);
+    // The trace's name of the shop's page: "cat", "light" or "gold".
+    static const char* pageName(const ShopLayer* shop);
 
 private:
     struct Price {

@@ -133,6 +133,17 @@ TEST_F(MyTableViewTest, AHiddenViewReportsNothingAndTakesTheNextTouch) {
     EXPECT_EQ(_taps.calls, (std::vector<std::string>{"unhighlight1", "touched1"}));
 }
 
+TEST_F(MyTableViewTest, ACancelledTouchReportsNoTapAndTheNextTapIsReported) {
+    press(onPicture(0));
+    _touch.cancelled(0);
+    EXPECT_EQ(_taps.calls, (std::vector<std::string>{"unhighlight0"}));
+    EXPECT_FALSE(_table->isDragging());
+
+    press(onPicture(1));
+    _touch.ended(0, onPicture(1));
+    EXPECT_EQ(_taps.calls, (std::vector<std::string>{"unhighlight1", "touched1"}));
+}
+
 TEST_F(MyTableViewTest, WithoutADelegateATapReportsNothingButEndsTheScroll) {
     _table->setDelegate(nullptr);
     press(onPicture(0));

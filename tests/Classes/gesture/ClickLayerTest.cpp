@@ -99,6 +99,16 @@ TEST_F(ClickLayerTest, BeginPointClaimsAndEndPointActs) {
     EXPECT_EQ(spellCalls().order, "c");
 }
 
+TEST_F(ClickLayerTest, ACancelledTouchOnTheMusicBoxPlaysNothingAndTheNextTapPlays) {
+    addMusicBox(kClip, Vec2(2000, 300));
+    const Vec2 box = onScreen(Vec2(2000, 300));
+    touches.began(0, box);
+    touches.cancelled(0);
+    EXPECT_EQ(tunesPlayed(), 0);
+    tap(box);
+    EXPECT_EQ(tunesPlayed(), 1);
+}
+
 TEST_F(ClickLayerTest, EveryItemUnderTheEndPointActsInListOrder) {
     UserInfo::getInstance()->ownedTips = {10};
     StonePuzzle* first = addPuzzle("p1", lightOnMap());

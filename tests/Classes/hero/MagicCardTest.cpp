@@ -299,6 +299,15 @@ TEST_F(MagicCardTest, ATapIsClaimedInsideThePictureOnlyAndOpensThePageOnlyForANe
     }
 }
 
+TEST_F(MagicCardTest, ACancelledTouchOpensNoPageAndTheNextTapOpensIt) {
+    MagicCard* card = restingCard(Global::MAGIC_STAR);
+    touches.began(1, onScreen(card->getPosition()));
+    touches.cancelled(1);
+    EXPECT_EQ(page(), nullptr);
+    tapCard(card);
+    EXPECT_NE(page(), nullptr);
+}
+
 TEST_F(MagicCardTest, ThePageFreezesTheLevelAndTheCardUntilItCloses) {
     MagicCard* card = restingCard(Global::MAGIC_STAR);
     tapCard(card);

@@ -156,6 +156,16 @@ TEST_F(DialogLabelTest, ADialogueTakesEveryTouchButClosesOnlyOnItsPanelOnce) {
     EXPECT_EQ(shown.front()->getLocalZOrder(), 15);
 }
 
+TEST_F(DialogLabelTest, ACancelledTouchLeavesTheDialogueOpenAndTheNextTapOnItsPanelCloses) {
+    DialogLabel* dialog = showTip(26);
+    touches.began(0, panelOnScreen(dialog) + Vec2(0, 600));
+    touches.cancelled(0);
+    stepSeconds(0.5f);
+    EXPECT_FALSE(dialog->getIsClosing());
+    touches.tap(panelOnScreen(dialog));
+    EXPECT_TRUE(dialog->getIsClosing());
+}
+
 TEST_F(DialogLabelTest, GuideAndBossLinesStopTheHeroAndTheLoopOthersDoNot) {
     const struct {
         DialogLabel::SPEAK_TYPE type;

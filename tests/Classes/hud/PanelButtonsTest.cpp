@@ -4,6 +4,7 @@
 
 #include "PanelTest.h"
 #include "core/MyButton.h"
+#include "hud/NotEnough.h"
 #include "hud/PauseLayer.h"
 #include "hud/ReviveLayer.h"
 #include "hud/StrategyLayer.h"
@@ -141,6 +142,60 @@ TEST_F(PanelButtonsTest, AButtonThatSendsItsPanelAwayActsOnce) {
         EXPECT_EQ(c.acted(), 1);
         EXPECT_EQ(playCount(kClick), 1);
         EXPECT_EQ(levelChoices(), c.levelChoices);
+    }
+}
+
+// A press the engine cancels does nothing, and leaves the button answering the next tap.
+TEST_F(PanelButtonsTest, APressTheEngineCancelsDoesNothingAndTheNextTapActs) {
+    const struct {
+        const char* name;
+        std::function<engine::MenuItem*()> open;
+        std::function<int()> acted;
+    } kCases[] = {
+        {"walkthrough offer, close", [this] { return openWalkthroughOffer(true); }, [] { return playCount(kClick); }},
+        {"pause panel, level list", [this] { return openPauseLevelList(); }, failures},
+        {"revive panel, level list", [this] { return openReviveLevelList(); }, failures},
+        {"empty-nickname notice, sure", [this] { return openNotice(3, 0); }, [] { return playCount(kClick); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        level = runLevel();
+        ASSERT_NE(level, nullptr);
+        engine::MenuItem* button = c.open();
+        ASSERT_NE(button, nullptr);
+        stepSeconds(0.5f);
+        engine::Analytics::getInstance()->clearRecords();
+        audio()->clearCallLog();
+        const engine::Vec2 at = centreOf(button);
+
+        engine::testing::TouchInjector touches;
+        touches.began(0, at);
+        touches.cancelled(0);
+        stepFrames(1);
+        EXPECT_EQ(c.acted(), 0);
+        touches.tap(at);
+        EXPECT_EQ(c.acted(), 1);
+    }
+}
+
+// A touch the engine cancels leaves the not-enough popup standing; the next tap inside closes it.
+TEST_F(PanelButtonsTest, ACancelledTouchLeavesTheNotEnoughPopupAndTheNextTapClosesIt) {
+    engine::testing::registerSpriteFrame("u3007.png", engine::Size(60, 60));
+    level = runLevel();
+    ASSERT_NE(level, nullptr);
+    NotEnough* popup = NotEnough::create(2);
+    ASSERT_NE(popup, nullptr);
+    popup->setPosition(1024, 768);
+    level->addChild(popup, 17);
+    engine::testing::TouchInjector touches;
+    touches.began(0, engine::Vec2(1024, 600));
+    touches.cancelled(0);
+    stepSeconds(0.3f);
+    EXPECT_EQ(popup->getParent(), level);
+    touches.tap(engine::Vec2(1024, 768));
+    stepSeconds(0.3f);
+    for (engine::Node* child : level->getChildren()) {
+        EXPECT_EQ(dynamic_cast<NotEnough*>(child), nullptr);
     }
 }
 

@@ -128,6 +128,15 @@ TEST_F(ShowCardLayerTest, OnlyTheCloseButtonClosesAndTheItemIsHandedBackOnce) {
     view->release();
 }
 
+TEST_F(ShowCardLayerTest, ACancelledTouchLeavesTheViewAndTheNextTapOnCloseClosesIt) {
+    ShowCardLayer* view = show(ShowCardLayer::create("magicBook/u1032.png", page));
+    touches.began(0, engine::Vec2(10, 10));
+    touches.cancelled(0);
+    EXPECT_EQ(view->getParent(), level);
+    touches.tap(closeButtonAt(view));
+    EXPECT_EQ(level->getChildByTag(14), nullptr);
+}
+
 TEST_F(ShowCardLayerTest, TheItemIsHeldWhileTheViewIsUp) {
     ShowCardLayer* view = show(ShowCardLayer::create("magicBook/u1032.png", page));
     const engine::Vec2 close = closeButtonAt(view);

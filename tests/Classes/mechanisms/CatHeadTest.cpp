@@ -199,6 +199,16 @@ TEST_F(CatHeadTest, RestingCardClaimsOnlyTouchesOnItUntilShownLarge) {
     EXPECT_EQ(card->getState(), CatCard::STATE_SHOWN);
 }
 
+TEST_F(CatHeadTest, ACancelledTouchLeavesTheCardRestingAndTheNextTapShowsIt) {
+    makeSpellLevel();
+    CatCard* card = restingCard(7);
+    touches.began(1, onScreen(kHeadAt));
+    touches.cancelled(1);
+    EXPECT_EQ(card->getState(), CatCard::STATE_RESTING);
+    touches.tap(onScreen(kHeadAt));
+    EXPECT_EQ(card->getState(), CatCard::STATE_GROWING);
+}
+
 TEST_F(CatHeadTest, UnownedCardIsRecordedUploadedAndCounted) {
     makeSpellLevel();
     CatCard* card = restingCard(7);

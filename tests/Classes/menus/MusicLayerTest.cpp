@@ -124,6 +124,24 @@ TEST_F(MusicLayerTest, ItsSwitchesAreDeadWhileItCloses) {
     EXPECT_EQ(switchIndices(), (std::vector<unsigned int>{0, 0}));
 }
 
+TEST_F(MusicLayerTest, ACancelledPressOnASwitchChangesNothingAndTheNextTapClosesThePanel) {
+    engine::Node* musicSwitch = nullptr;
+    for (engine::Node* child : panel->getChildByTag(MusicLayer::TAG_PANEL)->getChildren()) {
+        if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
+            musicSwitch = menu->getChildren().at(0);
+        }
+    }
+    ASSERT_NE(musicSwitch, nullptr);
+    const engine::Rect box = musicSwitch->getBoundingBox();
+    touches.began(0, musicSwitch->getParent()->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY())));
+    touches.cancelled(0);
+    EXPECT_TRUE(user()->isPlayBgMusic());
+    EXPECT_EQ(panel->getNumberOfRunningActions(), 0u);
+
+    touches.tap(offTheButtons());
+    EXPECT_EQ(panel->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(MusicLayerTest, StaysInertWhileTheCreditsAreUp) {
     panel->aboutCallback(nullptr);
     stepFrames(1);
