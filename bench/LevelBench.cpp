@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "BenchLevel.h"
@@ -72,5 +73,38 @@ BENCHMARK_DEFINE_F(LevelBench, Frame)(benchmark::State& state) {
     state.counters["mapX"] = _level->getMap()->getPositionX();
 }
 BENCHMARK_REGISTER_F(LevelBench, Frame)->ArgName("walking")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+double secondsOfFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    engine::Director::getInstance()->stepFrame(bench::BenchLevel::kFrame);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A standing level's frame, which changes nothing drawn, against the same frame after a node of
+// the map was shown or hidden, when the director walks the whole tree as it once did every frame;
+// "ratio" is the steady frame's cost over the walking one's.
+BENCHMARK_DEFINE_F(LevelBench, FrameAgainstWholeVisit)(benchmark::State& state) {
+    if (!_level) {
+        state.SkipWithError("the level could not be built");
+        return;
+    }
+    _level->getCat()->setStatus(Cat::STATUS_STAND);
+    engine::Node* marker = engine::Node::create();
+    _level->getMap()->addChild(marker);
+    bench::BenchLevel::stepFrames(1);
+    double steadySeconds = 0;
+    double visitedSeconds = 0;
+    for (auto _ : state) {
+        marker->setVisible(!marker->isVisible());
+        visitedSeconds += secondsOfFrame();
+        const double steady = secondsOfFrame();
+        steadySeconds += steady;
+        state.SetIterationTime(steady);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["whole_visit_us"] = visitedSeconds / frames * 1e6;
+    state.counters["ratio"] = visitedSeconds > 0 ? steadySeconds / visitedSeconds : 0;
+}
+BENCHMARK_REGISTER_F(LevelBench, FrameAgainstWholeVisit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -111,6 +111,7 @@ void Director::exitRunningScene() {
     }
     old->cleanup();
     _runningScene = nullptr;
+    _visitedScene = nullptr;
     old->release();
 }
 
@@ -137,10 +138,15 @@ void Director::stepPhysics(float dt) {
 }
 
 void Director::visitScene() {
-    if (_runningScene) {
-        int drawCounter = 0;
-        _runningScene->visit(drawCounter);
+    // Nothing is rasterised: the visit's only outcome is the draw indices, and while no visit
+    // could give out other ones, those of the last walk stand.
+    if (!_runningScene || (_runningScene == _visitedScene && Node::getDrawOrderStamp() == _visitedDrawOrder)) {
+        return;
     }
+    int drawCounter = 0;
+    _runningScene->visit(drawCounter);
+    _visitedScene = _runningScene;
+    _visitedDrawOrder = Node::getDrawOrderStamp();
 }
 
 void Director::stepFrame(float dt) {

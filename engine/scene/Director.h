@@ -21,7 +21,7 @@ class View;
 //  4. timers, in the order scheduled (those armed during this frame wait for the next);
 //  5. functions queued for the engine thread;
 //  6. the running scene's physics step;
-//  7. the visit in drawing order;
+//  7. the visit in drawing order, when the drawing order may have changed since the last one;
 //  8. the autorelease pool drains; a pending end() takes effect.
 class Director {
 public:
@@ -89,6 +89,9 @@ private:
     Size _designSize;
 
     Scene* _runningScene = nullptr;
+    // The scene the last visit walked, and the drawing order it saw; null when none holds.
+    Scene* _visitedScene = nullptr;
+    uint64_t _visitedDrawOrder = 0;
     Scene* _nextScene = nullptr;
     float _nextFade = 0;
     float _fadeDuration = 0;

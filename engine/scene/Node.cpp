@@ -17,6 +17,7 @@ namespace {
 
 uint64_t sArrivalCounter = 0;
 uint64_t sTransformStamps = 0;
+uint64_t sDrawOrderStamps = 0;
 
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) {
@@ -77,8 +78,11 @@ bool Node::init() { return true; }
 
 uint64_t Node::getLatestTransformStamp() { return sTransformStamps; }
 
+uint64_t Node::getDrawOrderStamp() { return sDrawOrderStamps; }
+
 void Node::markTransformChanged() {
     _transformStamp = ++sTransformStamps;
+    _nodeToParentDirty = true;
     transformChanged();
 }
 
@@ -133,7 +137,12 @@ void Node::setRotation(float degrees) {
     }
 }
 
-void Node::setVisible(bool visible) { _visible = visible; }
+void Node::setVisible(bool visible) {
+    if (visible != _visible) {
+        _visible = visible;
+        ++sDrawOrderStamps;
+    }
+}
 
 uint8_t Node::parentDisplayedOpacity() const {
     return (_parent && _parent->_cascadeOpacityEnabled) ? _parent->_displayedOpacity : 255;
@@ -182,6 +191,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
 void Node::setLocalZOrder(int z) {
     _localZOrder = z;
     _orderOfArrival = ++sArrivalCounter;
+    ++sDrawOrderStamps;
     if (_parent) {
         _parent->sortChildren();
         _parent->childrenChanged(this);
@@ -232,6 +242,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     _children.insert(static_cast<size_t>(position - _children.begin()), child);
     child->_parent = this;
     child->_transformStamp = ++sTransformStamps;
+    ++sDrawOrderStamps;
     childrenChanged(child);
     child->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
     child->updateDisplayedColor(_cascadeColorEnabled ? _displayedColor : Color3B::WHITE);
@@ -265,6 +276,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (current >= 0) {
         child->_parent = nullptr;
         child->_transformStamp = ++sTransformStamps;
+        ++sDrawOrderStamps;
         _children.erase(static_cast<size_t>(current));
         childrenChanged(child);
     }
@@ -447,15 +459,19 @@ Action* Node::getActionByTag(int tag) const { return getActionManager()->getActi
 size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
 
 AffineTransform Node::getNodeToParentTransform() const {
-    const Vec2 anchor = getAnchorPointInPoints();
-    AffineTransform transform = AffineTransform::translation(-anchor.x, -anchor.y)
-                                    .concat(AffineTransform::scaling(_scaleX, _scaleY))
-                                    .concat(AffineTransform::rotationClockwise(_rotation));
-    Vec2 origin = _position;
-    if (_ignoreAnchorPointForPosition) {
-        origin += anchor;
+    if (_nodeToParentDirty) {
+        const Vec2 anchor = getAnchorPointInPoints();
+        const AffineTransform transform = AffineTransform::translation(-anchor.x, -anchor.y)
+                                              .concat(AffineTransform::scaling(_scaleX, _scaleY))
+                                              .concat(AffineTransform::rotationClockwise(_rotation));
+        Vec2 origin = _position;
+        if (_ignoreAnchorPointForPosition) {
+            origin += anchor;
+        }
+        _nodeToParent = transform.concat(AffineTransform::translation(origin.x, origin.y));
+        _nodeToParentDirty = false;
     }
-    return transform.concat(AffineTransform::translation(origin.x, origin.y));
+    return _nodeToParent;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -499,6 +515,7 @@ Rect Node::getBoundingBox() const {
 }
 
 void Node::visit(int& drawCounter) {
+    ++sDrawOrderStamps;
     if (!_visible) {
         markDrawnSubtree(-1);
         return;

@@ -167,7 +167,8 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
-    // Transforms and conversions.
+    // Transforms and conversions. The transform to the parent is computed when first read after
+    // a change, and kept.
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
     AffineTransform getNodeToWorldTransform() const;
@@ -192,6 +193,9 @@ public:
     // each drawn node its index; invisible subtrees are not drawn and get -1.
     virtual void visit(int& drawCounter);
     int getDrawIndex() const { return _drawIndex; }
+    // Rises whenever a visit could give out other indices than the last one did: a child joins
+    // or leaves, a z order or a visibility changes, or a visit gives indices out.
+    static uint64_t getDrawOrderStamp();
 
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
@@ -206,7 +210,8 @@ protected:
     virtual void transformChanged() {}
     // Called after that child came, left, or moved in the children's order.
     virtual void childrenChanged(Node* /*child*/) {}
-    // Drawing hook of a visited node; the base only records its index.
+    // Drawing hook of a visited node; the base only records its index. The director visits only
+    // after the drawing order may have changed, not every frame.
     virtual void draw() {}
 
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
@@ -230,6 +235,8 @@ private:
     float _rotation = 0;
     bool _ignoreAnchorPointForPosition = false;
     uint64_t _transformStamp = 0;
+    mutable AffineTransform _nodeToParent;
+    mutable bool _nodeToParentDirty = true;
 
     bool _visible = true;
     uint8_t _opacity = 255;

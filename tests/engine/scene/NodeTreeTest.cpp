@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SceneTestNodes.h"
 #include "nodes/Sprite.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
+#include "scene/Scene.h"
 #include "testing/EngineTest.h"
 
 using engine::Node;
@@ -125,6 +128,53 @@ TEST_F(NodeTreeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
     }
 }
 
+// The transform is kept once read: every change of what it is made of must show in the next read,
+// of the node itself and of what lies below it.
+TEST_F(NodeTreeTest, TransformReadAfterEachChangeIsRight) {
+    struct Case {
+        const char* name;
+        void (*change)(Node* node);
+    };
+    const Case cases[] = {
+        {"position", [](Node* node) { node->setPosition(-35, 80); }},
+        {"anchor", [](Node* node) { node->setAnchorPoint(Vec2(1, 0.25f)); }},
+        {"content size", [](Node* node) { node->setContentSize(Size(70, 90)); }},
+        {"scale", [](Node* node) { node->setScale(-1.5f, 3); }},
+        {"rotation", [](Node* node) { node->setRotation(-120); }},
+        {"anchor ignored", [](Node* node) { node->setIgnoreAnchorPointForPosition(true); }},
+    };
+    auto arranged = [](void (*change)(Node*)) {
+        Node* node = Node::create();
+        node->setContentSize(Size(40, 20));
+        node->setAnchorPoint(Vec2(0.5f, 0.5f));
+        node->setPosition(100, 50);
+        node->setScale(2);
+        node->setRotation(30);
+        if (change) {
+            change(node);
+        }
+        return node;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = arranged(nullptr);
+        Node* child = Node::create();
+        child->setPosition(7, 3);
+        node->addChild(child);
+        const engine::AffineTransform before = node->getNodeToParentTransform();
+        const Vec2 childBefore = child->convertToWorldSpace(Vec2::ZERO);
+
+        c.change(node);
+
+        const Node* fresh = arranged(c.change);
+        EXPECT_NE(node->getNodeToParentTransform(), before);
+        EXPECT_EQ(node->getNodeToParentTransform(), fresh->getNodeToParentTransform());
+        EXPECT_TRUE(node->getBoundingBox().equals(fresh->getBoundingBox()));
+        EXPECT_NE(child->convertToWorldSpace(Vec2::ZERO), childBefore);
+        EXPECT_EQ(child->convertToWorldSpace(Vec2::ZERO), fresh->getNodeToParentTransform().apply(Vec2(7, 3)));
+    }
+}
+
 TEST_F(NodeTreeTest, SpaceConversionsRoundTrip) {
     Node* map = Node::create();
     map->setPosition(-300, 20);
@@ -184,4 +234,64 @@ TEST_F(NodeTreeTest, VisitGivesDrawingOrderAndSkipsInvisibleSubtrees) {
     EXPECT_LT(parent->getDrawIndex(), front->getDrawIndex());
     EXPECT_EQ(hidden->getDrawIndex(), -1);
     EXPECT_EQ(underHidden->getDrawIndex(), -1);
+}
+
+// Frames that change nothing drawn skip the visit; after any change the next frame's indices are
+// those a full visit gives.
+TEST_F(NodeTreeTest, DrawIndicesFollowEveryChangeOfTheDrawingOrder) {
+    struct Tree {
+        Node* parent;
+        Node* first;
+        Node* second;
+        Node* grandchild;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(const Tree& tree);
+    };
+    const Case cases[] = {
+        {"child added in front", [](const Tree& tree) { tree.first->addChild(Node::create(), 1); }},
+        {"child added behind", [](const Tree& tree) { tree.parent->addChild(Node::create(), -5); }},
+        {"child removed", [](const Tree& tree) { tree.first->removeFromParent(); }},
+        {"z order changed", [](const Tree& tree) { tree.first->setLocalZOrder(3); }},
+        {"hidden", [](const Tree& tree) { tree.first->setVisible(false); }},
+        {"shown again",
+         [](const Tree& tree) {
+             tree.second->setVisible(true);
+             tree.first->setVisible(false);
+         }},
+        {"part of the tree visited on its own",
+         [](const Tree& tree) {
+             int counter = 0;
+             tree.first->visit(counter);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene* scene = engine::Scene::create();
+        runScene(scene);
+        const Tree tree{Node::create(), Node::create(), Node::create(), Node::create()};
+        tree.parent->addChild(tree.first, 1);
+        tree.parent->addChild(tree.second, 2);
+        tree.second->addChild(tree.grandchild);
+        scene->addChild(tree.parent);
+        tree.second->setVisible(false);
+        stepFrames(2);
+
+        c.change(tree);
+        stepFrames(2);
+
+        const std::vector<const Node*> nodes{scene, tree.parent, tree.first, tree.second, tree.grandchild};
+        auto drawIndices = [&nodes] {
+            std::vector<int> indices;
+            for (const Node* node : nodes) {
+                indices.push_back(node->getDrawIndex());
+            }
+            return indices;
+        };
+        const std::vector<int> shown = drawIndices();
+        int counter = 0;
+        scene->visit(counter);
+        EXPECT_EQ(shown, drawIndices());
+    }
 }
