@@ -65,6 +65,8 @@ void Enemy::move(float) {}
 
 void Enemy::collision(Node*) {}
 
+Rect Enemy::boxInParent(const Rect& ownBox) const { return getNodeToParentTransform().apply(ownBox); }
+
 MapLayer* Enemy::level() const {
     Node* map = getParent();
     return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
@@ -104,6 +106,7 @@ void Enemy::beatEffect(const Vec2& at, Node* cat, float radian) {
     spark->setPosition(at);
     spark->setScale(kSparkScale);
     spark->setRotation(kSparkTurnDegrees - (radian * 180 / kPi + 90));
+    // Mirrored at its full scale: an x-scale of -1 would draw it half as wide as facing right.
     auto* hero = dynamic_cast<Cat*>(cat);
     if (hero && hero->getDir() == Cat::DIR_LEFT) {
         spark->setScaleX(-spark->getScaleX());

@@ -139,6 +139,10 @@ protected:
     // frame. Only for kinds whose hit box does not mirror with them.
     bool floorWalkStep(bool headingLeft, const engine::Vec2& ledgeProbe, float depth, float step);
 
+    // A box of the enemy's own space in its parent's: one that the enemy mirrors stays on
+    // its body.
+    engine::Rect boxInParent(const engine::Rect& ownBox) const;
+
     MapLayer* level() const;
     // The hero of the enemy's level; null off a level.
     Cat* levelHero() const;

@@ -323,8 +323,6 @@ Rect N02Phantom::getGuilderBoundingBox() const {
         return Rect();
     }
     const Rect own = lantern->getBoundingBox();
-    const Node* map = getParent();
-    const Vec2 world = convertToWorldSpace(own.origin + kLanternInset);
-    return Rect(map ? map->convertToNodeSpace(world) : world,
-                Size(own.size.width - kLanternShrink.width, own.size.height - kLanternShrink.height));
+    return boxInParent(Rect(own.origin + kLanternInset,
+                            Size(own.size.width - kLanternShrink.width, own.size.height - kLanternShrink.height)));
 }

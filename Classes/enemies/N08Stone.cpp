@@ -319,7 +319,8 @@ void N08Stone::walk(float dt) {
     }
 }
 
-// Past the right edge of the screen the golem leaves the level for good, unpaid.
+// Past the right edge of the screen the golem leaves the level for good, unpaid; the tip comes
+// once it has gone.
 void N08Stone::walkOff(float dt) {
     Node* map = getParent();
     MapLayer* layer = level();
@@ -332,13 +333,13 @@ void N08Stone::walkOff(float dt) {
         return;
     }
     Cat* cat = layer->getCat();
-    if (cat && cat->light && !UserInfo::getInstance()->isTipOwn(kWalkOffTip)) {
-        cat->light->addTip(kWalkOffTip);
-    }
     retain();
     layer->removeEnemyFromVector(this);
     removeFromParent();
     release();
+    if (cat && cat->light && !UserInfo::getInstance()->isTipOwn(kWalkOffTip)) {
+        cat->light->addTip(kWalkOffTip);
+    }
 }
 
 void N08Stone::collision(Node* node) {
@@ -508,15 +509,11 @@ void N08Stone::dead() {
     release();
 }
 
-Rect N08Stone::getStandBoundingBox() const {
-    const Rect bounds = skeleton ? skeleton->getBoundingBox() : Rect();
-    const Vec2 world = convertToWorldSpace(bounds.origin);
-    const Node* map = getParent();
-    const Vec2 origin = map ? map->convertToNodeSpace(world) : world;
-    return Rect(origin, bounds.size);
-}
+Rect N08Stone::getStandBoundingBox() const { return boxInParent(skeletonBox()); }
 
-Rect N08Stone::getSleepBoundingBox() const { return Rect(getStandBoundingBox().origin, kSleepSize); }
+Rect N08Stone::getSleepBoundingBox() const { return boxInParent(Rect(skeletonBox().origin, kSleepSize)); }
+
+Rect N08Stone::skeletonBox() const { return skeleton ? skeleton->getBoundingBox() : Rect(); }
 
 Rect N08Stone::getBoundingBox() const { return getStandBoundingBox(); }
 

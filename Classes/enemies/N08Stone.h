@@ -42,7 +42,7 @@ public:
     engine::Rect getBoundingBox() const override;
     // The skeleton's bounds in the tile map.
     engine::Rect getStandBoundingBox() const;
-    // The low box of the lying golem, from the same corner as the stand box.
+    // The low box of the lying golem, in the same corner of the body as the stand box's.
     engine::Rect getSleepBoundingBox() const;
 
     void setStatus(STATUS value);
@@ -81,6 +81,8 @@ private:
     void die();
     void dead();
     engine::Rect slamArea() const;
+    // The skeleton's bounds in the golem's own space.
+    engine::Rect skeletonBox() const;
 
     engine::SkeletonNode* skeleton = nullptr;
     STATUS status = STATUS_WAIT;

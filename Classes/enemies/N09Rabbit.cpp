@@ -1,6 +1,5 @@
 #include "enemies/N09Rabbit.h"
 
-#include <algorithm>
 #include <iterator>
 #include <new>
 
@@ -210,15 +209,11 @@ void N09Rabbit::collision(Node* cat) {
     applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE, true});
 }
 
-// Both ends of the box's foot are carried to the map and the left one is kept, so the box
-// covers the body whichever way the rabbit faces. The map is the rabbit's parent, so its own
-// transform carries them there, without the way through the world and back.
+// Carried to the map, its parent, through the rabbit's own transform, the box covers the body
+// whichever way the rabbit faces.
 Rect N09Rabbit::getBoundingBox() const {
     const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
-    const AffineTransform toMap = getNodeToParentTransform();
-    const Vec2 left = toMap.apply(Vec2(-kBoxHalfWidth, feet));
-    const Vec2 right = toMap.apply(Vec2(kBoxHalfWidth, feet));
-    return Rect(std::min(left.x, right.x), left.y, kBoxWidth, kBoxHeight);
+    return boxInParent(Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight));
 }
 
 Vec2 N09Rabbit::hpBarPosition() const { return Vec2(0, getBoundingBox().getMaxY() - getPositionY() + kBarRise); }

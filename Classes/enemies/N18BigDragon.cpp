@@ -434,12 +434,7 @@ void N18BigDragon::collision(Node* cat) {
     applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::SHAKE, true});
 }
 
-Rect N18BigDragon::getBoundingBox() const {
-    const Rect body = skeleton->getBoundingBox();
-    const Vec2 world = convertToWorldSpace(body.origin);
-    const Vec2 origin = getParent() ? getParent()->convertToNodeSpace(world) : world;
-    return Rect(origin, body.size);
-}
+Rect N18BigDragon::getBoundingBox() const { return boxInParent(skeleton->getBoundingBox()); }
 
 Vec2 N18BigDragon::hpBarPosition() const {
     const Rect body = skeleton->getBoundingBox();

@@ -573,13 +573,7 @@ Vec2 N19Boss::starReachCentre() const {
     return Vec2(getPositionX(), getPositionY() + skeleton->getBoundingBox().size.height / 2);
 }
 
-Rect N19Boss::getBoundingBox() const {
-    const Rect box = skeleton ? skeleton->getBoundingBox() : Rect();
-    const Node* map = getParent();
-    const Vec2 world = convertToWorldSpace(box.origin);
-    const Vec2 origin = map ? map->convertToNodeSpace(world) : world;
-    return Rect(origin.x, origin.y, box.size.width, box.size.height);
-}
+Rect N19Boss::getBoundingBox() const { return boxInParent(skeleton ? skeleton->getBoundingBox() : Rect()); }
 
 Vec2 N19Boss::hpBarPosition() const {
     const Rect box = skeleton->getBoundingBox();

@@ -2,15 +2,22 @@
 #include <vector>
 
 #include "EnemyTest.h"
+#include "enemies/N02Phantom.h"
+#include "enemies/N04SmallTreeSpirit.h"
 #include "enemies/N05BigTreeSpirit.h"
 #include "enemies/N07FlyDragon.h"
 #include "enemies/N08Stone.h"
+#include "enemies/N09Rabbit.h"
+#include "enemies/N10Roller.h"
+#include "enemies/N11ThreeEye.h"
+#include "enemies/N13Bat.h"
 #include "enemies/N14Dog.h"
 #include "enemies/N15Sorcerer.h"
 #include "enemies/N16IceBird.h"
 #include "enemies/N18BigDragon.h"
 #include "enemies/N19Boss.h"
 
+using engine::Rect;
 using engine::Vec2;
 
 // Rules that every kind of a group follows alike, one case per kind. The kinds' skeletons are
@@ -25,6 +32,8 @@ protected:
                        {"jingzhi", 0.6f, {}},
                        {"dazhao", 0.6f, {}},
                        {"pengzhuang", 0.6f, {}}});
+        writeSkeleton("npc/n10/n10", 230, 230, {{"move1", 1.0f, {}}});
+        writeSkeleton("npc/n11/n11", 228, 500, {{"walk", 1.0f, {}}, {"fire", 0.6f, {}}});
         writeSkeleton("npc/n14/n14", 210, 255, {{"walk", 0.5f, {}}, {"fire", 0.5f, {}}});
         writeSkeleton("npc/n15/n15", 190, 310, {{"walk", 1.2f, {}}, {"fire", 0.5f, {}}});
         writeSkeleton("npc/n18/n18", 700, 600,
@@ -47,6 +56,32 @@ protected:
 
     // An enemy of the kind, ready to be hurt, at a place.
     using Maker = std::function<Enemy*(const Vec2&)>;
+
+    // A kind that mirrors itself by its facing, and the boxes it tests hits with.
+    struct MirrorCase {
+        const char* kind;
+        std::function<Enemy*()> make;
+        std::function<void(Enemy*, bool facingRight)> face;
+        std::function<std::vector<Rect>(Enemy*)> boxes;
+    };
+
+    template <class T>
+    static MirrorCase mirrorCase(const char* kind, std::function<T*()> make,
+                                 std::function<std::vector<Rect>(T*)> boxes = {}) {
+        return {kind, [make]() -> Enemy* { return make(); },
+                [](Enemy* enemy, bool facingRight) {
+                    static_cast<T*>(enemy)->setDir(facingRight ? T::DIR_RIGHT : T::DIR_LEFT);
+                },
+                [boxes](Enemy* enemy) {
+                    std::vector<Rect> all{enemy->getBoundingBox()};
+                    if (boxes) {
+                        for (const Rect& box : boxes(static_cast<T*>(enemy))) {
+                            all.push_back(box);
+                        }
+                    }
+                    return all;
+                }};
+    }
 };
 
 TEST_F(EnemyKindsTest, OneStarVortexShakesAnEnemyOnceInItsWholeLife) {
@@ -118,5 +153,62 @@ TEST_F(EnemyKindsTest, OneStarVortexShakesAnEnemyOnceInItsWholeLife) {
         EXPECT_EQ(enemy->hp, hp - damage);
         EXPECT_TRUE(listed(enemy));
         EXPECT_EQ(enemy->getParent(), level->getMap());
+    }
+}
+
+TEST_F(EnemyKindsTest, AMirroredEnemysBoxesAreTheMirrorImagesOfItsBoxesFacingLeft) {
+    const MirrorCase cases[] = {
+        mirrorCase<N02Phantom>(
+            "phantom",
+            []() {
+                N02Phantom* phantom = N02Phantom::create(0, Vec2(1300, 400));
+                phantom->addGuilder();
+                return phantom;
+            },
+            [](N02Phantom* phantom) { return std::vector<Rect>{phantom->getGuilderBoundingBox()}; }),
+        mirrorCase<N04SmallTreeSpirit>("small tree spirit", []() { return N04SmallTreeSpirit::create(0); }),
+        mirrorCase<N07FlyDragon>("fly dragon", []() { return N07FlyDragon::create(0, 1000, 1600); }),
+        mirrorCase<N08Stone>(
+            "stone golem", []() { return N08Stone::create(Vec2(700, 201), Vec2(1300, 201)); },
+            [](N08Stone* golem) {
+                return std::vector<Rect>{golem->getStandBoundingBox(), golem->getSleepBoundingBox()};
+            }),
+        mirrorCase<N09Rabbit>("rabbit", []() { return N09Rabbit::create(0); }),
+        mirrorCase<N10Roller>(
+            "roller", []() { return N10Roller::create(0); },
+            [](N10Roller* roller) {
+                return std::vector<Rect>{roller->getHeadBoundingBox(), roller->getShellBoundingBox()};
+            }),
+        mirrorCase<N11ThreeEye>("three-eye", []() { return N11ThreeEye::create(0); }),
+        mirrorCase<N13Bat>("bat", []() { return N13Bat::create(0, Vec2(1300, 600)); }),
+        mirrorCase<N14Dog>("dog", []() { return N14Dog::create(0); }),
+        mirrorCase<N16IceBird>("ice bird", []() { return N16IceBird::create(0, -700, 1300); }),
+        mirrorCase<N19Boss>("final boss", []() { return N19Boss::create(0); }),
+    };
+    startLevel();
+    const float x = 1300;
+    for (const MirrorCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Enemy* enemy = c.make();
+        ASSERT_NE(enemy, nullptr);
+        // On the map but out of the enemy list: nothing moves it.
+        level->getMap()->addChild(enemy);
+        enemy->setPosition(x, 201);
+        stepFrames(1);
+        c.face(enemy, false);
+        const std::vector<Rect> left = c.boxes(enemy);
+        c.face(enemy, true);
+        const std::vector<Rect> right = c.boxes(enemy);
+        ASSERT_EQ(left.size(), right.size());
+        // Within a pixel: a box of fixed size may be an odd number of pixels wide about x.
+        const float pixel = 1;
+        for (size_t i = 0; i < left.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(left[i].size.width, 0);
+            EXPECT_NEAR(right[i].getMinX(), 2 * x - left[i].getMaxX(), pixel);
+            EXPECT_FLOAT_EQ(right[i].size.width, left[i].size.width);
+            EXPECT_FLOAT_EQ(right[i].getMinY(), left[i].getMinY());
+            EXPECT_FLOAT_EQ(right[i].size.height, left[i].size.height);
+        }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "../stage/StageTest.h"
 #include "audio/AudioEngine.h"
+#include "core/Global.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBullet.h"
 #include "hero/Light.h"
@@ -252,6 +253,18 @@ protected:
     }
 
     int tipsShown(int textId) const { return dialogsOf(engine::Director::getInstance()->getRunningScene(), textId); }
+
+    // The clock is set so that the first draw after the generator is re-seeded from it is
+    // randInt(low, high) = value.
+    void drawOnReseed(int low, int high, int value) {
+        for (int64_t millis = 1;; ++millis) {
+            clock().setMillis(millis);
+            Global::setSrand();
+            if (Global::randInt(low, high) == value) {
+                return;
+            }
+        }
+    }
 
     // Seconds as whole frames at 60 per second.
     static int frames(float seconds) { return static_cast<int>(seconds * 60 + 0.5f); }

@@ -41,6 +41,22 @@ protected:
     }
 };
 
+TEST_F(N05BigTreeSpiritTest, ItWakesTenPixelsBeyondHalfItsBoxRightOfTheWindow) {
+    struct Case {
+        float x;
+        bool wakes;
+    };
+    // The window is 2048 px wide and the box 460.
+    const Case cases[] = {{2048 + 230 + 10, true}, {2048 + 230 + 11, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        startLevel();
+        N05BigTreeSpirit* spirit = addEnemy(N05BigTreeSpirit::create(), Vec2(c.x, 201));
+        stepFrames(1);
+        EXPECT_EQ(spirit->getStatus(), c.wakes ? N05BigTreeSpirit::STATUS_BATTLE : N05BigTreeSpirit::STATUS_WAIT);
+    }
+}
+
 TEST_F(N05BigTreeSpiritTest, ItCannotBeHurtUntilItsIntroductionCloses) {
     startLevel();
     N05BigTreeSpirit* spirit = addSpirit();

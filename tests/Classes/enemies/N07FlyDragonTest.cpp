@@ -95,6 +95,24 @@ TEST_F(N07FlyDragonTest, ItsWindFliesStraightOrAtTheHeroAndFlightTimeAloneCounts
     }
 }
 
+TEST_F(N07FlyDragonTest, ItsLaterIntervalsReachTwoAndThreeSeconds) {
+    for (const int interval : {2, 3}) {
+        SCOPED_TRACE(interval);
+        startLevel();
+        drawOnReseed(2, 4, interval);
+        N07FlyDragon* dragon = addDragon(Vec2(1500, 1000));
+        stepSeconds(3.05f);
+        ASSERT_EQ(dragon->getStatus(), N07FlyDragon::STATUS_FIRE);
+        EXPECT_FLOAT_EQ(dragon->getFireInterval(), static_cast<float>(interval));
+        stepSeconds(kFireLast + 0.05f);
+        ASSERT_EQ(dragon->getStatus(), N07FlyDragon::STATUS_FLY);
+        stepSeconds(interval - 0.1f);
+        EXPECT_EQ(dragon->getStatus(), N07FlyDragon::STATUS_FLY);
+        stepSeconds(0.15f);
+        EXPECT_EQ(dragon->getStatus(), N07FlyDragon::STATUS_FIRE);
+    }
+}
+
 TEST_F(N07FlyDragonTest, AStarShakesOrSwallowsItAndTheKillingHitFlingsItAway) {
     startLevel();
     N07FlyDragon* dragon = addDragon(Vec2(1500, 1000));

@@ -1,13 +1,38 @@
+#include <functional>
+#include <utility>
+
 #include "EnemyTest.h"
 #include "enemies/N08Stone.h"
 #include "enemies/N10Roller.h"
 #include "hero/MagicCard.h"
-#include "hud/DialogLabel.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
 
 using engine::Size;
 using engine::Vec2;
+
+namespace {
+
+// Runs its call when it leaves the scene with its parent.
+class LeaveProbe : public engine::Node {
+public:
+    static LeaveProbe* create(std::function<void()> onLeave) {
+        auto* probe = new LeaveProbe();
+        probe->init();
+        probe->autorelease();
+        probe->onLeave = std::move(onLeave);
+        return probe;
+    }
+
+    void onExit() override {
+        onLeave();
+        engine::Node::onExit();
+    }
+
+    std::function<void()> onLeave;
+};
+
+}  // namespace
 
 // The golem's skeleton is 225 by 500 above its origin; each animation lasts kMove, with its
 // event at mid-time.
@@ -137,6 +162,8 @@ TEST_F(N08StoneTest, OnTheTeachingLevelItDropsTheStoneCardAndWalksOffUnpaid) {
     EXPECT_EQ(golem->getStatus(), N08Stone::STATUS_WALK);
     EXPECT_EQ(golem->getDir(), N08Stone::DIR_RIGHT);
     const float x = golem->getPositionX();
+    int tipsWhenItLeft = -1;
+    golem->addChild(LeaveProbe::create([this, &tipsWhenItLeft]() { tipsWhenItLeft = tipsShown(35); }));
     stepFrames(1);
     EXPECT_NEAR(golem->getPositionX(), x + 800.0f / 60, 1e-3);
     stepSeconds(3);
@@ -144,12 +171,9 @@ TEST_F(N08StoneTest, OnTheTeachingLevelItDropsTheStoneCardAndWalksOffUnpaid) {
     EXPECT_FALSE(listed(golem));
     EXPECT_EQ(level->getGoldCount(), 0);
     EXPECT_EQ(cardsOnTheMap(), 1);
-    bool tipShown = false;
-    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
-        auto* panel = dynamic_cast<DialogLabel*>(child);
-        tipShown = tipShown || (panel && panel->getTextId() == 35);
-    }
-    EXPECT_TRUE(tipShown);
+    // The light's tip follows the golem's leaving.
+    EXPECT_EQ(tipsWhenItLeft, 0);
+    EXPECT_EQ(tipsShown(35), 1);
     golem->release();
 }
 

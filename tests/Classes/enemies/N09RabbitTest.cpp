@@ -67,11 +67,20 @@ TEST_F(N09RabbitTest, ItLeapsOverBulletsComingAtIt) {
         N09Rabbit::DIR facing;
     };
     const Case cases[] = {
-        {500, 0, true, N09Rabbit::DIR_LEFT},       {700, 0, false, N09Rabbit::DIR_LEFT},
-        {0, 1, true, N09Rabbit::DIR_LEFT},         {-300, pi, true, N09Rabbit::DIR_RIGHT},
-        {300, pi, true, N09Rabbit::DIR_RIGHT},     {2000, -2, true, N09Rabbit::DIR_RIGHT},
-        {-700, pi, false, N09Rabbit::DIR_LEFT},    {-300, 0, false, N09Rabbit::DIR_LEFT},
+        {500, 0, true, N09Rabbit::DIR_LEFT},
+        {700, 0, false, N09Rabbit::DIR_LEFT},
+        {0, 1, true, N09Rabbit::DIR_LEFT},
+        {-300, pi, true, N09Rabbit::DIR_RIGHT},
+        {300, pi, true, N09Rabbit::DIR_RIGHT},
+        {2000, -2, true, N09Rabbit::DIR_RIGHT},
+        {-700, pi, false, N09Rabbit::DIR_LEFT},
+        {-300, 0, false, N09Rabbit::DIR_LEFT},
         {300, pi / 2, false, N09Rabbit::DIR_LEFT},
+        // The reach ends at 600 px on either side.
+        {600, 0, true, N09Rabbit::DIR_LEFT},
+        {601, 0, false, N09Rabbit::DIR_LEFT},
+        {-600, pi, true, N09Rabbit::DIR_RIGHT},
+        {-601, pi, false, N09Rabbit::DIR_LEFT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << " " << c.radian);

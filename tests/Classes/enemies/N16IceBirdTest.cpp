@@ -52,6 +52,25 @@ TEST_F(N16IceBirdTest, ItDropsItsFirstBallAfterThreeSecondsOfFlightThatCagesTheH
     EXPECT_EQ(bird->getStatus(), N16IceBird::STATUS_ATTACK);
 }
 
+TEST_F(N16IceBirdTest, ItsLaterIntervalsReachTwoAndFourSeconds) {
+    for (const int interval : {2, 4}) {
+        SCOPED_TRACE(interval);
+        startLevel();
+        drawOnReseed(2, 5, interval);
+        N16IceBird* bird = addBird(Vec2(hero->getPositionX() + 370, 1000));
+        stepSeconds(3.05f);
+        ASSERT_EQ(bird->getStatus(), N16IceBird::STATUS_ATTACK);
+        EXPECT_FLOAT_EQ(bird->getAttackInterval(), static_cast<float>(interval));
+        // Back in flight after its drop, it drops again once the interval has flown.
+        stepSeconds(kBirdFire);
+        ASSERT_EQ(bird->getStatus(), N16IceBird::STATUS_FLY);
+        stepSeconds(interval - 0.25f);
+        EXPECT_EQ(bird->getStatus(), N16IceBird::STATUS_FLY);
+        stepSeconds(0.1f);
+        EXPECT_EQ(bird->getStatus(), N16IceBird::STATUS_ATTACK);
+    }
+}
+
 TEST_F(N16IceBirdTest, EitherTypeHurtsAndPaysAndFarBehindItLeavesTheLevel) {
     for (int type : {0, 1}) {
         SCOPED_TRACE(type);

@@ -254,15 +254,11 @@ TEST_F(LevelLoopTest, EachShotKindMeetsTheHeroTheGliderAndTheGroundByItsRule) {
         Outcome onGround;
     };
     const Case cases[] = {
-        {4, BURSTS, nullptr, false, BURSTS, FLIES_ON},
-        {5, DROPPED, "s057", true, DROPPED, DROPPED},
-        {10, DROPPED, "s061", true, DROPPED, DROPPED},
-        {12, BURSTS, nullptr, false, BURSTS, FLIES_ON},
-        {14, BURSTS, nullptr, false, BURSTS, BURSTS},
-        {15, DROPPED, "s072", true, DROPPED, DROPPED},
-        {16, BURSTS, nullptr, false, BURSTS, BURSTS},
-        {30, DROPPED, nullptr, true, DROPPED, DROPPED},
-        {kUnknownShotTag, FLIES_ON, nullptr, false, FLIES_ON, FLIES_ON},
+        {4, BURSTS, nullptr, false, BURSTS, FLIES_ON},  {5, DROPPED, "s057", true, DROPPED, DROPPED},
+        {10, DROPPED, "s061", true, DROPPED, DROPPED},  {12, BURSTS, nullptr, false, BURSTS, FLIES_ON},
+        {13, BURSTS, nullptr, false, BURSTS, FLIES_ON}, {14, BURSTS, nullptr, false, BURSTS, BURSTS},
+        {15, DROPPED, "s072", true, DROPPED, DROPPED},  {16, BURSTS, nullptr, false, BURSTS, BURSTS},
+        {30, DROPPED, nullptr, true, DROPPED, DROPPED}, {kUnknownShotTag, FLIES_ON, nullptr, false, FLIES_ON, FLIES_ON},
     };
     auto expectOutcome = [this](EnemyBullet* shot, Outcome outcome) {
         EXPECT_EQ(listed(shot), outcome == FLIES_ON);
