@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <memory>
 #include <string>
 
@@ -73,10 +74,17 @@ int walkingCount(MapLayer* level) {
     return walking;
 }
 
+// The thread's processor time, so that other work on a busy machine stays out of the ratio.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double secondsOfFrames(int count) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     bench::BenchLevel::stepFrames(count);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 class CrowdBench : public benchmark::Fixture {
@@ -123,15 +131,11 @@ BENCHMARK_DEFINE_F(CrowdBench, Frame)(benchmark::State& state) {
     }
     bench::BenchLevel::stepFrames(1);
     engine::Director* director = engine::Director::getInstance();
-    double crowdSeconds = 0;
+    const double start = threadSeconds();
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         director->stepFrame(bench::BenchLevel::kFrame);
-        const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        crowdSeconds += frame;
-        state.SetIterationTime(frame);
     }
-    const double crowdFrame = crowdSeconds / static_cast<double>(state.iterations());
+    const double crowdFrame = (threadSeconds() - start) / static_cast<double>(state.iterations());
     const double perEnemy = (crowdFrame - emptyFrame) / count * 1e6;
     state.counters["empty_us"] = emptyFrame * 1e6;
     state.counters["per_enemy_us"] = perEnemy;
@@ -144,7 +148,6 @@ BENCHMARK_REGISTER_F(CrowdBench, Frame)
     ->Arg(50)
     ->Arg(200)
     ->Arg(800)
-    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

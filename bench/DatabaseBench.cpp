@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
 #include "data/SynchroizeData.h"
+#include "network/HttpClient.h"
+#include "network/HttpTransport.h"
 #include "resources/FileUtils.h"
 
 namespace {
@@ -103,4 +106,108 @@ BENCHMARK_F(DatabaseBench, SaveRecordAssemblyAndJson)(benchmark::State& state) {
         std::string json = SynchroizeData::userDataToJson(record);
         benchmark::DoNotOptimize(json);
     }
+}
+
+namespace {
+
+// Takes every upload and answers it at once, so a save costs only its own work.
+class NullTransport : public engine::HttpTransport {
+public:
+    void send(Request, Completion done) override { done(Reply{200, {}, ""}); }
+};
+
+// A save's frame budget: each of the three saves below should cost at most this at its median.
+constexpr double kSaveBudgetSeconds = 0.001;
+
+// The databases of DatabaseBench with both connections closed again, as the game leaves them
+// between its changes, and uploads that go nowhere.
+class SaveBench : public DatabaseBench {
+public:
+    void SetUp(const benchmark::State& state) override {
+        DatabaseBench::SetUp(state);
+        MySqlite* db = MySqlite::getInstance();
+        db->closeSqlite();
+        db->closeStrategySqlite();
+        engine::HttpClient::getInstance()->setTransport(&_transport);
+    }
+
+    void TearDown(const benchmark::State& state) override {
+        engine::HttpClient::getInstance()->setTransport(nullptr);
+        DatabaseBench::TearDown(state);
+    }
+
+private:
+    NullTransport _transport;
+};
+
+template <class Save>
+void timeSaves(benchmark::State& state, Save save) {
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        save();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["of_budget"] =
+        benchmark::Counter(seconds / kSaveBudgetSeconds / static_cast<double>(state.iterations()));
+}
+
+}  // namespace
+
+// A level end's whole change: reads, writes, the commit and the upload's reads, with the
+// connections opened and closed around it.
+BENCHMARK_F(SaveBench, LevelEndSave)(benchmark::State& state) {
+    if (!_ready) {
+        state.SkipWithError("no databases");
+        return;
+    }
+    MySqlite* db = MySqlite::getInstance();
+    int seconds = 200;
+    timeSaves(state, [db, &seconds] {
+        db->storeChange([db, seconds] {
+            const int oldBalls = db->getLevelBall(kMapId, kLevelId);
+            const int oldScore = db->getLevelScore(kMapId, kLevelId);
+            db->setLevelSchedule(kMapId, kLevelId);
+            db->setGoldNum(oldBalls * 10);
+            db->setBallNum(oldBalls + 1);
+            db->setLevelBall(kMapId, kLevelId, oldBalls + 1);
+            db->setScore(oldScore + 1);
+            if (db->isLevelFastTime(kMapId, kLevelId, seconds)) {
+                db->setLevelFastTime(kMapId, kLevelId, seconds);
+            }
+        });
+        seconds = seconds > 1 ? seconds - 1 : 200;
+    });
+}
+
+// A light bought for gold: the price and the item in one change.
+BENCHMARK_F(SaveBench, PurchaseSave)(benchmark::State& state) {
+    if (!_ready) {
+        state.SkipWithError("no databases");
+        return;
+    }
+    MySqlite* db = MySqlite::getInstance();
+    int gold = 1000000;
+    timeSaves(state, [db, &gold] {
+        gold -= 1;
+        db->storeChange([db, gold] {
+            db->setGoldNum(gold);
+            db->insertToProp(12);
+        });
+    });
+}
+
+// The day's gold in a level: one write on the main file alone.
+BENCHMARK_F(SaveBench, DailyGoldSave)(benchmark::State& state) {
+    if (!_ready) {
+        state.SkipWithError("no databases");
+        return;
+    }
+    MySqlite* db = MySqlite::getInstance();
+    int gold = 0;
+    timeSaves(state, [db, &gold] {
+        db->openSqlite();
+        db->setGoldNum(++gold);
+        db->closeSqlite();
+    });
 }

@@ -431,6 +431,10 @@ void MySqlite::release(Connection& connection) {
 }
 
 void MySqlite::close(Connection& connection) {
+    for (const auto& entry : connection.statements) {
+        sqlite3_finalize(entry.second);
+    }
+    connection.statements.clear();
     if (connection.handle != nullptr) {
         sqlite3_close_v2(connection.handle);
         connection.handle = nullptr;
@@ -512,6 +516,23 @@ bool MySqlite::storeChange(const std::function<void()>& writes) {
     return stored;
 }
 
+// Each statement is parsed once per connection and kept until the connection closes; it is
+// reset before its rows are handed on, so a row handler may run it again.
+sqlite3_stmt* MySqlite::prepared(Connection& connection, const std::string& sql) {
+    const auto found = connection.statements.find(sql);
+    if (found != connection.statements.end()) {
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(connection.handle, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    connection.statements.emplace(sql, statement);
+    return statement;
+}
+
 bool MySqlite::execute(Connection& connection, const char* failureLine, const char* table, const std::string& sql,
                        const std::vector<Value>& values, const RowHandler& onRow) {
     sqlite3* const handle = connection.handle;
@@ -523,8 +544,8 @@ bool MySqlite::execute(Connection& connection, const char* failureLine, const ch
         fail(connection, failureLine, table, kUnitFailed);
         return false;
     }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_stmt* statement = prepared(connection, sql);
+    if (statement == nullptr) {
         fail(connection, failureLine, table, sqlite3_errmsg(handle));
         return false;
     }
@@ -559,11 +580,12 @@ bool MySqlite::execute(Connection& connection, const char* failureLine, const ch
     }
     if (result != SQLITE_DONE) {
         const std::string error = sqlite3_errmsg(handle);
-        sqlite3_finalize(statement);
+        sqlite3_reset(statement);
         fail(connection, failureLine, table, error);
         return false;
     }
-    sqlite3_finalize(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     for (const Row& row : rows) {
         onRow(row);
     }

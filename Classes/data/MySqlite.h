@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "core/Global.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Every read and write of the two save files: the main file (profile, owned items, level
 // results, descriptions) and the walkthrough file. Callers open the connections a unit of
@@ -165,6 +167,8 @@ private:
         // Opens not yet matched by a close.
         int opens = 0;
         bool strategyAttached = false;
+        // Statements parsed on this handle, by their text.
+        std::unordered_map<std::string, sqlite3_stmt*> statements;
     };
 
     // The change between the outermost begin and its commit.
@@ -189,6 +193,7 @@ private:
     bool execute(Connection& connection, const char* failureLine, const char* table, const std::string& sql,
                  const std::vector<Value>& values, const RowHandler& onRow = nullptr);
     void fail(Connection& connection, const char* failureLine, const char* table, const std::string& error);
+    static sqlite3_stmt* prepared(Connection& connection, const std::string& sql);
     bool attachStrategy();
     // Where walkthrough statements run: on the main connection during a change, so that the
     // change covers both files.

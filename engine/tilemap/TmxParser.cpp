@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -31,8 +32,25 @@ const char* text(const XMLElement* element, const char* attribute) {
     return value ? value : "";
 }
 
+// The leading number of an attribute's text, after blanks and a plus sign; 0 when there is
+// none. The library's own reader goes through sscanf, which costs most of an object's read.
+float numberIn(const char* text) {
+    while (std::isspace(static_cast<unsigned char>(*text))) {
+        ++text;
+    }
+    if (*text == '+') {
+        ++text;
+    }
+    float value = 0;
+    if (std::from_chars(text, text + std::strlen(text), value).ec != std::errc()) {
+        return 0;
+    }
+    return value;
+}
+
 float floatAttribute(const XMLElement* element, const char* attribute) {
-    return element->FloatAttribute(attribute, 0.0f);
+    const char* value = element->Attribute(attribute);
+    return value ? numberIn(value) : 0.0f;
 }
 
 // A positive whole number, as map and layer dimensions must be.
@@ -87,9 +105,10 @@ bool readGid(const char** cursor, uint32_t* gid) {
 }
 
 bool readFloat(const char** cursor, float* value) {
-    char* end = nullptr;
-    const float parsed = std::strtof(*cursor, &end);
-    if (end == *cursor || !std::isfinite(parsed)) {
+    const char* start = *cursor + (**cursor == '+' ? 1 : 0);
+    float parsed = 0;
+    const auto [end, error] = std::from_chars(start, start + std::strlen(start), parsed);
+    if (error != std::errc() || !std::isfinite(parsed)) {
         return false;
     }
     *value = parsed;
@@ -535,31 +554,95 @@ bool TmxParser::parseObjectGroup(const XMLElement* element, ObjectGroupInfo* gro
     return true;
 }
 
+namespace {
+
+// An object's attributes, read in one walk over them.
+struct ObjectAttributes {
+    const char* name = "";
+    const char* type = nullptr;
+    const char* className = "";
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    const char* id = nullptr;
+    const char* rotation = nullptr;
+    const char* visible = nullptr;
+    const char* gid = nullptr;
+    bool templated = false;
+
+    explicit ObjectAttributes(const XMLElement* element) {
+        for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
+            take(a->Name(), a->Value());
+        }
+    }
+
+    void take(const char* key, const char* value) {
+        if (std::strcmp(key, "x") == 0) {
+            x = numberIn(value);
+        } else if (std::strcmp(key, "y") == 0) {
+            y = numberIn(value);
+        } else if (std::strcmp(key, "width") == 0) {
+            width = numberIn(value);
+        } else if (std::strcmp(key, "height") == 0) {
+            height = numberIn(value);
+        } else if (std::strcmp(key, "name") == 0) {
+            name = value;
+        } else if (std::strcmp(key, "type") == 0) {
+            type = value;
+        } else if (std::strcmp(key, "class") == 0) {
+            className = value;
+        } else if (std::strcmp(key, "id") == 0) {
+            id = value;
+        } else if (std::strcmp(key, "rotation") == 0) {
+            rotation = value;
+        } else if (std::strcmp(key, "visible") == 0) {
+            visible = value;
+        } else if (std::strcmp(key, "gid") == 0) {
+            gid = value;
+        } else if (std::strcmp(key, "template") == 0) {
+            templated = true;
+        }
+    }
+};
+
+// A GID as the library reads an unsigned 64-bit attribute, kept to its low 32 bits.
+uint32_t gidIn(const char* text) {
+    while (std::isspace(static_cast<unsigned char>(*text))) {
+        ++text;
+    }
+    uint64_t value = 0;
+    std::from_chars(text, text + std::strlen(text), value);
+    return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
 // A tile object's y in the file is its bottom edge, every other object's its top edge.
 bool TmxParser::parseObject(const XMLElement* element, ValueMap* object) {
-    const char* type = element->Attribute("type");
-    (*object)["name"] = Value(text(element, "name"));
-    (*object)["type"] = Value(type ? type : text(element, "class"));
-    const float height = floatAttribute(element, "height");
-    const float topDown = element->Attribute("gid") ? 0 : height;
-    (*object)["x"] = Value(floatAttribute(element, "x"));
-    (*object)["y"] = Value(_mapHeightInPixels - floatAttribute(element, "y") - topDown);
-    if (element->Attribute("template")) {
+    const ObjectAttributes attributes(element);
+    (*object)["name"] = Value(attributes.name);
+    (*object)["type"] = Value(attributes.type ? attributes.type : attributes.className);
+    const float topDown = attributes.gid ? 0 : attributes.height;
+    (*object)["x"] = Value(attributes.x);
+    (*object)["y"] = Value(_mapHeightInPixels - attributes.y - topDown);
+    if (attributes.templated) {
         noteUnread(kObjectTemplates);
     }
     noteUnreadChildren(element, {std::begin(kUnreadObjectChildren), std::end(kUnreadObjectChildren)});
-    (*object)["width"] = Value(floatAttribute(element, "width"));
-    (*object)["height"] = Value(height);
-    for (const char* optional : {"id", "rotation"}) {
-        if (element->Attribute(optional)) {
-            (*object)[optional] = Value(floatAttribute(element, optional));
-        }
+    (*object)["width"] = Value(attributes.width);
+    (*object)["height"] = Value(attributes.height);
+    if (attributes.id) {
+        (*object)["id"] = Value(numberIn(attributes.id));
     }
-    if (element->Attribute("visible")) {
-        (*object)["visible"] = Value(element->IntAttribute("visible", 1) != 0);
+    if (attributes.rotation) {
+        (*object)["rotation"] = Value(numberIn(attributes.rotation));
     }
-    if (element->Attribute("gid")) {
-        const auto gid = static_cast<uint32_t>(element->Unsigned64Attribute("gid", 0));
+    if (attributes.visible) {
+        (*object)["visible"] = Value(numberIn(attributes.visible) != 0);
+    }
+    if (attributes.gid) {
+        const uint32_t gid = gidIn(attributes.gid);
         (*object)["gid"] = Value(static_cast<float>(tileGIDWithoutFlags(gid)));
         for (const FlipKey& flip : kFlipKeys) {
             (*object)[flip.key] = Value((gid & flip.flag) != 0);

@@ -12,7 +12,10 @@ namespace {
 // their step sound at every loop of their walk.
 constexpr int kLedgeColumns = 11;
 const std::vector<int> kGaps = {10, 22, 34, 46, 58, 70, 82, 94};
-constexpr int kHourFrames = 60 * 60 * 60;
+// Frames of a thirtieth of a second keep the hour quick under the sanitizers.
+constexpr float kFrameSeconds = 1.0f / 30;
+constexpr int kFramesASecond = 30;
+constexpr int kHourFrames = 60 * 60 * kFramesASecond;
 constexpr float kWalkLoop = 0.5f;
 // What the recorders may hold however long the game runs: far below the megabytes an hour's
 // calls took when every one was kept.
@@ -61,8 +64,8 @@ TEST_F(CrowdHourTest, AnHourOfACrowdKeepsTheRecordersSmall) {
     size_t largestAudio = 0;
     size_t largestAnalytics = 0;
     for (int frame = 0; frame < kHourFrames; ++frame) {
-        stepFrames(1);
-        if (frame % 60 == 0) {
+        stepFrames(1, kFrameSeconds);
+        if (frame % kFramesASecond == 0) {
             analytics->bonus("coin", frame, 0, 1);
         }
         largestAudio = std::max(largestAudio, retainedBytes(audio->getCallLog()));
@@ -75,11 +78,11 @@ TEST_F(CrowdHourTest, AnHourOfACrowdKeepsTheRecordersSmall) {
     EXPECT_EQ(hero->getHp(), heroHp);
     // Every step is counted, though the log holds only the latest; a walk loop's time drifts
     // a little over an hour of frames, so the count is held to a hundredth.
-    const int steps = static_cast<int>(crowd.size()) * static_cast<int>(kHourFrames * kFrame / kWalkLoop);
+    const int steps = static_cast<int>(crowd.size()) * static_cast<int>(kHourFrames * kFrameSeconds / kWalkLoop);
     EXPECT_NEAR(engine::testing::playCount(kStepSound), steps, steps / 100);
     EXPECT_GT(static_cast<size_t>(steps), 10 * audio->getCallLog().size());
     EXPECT_EQ(audio->getCallLog().back().rfind(std::string("playEffect(") + kStepSound, 0), 0u);
-    EXPECT_EQ(analytics->getRecordCount(), static_cast<size_t>(kHourFrames / 60));
+    EXPECT_EQ(analytics->getRecordCount(), static_cast<size_t>(kHourFrames / kFramesASecond));
     EXPECT_LE(largestAudio, kRetainedBound);
     EXPECT_LE(largestAnalytics, kRetainedBound);
 }

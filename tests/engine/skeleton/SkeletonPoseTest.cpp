@@ -34,6 +34,13 @@ protected:
     static float xAxisAngle(const Bone& bone) { return degreesOf(std::atan2(bone.getC(), bone.getA())); }
     static float xAxisLength(const Bone& bone) { return std::hypot(bone.getA(), bone.getC()); }
     static float determinant(const Bone& bone) { return bone.getA() * bone.getD() - bone.getB() * bone.getC(); }
+    // Where the bones "lower" (the elbow) and "hand" stand.
+    static void expectChain(Skeleton& skeleton, const Vec2& elbow, const Vec2& hand) {
+        EXPECT_NEAR(skeleton.findBone("lower")->getWorldX(), elbow.x, kNear);
+        EXPECT_NEAR(skeleton.findBone("lower")->getWorldY(), elbow.y, kNear);
+        EXPECT_NEAR(skeleton.findBone("hand")->getWorldX(), hand.x, kNear);
+        EXPECT_NEAR(skeleton.findBone("hand")->getWorldY(), hand.y, kNear);
+    }
     static void expectNear(const Rect& box, const Rect& expected) {
         EXPECT_NEAR(box.getMinX(), expected.getMinX(), kNear);
         EXPECT_NEAR(box.getMinY(), expected.getMinY(), kNear);
@@ -70,14 +77,9 @@ TEST_F(SkeletonPoseTest, TwoBoneIkBendsTheChainSoItsTipReachesTheTarget) {
         ReadData data = read(armWithIk(c.ik));
         ASSERT_TRUE(data) << error;
         Skeleton skeleton(*data);
-        const Bone* lower = skeleton.findBone("lower");
-        const Bone* hand = skeleton.findBone("hand");
-        EXPECT_NEAR(lower->getWorldX(), c.elbow.x, kNear);
-        EXPECT_NEAR(lower->getWorldY(), c.elbow.y, kNear);
-        EXPECT_NEAR(hand->getWorldX(), c.hand.x, kNear);
-        EXPECT_NEAR(hand->getWorldY(), c.hand.y, kNear);
+        expectChain(skeleton, c.elbow, c.hand);
         // The local pose is left as posed.
-        EXPECT_FLOAT_EQ(lower->getRotation(), 0);
+        EXPECT_FLOAT_EQ(skeleton.findBone("lower")->getRotation(), 0);
     }
 }
 
@@ -132,12 +134,7 @@ TEST_F(SkeletonPoseTest, TwoBoneIkUnderAnUnevenScaleReachesItsTarget) {
                  R"(} ], "ik": [ {"name": "leg", "bones": ["upper", "lower"], "target": "target")" + c.ik + "} ] }");
         ASSERT_TRUE(data) << error;
         Skeleton skeleton(*data);
-        const Bone* lower = skeleton.findBone("lower");
-        const Bone* hand = skeleton.findBone("hand");
-        EXPECT_NEAR(lower->getWorldX(), c.elbow.x, kNear);
-        EXPECT_NEAR(lower->getWorldY(), c.elbow.y, kNear);
-        EXPECT_NEAR(hand->getWorldX(), c.hand.x, kNear);
-        EXPECT_NEAR(hand->getWorldY(), c.hand.y, kNear);
+        expectChain(skeleton, c.elbow, c.hand);
     }
 }
 

@@ -71,6 +71,28 @@ TEST_F(TileObjectGroupTest, ObjectsHaveTheirFieldsWithYUpFromTheMapBottom) {
     EXPECT_FLOAT_EQ(group->getObject("coin").at("x").asFloat(), 0);
 }
 
+// Numbers read as the XML library's own reader took them: after blanks and a plus sign, up to
+// the first character that is not part of the number, 0 when there is none.
+TEST_F(TileObjectGroupTest, ObjectNumbersAreReadFromTheirLeadingDigits) {
+    TmxBuilder builder = mapWithGroup();
+    builder.object({{"name", "odd"},
+                    {"x", "+8"},
+                    {"y", " 20"},
+                    {"width", "16.75px"},
+                    {"height", "1e1"},
+                    {"rotation", "-90"},
+                    {"id", "none"}});
+    TileObjectGroup* group = loadGroup(builder);
+    ASSERT_NE(group, nullptr);
+    const ValueMap odd = group->getObject("odd");
+    EXPECT_FLOAT_EQ(odd.at("x").asFloat(), 8);
+    EXPECT_FLOAT_EQ(odd.at("y").asFloat(), 160 - 20 - 10);
+    EXPECT_FLOAT_EQ(odd.at("width").asFloat(), 16.75f);
+    EXPECT_FLOAT_EQ(odd.at("height").asFloat(), 10);
+    EXPECT_FLOAT_EQ(odd.at("rotation").asFloat(), -90);
+    EXPECT_FLOAT_EQ(odd.at("id").asFloat(), 0);
+}
+
 TEST_F(TileObjectGroupTest, TileObjectsKeepTheirFlipsAndHiddenObjectsTheirVisibility) {
     TmxBuilder builder = mapWithGroup();
     builder.object({{"name", "mirrored"},
