@@ -278,10 +278,15 @@ TEST_F(NodeTreeTest, DrawIndicesFollowEveryChangeOfTheDrawingOrder) {
         tree.second->setVisible(false);
         stepFrames(2);
 
+        // Held, so that a removed node can still be read.
+        const std::vector<Node*> nodes{scene, tree.parent, tree.first, tree.second, tree.grandchild};
+        for (Node* node : nodes) {
+            node->retain();
+        }
+
         c.change(tree);
         stepFrames(2);
 
-        const std::vector<const Node*> nodes{scene, tree.parent, tree.first, tree.second, tree.grandchild};
         auto drawIndices = [&nodes] {
             std::vector<int> indices;
             for (const Node* node : nodes) {
@@ -293,5 +298,8 @@ TEST_F(NodeTreeTest, DrawIndicesFollowEveryChangeOfTheDrawingOrder) {
         int counter = 0;
         scene->visit(counter);
         EXPECT_EQ(shown, drawIndices());
+        for (Node* node : nodes) {
+            node->release();
+        }
     }
 }
