@@ -11,7 +11,6 @@
 #include "input/TouchListener.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 #include "ui/TableViewCell.h"
 
@@ -115,18 +114,10 @@ void LightTipLayer::addList() {
 }
 
 void LightTipLayer::addCloseButton() {
-    MenuItemImage* close = MenuItemImage::createWithSpriteFrameNames(kCloseFrame, kClosePressedFrame,
-                                                                     [this](Ref* sender) { closeCallback(sender); });
-    if (!close) {
-        return;
+    if (MenuItemImage* close = PanelParts::addButton(this, kCloseFrame, kClosePressedFrame,
+                                                     [this](Ref* sender) { closeCallback(sender); })) {
+        PanelParts::placeTopRight(close, Vec2(1, 0), kCloseInset, kCloseScale);
     }
-    const Size window = Director::getInstance()->getWinSize();
-    close->setAnchorPoint(Vec2(1, 0));
-    close->setPosition(window.width - kCloseInset.x, window.height - kCloseInset.y);
-    close->setScale(kCloseScale);
-    Menu* menu = Menu::create(close);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu);
 }
 
 void LightTipLayer::swallowTouches() {

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "core/Global.h"
 #include "core/MyMenuItem.h"
 #include "core/UserInfo.h"
 #include "input/TouchListener.h"
+#include "menus/StartScene.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
 #include "platform/analytics/Analytics.h"
@@ -17,6 +19,7 @@ namespace {
 
 const char* const kDimmerFrame = "u0200.png";
 const char* const kLevelKeyFormat = "level:%d-%d";
+const char* const kButtonSound = "sound/s024.mp3";
 
 }  // namespace
 
@@ -57,6 +60,38 @@ MyMenuItem* highlightItem(const std::string& frame, const MenuCallback& callback
 
 MenuItemImage* imageItem(const std::string& frame, const MenuCallback& callback) {
     return MenuItemImage::createWithSpriteFrameNames(frame, frame, callback);
+}
+
+MenuItemImage* addButton(Node* parent, const std::string& normal, const std::string& pressed,
+                         const MenuCallback& callback, int zOrder) {
+    MenuItemImage* item = MenuItemImage::createWithSpriteFrameNames(normal, pressed, callback);
+    Menu* menu = item ? Menu::create(item) : nullptr;
+    if (!menu) {
+        return nullptr;
+    }
+    menu->setPosition(Vec2::ZERO);
+    parent->addChild(menu, zOrder);
+    return item;
+}
+
+void placeTopRight(Node* item, const Vec2& anchor, const Vec2& inset, float scale) {
+    const Size window = Director::getInstance()->getWinSize();
+    item->setAnchorPoint(anchor);
+    item->setPosition(window.width - inset.x, window.height - inset.y);
+    item->setScale(scale);
+}
+
+MenuCallback closeWithSound(Node* panel) {
+    return [panel](Ref*) {
+        Global::playEffect(kButtonSound);
+        panel->removeFromParent();
+    };
+}
+
+void enableStartMenu(bool enabled) {
+    if (auto* menu = dynamic_cast<StartScene*>(Director::getInstance()->getRunningScene())) {
+        menu->setMenuEnable(enabled);
+    }
 }
 
 TouchListener* swallowAllListener() {

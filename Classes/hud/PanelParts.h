@@ -33,6 +33,17 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, const e
 MyMenuItem* highlightItem(const std::string& frame, const engine::MenuCallback& callback);
 // A plain image item showing the frame when normal and when selected; null when the frame is missing.
 engine::MenuItemImage* imageItem(const std::string& frame, const engine::MenuCallback& callback);
+// A close or back button: the item showing the two frames, alone in a menu at the parent's origin
+// at the z-order; null, and nothing added, when a frame is missing.
+engine::MenuItemImage* addButton(engine::Node* parent, const std::string& normal, const std::string& pressed,
+                                 const engine::MenuCallback& callback, int zOrder = 0);
+// The item in the window's top-right corner, inset by the margin, with the anchor and scale.
+void placeTopRight(engine::Node* item, const engine::Vec2& anchor, const engine::Vec2& inset, float scale);
+// Plays the button sound and takes the panel away.
+engine::MenuCallback closeWithSound(engine::Node* panel);
+// The main menu of the start scene, when it is running, answers touches or not: a panel over it
+// must keep its buttons to itself.
+void enableStartMenu(bool enabled);
 // A listener that claims every touch and lets none through.
 engine::TouchListener* swallowAllListener();
 // Every menu in the node's tree answers no more touches: a panel on its way out, sliding or

@@ -16,6 +16,7 @@
 #include "data/MySqlite.h"
 #include "hero/MagicCard.h"
 #include "hud/DialogLabel.h"
+#include "hud/PanelParts.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchListener.h"
@@ -28,7 +29,6 @@
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
 #include "stage/MapLayerShared.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 
 using namespace engine;
@@ -170,18 +170,12 @@ bool PuzzleLayer::addFrames() {
 
 // Closing keeps the stone unsolved and drops the pieces' progress.
 bool PuzzleLayer::addCloseButton() {
-    MenuItemImage* close = MenuItemImage::createWithSpriteFrameNames(kCloseFrame, kClosePressedFrame,
-                                                                     [this](Ref*) { removeFromParent(); });
-    Menu* menu = close ? Menu::create(close) : nullptr;
-    if (!menu) {
+    MenuItemImage* close =
+        PanelParts::addButton(this, kCloseFrame, kClosePressedFrame, [this](Ref*) { removeFromParent(); });
+    if (!close) {
         return false;
     }
-    const Size window = windowSize();
-    close->setAnchorPoint(kCloseAnchor);
-    close->setPosition(window.width - kCloseInset.x, window.height - kCloseInset.y);
-    close->setScale(kCloseScale);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu);
+    PanelParts::placeTopRight(close, kCloseAnchor, kCloseInset, kCloseScale);
     return true;
 }
 

@@ -18,7 +18,6 @@
 #include "input/EventDispatcher.h"
 #include "input/TouchListener.h"
 #include "menus/ProducerLayer.h"
-#include "menus/StartScene.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
@@ -57,12 +56,6 @@ constexpr int kExitNoticeTag = 1000;
 
 void playClick() { Global::playEffect(kButtonSound); }
 
-void enableMainMenu(bool enabled) {
-    if (auto* menu = dynamic_cast<StartScene*>(Director::getInstance()->getRunningScene())) {
-        menu->setMenuEnable(enabled);
-    }
-}
-
 }  // namespace
 
 MusicLayer* MusicLayer::create() {
@@ -91,12 +84,12 @@ bool MusicLayer::init() {
 
 void MusicLayer::onEnter() {
     Layer::onEnter();
-    enableMainMenu(false);
+    PanelParts::enableStartMenu(false);
 }
 
 void MusicLayer::onExit() {
     Layer::onExit();
-    enableMainMenu(true);
+    PanelParts::enableStartMenu(true);
 }
 
 void MusicLayer::addAndroidUi() {

@@ -6,13 +6,13 @@
 #include "core/Global.h"
 #include "core/MyTableView.h"
 #include "core/RingBackdrop.h"
+#include "hud/PanelParts.h"
 #include "menus/MusicLayer.h"
 #include "menus/SmallFairy.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -24,7 +24,6 @@ namespace {
 const char* const kCloseFrame = "u3010.png";
 const char* const kClosePressedFrame = "u3009.png";
 const Vec2 kClosePosition(103, 1426.5f);
-const char* const kButtonSound = "sound/s024.mp3";
 
 const char* const kPanelFrame = "u3047.png";
 const Size kPanelSize(1070, 1130);
@@ -80,17 +79,10 @@ void ProducerLayer::onExit() {
 }
 
 void ProducerLayer::addCloseButton() {
-    MenuItemImage* close = MenuItemImage::createWithSpriteFrameNames(kCloseFrame, kClosePressedFrame, [this](Ref*) {
-        Global::playEffect(kButtonSound);
-        removeFromParent();
-    });
-    if (close == nullptr) {
-        return;
+    if (MenuItemImage* close =
+            PanelParts::addButton(this, kCloseFrame, kClosePressedFrame, PanelParts::closeWithSound(this))) {
+        close->setPosition(kClosePosition);
     }
-    close->setPosition(kClosePosition);
-    Menu* closeMenu = Menu::create(close);
-    closeMenu->setPosition(Vec2::ZERO);
-    addChild(closeMenu);
 }
 
 void ProducerLayer::addBackGround() { RingBackdrop::addTo(this); }

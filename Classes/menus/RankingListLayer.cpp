@@ -12,12 +12,11 @@
 #include "core/RingBackdrop.h"
 #include "core/UserInfo.h"
 #include "data/SynchroizeData.h"
+#include "hud/PanelParts.h"
 #include "menus/SmallFairy.h"
-#include "menus/StartScene.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
 #include "scene/Director.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -29,7 +28,6 @@ namespace {
 const char* const kCloseFrame = "u3010.png";
 const char* const kClosePressedFrame = "u3009.png";
 const Vec2 kClosePosition(103, 1426.5f);
-const char* const kButtonSound = "sound/s024.mp3";
 
 const char* const kPanelFrame = "u3047.png";
 const Size kPanelSize(1650, 1020);
@@ -61,12 +59,6 @@ constexpr float kScoreX = 1070;
 // The top three records have colours of their own; the rest are white.
 const Color3B kTopColors[] = {Color3B(255, 255, 0), Color3B(255, 127, 0), Color3B(0, 255, 0)};
 const Color3B kOtherColor(255, 255, 255);
-
-void enableMenu(bool enabled) {
-    if (auto* menu = dynamic_cast<StartScene*>(Director::getInstance()->getRunningScene())) {
-        menu->setMenuEnable(enabled);
-    }
-}
 
 Label* cellLabel(TableViewCell* cell, int tag, const Vec2& anchor, float x) {
     Label* label = Label::createWithTTF("", kFont, kFontSize);
@@ -108,12 +100,12 @@ bool RankingListLayer::init(const std::string& mode) {
 
 void RankingListLayer::onEnter() {
     Layer::onEnter();
-    enableMenu(false);
+    PanelParts::enableStartMenu(false);
 }
 
 void RankingListLayer::onExit() {
     Layer::onExit();
-    enableMenu(true);
+    PanelParts::enableStartMenu(true);
 }
 
 void RankingListLayer::update(float) {
@@ -127,17 +119,10 @@ void RankingListLayer::update(float) {
 void RankingListLayer::addBackGround() { RingBackdrop::addTo(this); }
 
 void RankingListLayer::addCloseButton() {
-    MenuItemImage* close = MenuItemImage::createWithSpriteFrameNames(kCloseFrame, kClosePressedFrame, [this](Ref*) {
-        Global::playEffect(kButtonSound);
-        removeFromParent();
-    });
-    if (!close) {
-        return;
+    if (MenuItemImage* close =
+            PanelParts::addButton(this, kCloseFrame, kClosePressedFrame, PanelParts::closeWithSound(this))) {
+        close->setPosition(kClosePosition);
     }
-    close->setPosition(kClosePosition);
-    Menu* menu = Menu::create(close);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu);
 }
 
 void RankingListLayer::addSmallFairy() {

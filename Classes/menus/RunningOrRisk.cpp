@@ -7,13 +7,13 @@
 #include "base/Vec2.h"
 #include "core/Global.h"
 #include "core/UserInfo.h"
+#include "hud/PanelParts.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchListener.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 #include "worldmap/ChooseMapScene.h"
 
@@ -97,20 +97,10 @@ Sprite* RunningOrRisk::addModeFrame(int tag, const char* picture, float offsetY)
 }
 
 void RunningOrRisk::addBackButton() {
-    MenuItemImage* back = MenuItemImage::createWithSpriteFrameNames(kBackFrame, kBackPressedFrame, [this](Ref*) {
-        Global::playEffect(kButtonSound);
-        removeFromParent();
-    });
-    if (back == nullptr) {
-        return;
+    if (MenuItemImage* back =
+            PanelParts::addButton(this, kBackFrame, kBackPressedFrame, PanelParts::closeWithSound(this))) {
+        PanelParts::placeTopRight(back, Vec2(1, 1), kBackInset, kBackScale);
     }
-    const Size window = Director::getInstance()->getWinSize();
-    back->setAnchorPoint(Vec2(1, 1));
-    back->setPosition(window.width - kBackInset.x, window.height - kBackInset.y);
-    back->setScale(kBackScale);
-    Menu* menu = Menu::create(back);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu, 0);
 }
 
 void RunningOrRisk::listenToTouches() {

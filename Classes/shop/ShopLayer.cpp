@@ -10,12 +10,12 @@
 #include "core/RingBackdrop.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
+#include "hud/PanelParts.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchListener.h"
 #include "menus/RunningOrRisk.h"
 #include "menus/SmallFairy.h"
-#include "menus/StartScene.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
@@ -143,16 +143,12 @@ ShopLayer::~ShopLayer() = default;
 
 void ShopLayer::onEnter() {
     Layer::onEnter();
-    if (auto* menu = dynamic_cast<StartScene*>(Director::getInstance()->getRunningScene())) {
-        menu->setMenuEnable(false);
-    }
+    PanelParts::enableStartMenu(false);
 }
 
 void ShopLayer::onExit() {
     Layer::onExit();
-    if (auto* menu = dynamic_cast<StartScene*>(Director::getInstance()->getRunningScene())) {
-        menu->setMenuEnable(true);
-    }
+    PanelParts::enableStartMenu(true);
 }
 
 bool ShopLayer::init() {
@@ -315,17 +311,10 @@ void ShopLayer::addpageTurnningMenu() {
 }
 
 void ShopLayer::addBackButton() {
-    MenuItemImage* back = MenuItemImage::createWithSpriteFrameNames(kBackFrame, kBackPressedFrame, [this](Ref*) {
-        Global::playEffect(kButtonSound);
-        removeFromParent();
-    });
-    if (!back) {
-        return;
+    if (MenuItemImage* back =
+            PanelParts::addButton(this, kBackFrame, kBackPressedFrame, PanelParts::closeWithSound(this), kMenuZOrder)) {
+        back->setPosition(kBackPosition);
     }
-    back->setPosition(kBackPosition);
-    Menu* menu = Menu::create(back);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu, kMenuZOrder);
 }
 
 // A touch the engine cancels ends like a lifted finger, or the tabs would refuse every later one.

@@ -7,17 +7,16 @@
 #include "core/Global.h"
 #include "core/RingBackdrop.h"
 #include "core/UserInfo.h"
+#include "hud/PanelParts.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchListener.h"
 #include "menus/SmallFairy.h"
-#include "menus/StartScene.h"
 #include "nodes/Label.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
 #include "shop/AdviewAd.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 
 using namespace engine;
@@ -43,15 +42,8 @@ constexpr float kHaloTurnSeconds = 2.5f;
 const char* const kCloseFrame = "u3010.png";
 const char* const kClosePressedFrame = "u3009.png";
 const Vec2 kClosePosition(103, 1426.5f);
-const char* const kButtonSound = "sound/s024.mp3";
 constexpr int kFairyCount = 4;
 constexpr int kFairyZOrder = 1;
-
-void enableMenu(bool enabled) {
-    if (auto* menu = dynamic_cast<StartScene*>(Director::getInstance()->getRunningScene())) {
-        menu->setMenuEnable(enabled);
-    }
-}
 
 }  // namespace
 
@@ -69,12 +61,12 @@ WeiXinLayer::~WeiXinLayer() = default;
 
 void WeiXinLayer::onEnter() {
     Layer::onEnter();
-    enableMenu(false);
+    PanelParts::enableStartMenu(false);
 }
 
 void WeiXinLayer::onExit() {
     Layer::onExit();
-    enableMenu(true);
+    PanelParts::enableStartMenu(true);
 }
 
 // Without its icons the panel could offer no share: it does not open.
@@ -87,15 +79,9 @@ bool WeiXinLayer::init() {
     if (!friendIcon || !momentsIcon || !favouritesIcon) {
         return false;
     }
-    MenuItemImage* close = MenuItemImage::createWithSpriteFrameNames(kCloseFrame, kClosePressedFrame, [this](Ref*) {
-        Global::playEffect(kButtonSound);
-        removeFromParent();
-    });
-    if (close) {
+    if (MenuItemImage* close =
+            PanelParts::addButton(this, kCloseFrame, kClosePressedFrame, PanelParts::closeWithSound(this))) {
         close->setPosition(kClosePosition);
-        Menu* menu = Menu::create(close);
-        menu->setPosition(Vec2::ZERO);
-        addChild(menu);
     }
     addSmallFairy();
     auto* listener = TouchListener::create();

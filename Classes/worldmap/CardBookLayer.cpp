@@ -2,12 +2,9 @@
 
 #include <new>
 
-#include "core/Global.h"
 #include "core/RingBackdrop.h"
-#include "menus/StartScene.h"
+#include "hud/PanelParts.h"
 #include "nodes/Sprite.h"
-#include "scene/Director.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 #include "worldmap/CardLayer.h"
 
@@ -18,13 +15,6 @@ namespace {
 const char* const kCloseFrame = "u3010.png";
 const char* const kClosePressedFrame = "u3009.png";
 const Vec2 kClosePosition(103, 1426.5f);
-const char* const kButtonSound = "sound/s024.mp3";
-
-void enableMenu(bool enabled) {
-    if (auto* menu = dynamic_cast<StartScene*>(Director::getInstance()->getRunningScene())) {
-        menu->setMenuEnable(enabled);
-    }
-}
 
 }  // namespace
 
@@ -50,12 +40,12 @@ bool CardBookLayer::init() {
 
 void CardBookLayer::onEnter() {
     Layer::onEnter();
-    enableMenu(false);
+    PanelParts::enableStartMenu(false);
 }
 
 void CardBookLayer::onExit() {
     Layer::onExit();
-    enableMenu(true);
+    PanelParts::enableStartMenu(true);
 }
 
 void CardBookLayer::addHaloBackGround() { RingBackdrop::addTo(this); }
@@ -67,15 +57,8 @@ void CardBookLayer::addBook() {
 }
 
 void CardBookLayer::addCloseButton() {
-    MenuItemImage* close = MenuItemImage::createWithSpriteFrameNames(kCloseFrame, kClosePressedFrame, [this](Ref*) {
-        Global::playEffect(kButtonSound);
-        removeFromParent();
-    });
-    if (!close) {
-        return;
+    if (MenuItemImage* close =
+            PanelParts::addButton(this, kCloseFrame, kClosePressedFrame, PanelParts::closeWithSound(this))) {
+        close->setPosition(kClosePosition);
     }
-    close->setPosition(kClosePosition);
-    Menu* menu = Menu::create(close);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu);
 }

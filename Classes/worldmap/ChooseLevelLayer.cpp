@@ -17,13 +17,13 @@
 #include "gesture/CTouchManager.h"
 #include "gesture/InputKind.h"
 #include "hud/DialogLabel.h"
+#include "hud/PanelParts.h"
 #include "hud/StrategyLayer.h"
 #include "nodes/NineSliceSprite.h"
 #include "nodes/ParticleSystem.h"
 #include "nodes/Sprite.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 #include "worldmap/ChooseMapScene.h"
 #include "worldmap/LoadingScene.h"
@@ -226,25 +226,21 @@ void ChooseLevelLayer::addTouchManager() {
 }
 
 void ChooseLevelLayer::addBackButton() {
-    const Size window = Director::getInstance()->getWinSize();
-    MenuItemImage* back = MenuItemImage::createWithSpriteFrameNames(kBackNormal, kBackSelected, [this](Ref*) {
-        Global::playEffect(kClickSound);
-        if (auto* worldMap = dynamic_cast<ChooseMapScene*>(getParent())) {
-            worldMap->setIsClick(false);
-            removeFromParent();
-        } else {
-            Director::getInstance()->replaceScene(ChooseMapScene::create(ChooseMapScene::kPlayMode));
-        }
-    });
-    if (!back) {
-        return;
+    MenuItemImage* back = PanelParts::addButton(
+        this, kBackNormal, kBackSelected,
+        [this](Ref*) {
+            Global::playEffect(kClickSound);
+            if (auto* worldMap = dynamic_cast<ChooseMapScene*>(getParent())) {
+                worldMap->setIsClick(false);
+                removeFromParent();
+            } else {
+                Director::getInstance()->replaceScene(ChooseMapScene::create(ChooseMapScene::kPlayMode));
+            }
+        },
+        Z_BACK);
+    if (back) {
+        PanelParts::placeTopRight(back, Vec2(1, 1), Vec2(kBackMargin, kBackMargin), kBackScale);
     }
-    back->setAnchorPoint(Vec2(1, 1));
-    back->setPosition(window.width - kBackMargin, window.height - kBackMargin);
-    back->setScale(kBackScale);
-    Menu* menu = Menu::create(back);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu, Z_BACK);
 }
 
 void ChooseLevelLayer::light() {

@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/UserInfo.h"
 #include "data/MySqlite.h"
+#include "hud/PanelParts.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchListener.h"
@@ -15,7 +16,6 @@
 #include "nodes/Sprite.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
-#include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 #include "worldmap/ChooseLevelLayer.h"
 
@@ -157,20 +157,13 @@ void ChooseMapScene::addTouchListener() {
 }
 
 void ChooseMapScene::addBackButton() {
-    const Size window = Director::getInstance()->getWinSize();
-    MenuItemImage* back = MenuItemImage::createWithSpriteFrameNames(kBackNormal, kBackSelected, [](Ref*) {
+    MenuItemImage* back = PanelParts::addButton(this, kBackNormal, kBackSelected, [](Ref*) {
         Global::playEffect(kClickSound);
         Director::getInstance()->replaceScene(StartLoadingScene::create(0));
     });
-    if (!back) {
-        return;
+    if (back) {
+        PanelParts::placeTopRight(back, Vec2(1, 1), Vec2(kBackMargin, kBackMargin), kBackScale);
     }
-    back->setAnchorPoint(Vec2(1, 1));
-    back->setPosition(window.width - kBackMargin, window.height - kBackMargin);
-    back->setScale(kBackScale);
-    Menu* menu = Menu::create(back);
-    menu->setPosition(Vec2::ZERO);
-    addChild(menu);
 }
 
 bool ChooseMapScene::onTouchBegan(Touch* touch, Event*) {
