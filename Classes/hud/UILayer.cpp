@@ -441,15 +441,11 @@ void UILayer::magicBookCallback(Ref*) {
     scene->addChild(book, kBookZOrder, kBookTag);
     PanelParts::addDimmer(book, kDimmerZOrder);
     const Size window = Director::getInstance()->getWinSize();
-    MenuItemImage* close = MenuItemImage::createWithSpriteFrameNames(
-        kCloseFrame, kClosePressedFrame, [this](Ref* sender) { closeBookCallback(sender); });
-    if (close) {
+    if (MenuItemImage* close = PanelParts::addButton(book, kCloseFrame, kClosePressedFrame,
+                                                     [this](Ref* sender) { closeBookCallback(sender); })) {
         close->setAnchorPoint(Vec2(1, 0));
         close->setPosition(window.width / 2 + kBookCloseOffset.x, window.height / 2 + kBookCloseOffset.y);
         close->setScale(kBookCloseScale);
-        Menu* menu = Menu::create(close);
-        menu->setPosition(0, 0);
-        book->addChild(menu);
     }
 }
 
