@@ -1,5 +1,8 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <memory>
 #include <string>
 
 class MapLayer;
@@ -35,6 +38,28 @@ public:
 
 private:
     std::string _folder;
+};
+
+// A fixture timing frames of a BenchLevel: its set-up calls buildLevel, and _level stays null
+// when the level could not be built.
+class LevelFixture : public benchmark::Fixture {
+public:
+    void TearDown(const benchmark::State&) override {
+        _level = nullptr;
+        _built.reset();
+    }
+
+protected:
+    MapLayer* buildLevel(const BenchLevel::Shape& shape) {
+        _built = std::make_unique<BenchLevel>();
+        _level = _built->build(shape);
+        return _level;
+    }
+
+    MapLayer* _level = nullptr;
+
+private:
+    std::unique_ptr<BenchLevel> _built;
 };
 
 }  // namespace bench

@@ -2,7 +2,6 @@
 
 #include <time.h>
 
-#include <memory>
 #include <string>
 
 #include "BenchLevel.h"
@@ -87,32 +86,19 @@ double secondsOfFrames(int count) {
     return threadSeconds() - start;
 }
 
-class CrowdBench : public benchmark::Fixture {
+class CrowdBench : public bench::LevelFixture {
 public:
     void SetUp(const benchmark::State&) override {
-        _built = std::make_unique<bench::BenchLevel>();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->addMemoryFile(std::string(kRabbitKey) + ".json", kRabbitSkeleton);
         files->addMemoryFile(std::string(kRabbitKey) + ".atlas", kRabbitAtlas);
         bench::BenchLevel::Shape shape;
         shape.ledgeColumns = kLedgeColumns;
-        _level = _built->build(shape);
-        if (_level) {
+        if (buildLevel(shape)) {
             UserInfo::getInstance()->setPlayEffectMusic(true);
             bench::BenchLevel::stepFrames(kWarmUpFrames);
         }
     }
-
-    void TearDown(const benchmark::State&) override {
-        _level = nullptr;
-        _built.reset();
-    }
-
-protected:
-    MapLayer* _level = nullptr;
-
-private:
-    std::unique_ptr<bench::BenchLevel> _built;
 };
 
 // The same level is timed first without its crowd, so "per_enemy_us" is what one walking

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 #include "BenchLevel.h"
 #include "engine.h"
@@ -21,28 +20,15 @@ void walk(Cat* hero, Cat::DIR dir) {
     hero->setStatus(Cat::STATUS_WALK);
 }
 
-class LevelBench : public benchmark::Fixture {
+class LevelBench : public bench::LevelFixture {
 public:
     void SetUp(const benchmark::State&) override {
-        _built = std::make_unique<bench::BenchLevel>();
-        _level = _built->build(bench::BenchLevel::Shape());
-        if (!_level) {
+        if (!buildLevel(bench::BenchLevel::Shape())) {
             return;
         }
         walk(_level->getCat(), Cat::DIR_RIGHT);
         bench::BenchLevel::stepFrames(kWarmUpFrames);
     }
-
-    void TearDown(const benchmark::State&) override {
-        _level = nullptr;
-        _built.reset();
-    }
-
-protected:
-    MapLayer* _level = nullptr;
-
-private:
-    std::unique_ptr<bench::BenchLevel> _built;
 };
 
 // Walking scrolls the map; being the physics world's root, it moves no floor body, so a walking
