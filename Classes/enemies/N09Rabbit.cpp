@@ -132,8 +132,11 @@ void N09Rabbit::onAnimationEnd(int track) {
 void N09Rabbit::move(float dt) {
     if (status == STATUS_WAIT) {
         wakeUp();
-    } else if (status == STATUS_WALK && !dodge()) {
-        walk(dt);
+    } else if (status == STATUS_WALK) {
+        MapLayer* layer = level();
+        if (layer && !dodge(*layer)) {
+            walk(*layer, dt);
+        }
     }
 }
 
@@ -147,9 +150,8 @@ void N09Rabbit::wakeUp() {
 
 // A rightward bullet within reach on its left, or a leftward one not far on its right (or
 // already past it), makes it leap facing the bullet's side.
-bool N09Rabbit::dodge() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
+bool N09Rabbit::dodge(const MapLayer& layer) {
+    Cat* cat = layer.getCat();
     if (!cat) {
         return false;
     }
@@ -173,9 +175,8 @@ bool N09Rabbit::dodge() {
 
 // The frame's step goes the way the rabbit faced as the frame began, even when it turns at a
 // ledge.
-void N09Rabbit::walk(float dt) {
-    MapLayer* layer = level();
-    const TileMap* map = layer ? layer->getMap() : nullptr;
+void N09Rabbit::walk(const MapLayer& layer, float dt) {
+    const TileMap* map = layer.getMap();
     if (!map) {
         return;
     }

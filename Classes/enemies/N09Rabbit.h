@@ -51,8 +51,8 @@ protected:
 private:
     void wakeUp();
     // True when a bullet made it leap.
-    bool dodge();
-    void walk(float dt);
+    bool dodge(const MapLayer& layer);
+    void walk(const MapLayer& layer, float dt);
     void onAnimationEnd(int track);
 
     engine::SkeletonNode* skeleton = nullptr;
