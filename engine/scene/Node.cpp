@@ -67,6 +67,7 @@ Node::~Node() {
     }
     for (Node* child : _children) {
         child->_parent = nullptr;
+        child->_transformStamp = ++sTransformStamps;
     }
     if (_physicsBody) {
         _physicsBody->nodeDestroyed(this);
@@ -475,11 +476,29 @@ AffineTransform Node::getNodeToParentTransform() const {
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform transform = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) {
-        transform = transform.concat(p->getNodeToParentTransform());
+    if (!isNodeToWorldCurrent()) {
+        AffineTransform transform = getNodeToParentTransform();
+        for (const Node* p = _parent; p; p = p->_parent) {
+            transform = transform.concat(p->getNodeToParentTransform());
+        }
+        _nodeToWorld = transform;
+        _nodeToWorldStamp = sTransformStamps;
+        _nodeToWorldKnown = true;
     }
-    return transform;
+    return _nodeToWorld;
+}
+
+// Comparing the stamps up the chain costs far less than multiplying its transforms again.
+bool Node::isNodeToWorldCurrent() const {
+    if (!_nodeToWorldKnown) {
+        return false;
+    }
+    for (const Node* node = this; node; node = node->_parent) {
+        if (node->_transformStamp > _nodeToWorldStamp) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
