@@ -212,9 +212,17 @@ void N09Rabbit::collision(Node* cat) {
 
 // Carried to the map, its parent, through the rabbit's own transform, the box covers the body
 // whichever way the rabbit faces.
+// The walk and the hit tests read it several times a frame, so it is kept while the rabbit's
+// transform, its skeleton node's and the skeleton's pose all stand.
 Rect N09Rabbit::getBoundingBox() const {
-    const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
-    return boxInParent(Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight));
+    const BoxSource source{getTransformStamp(), skeleton ? skeleton->getTransformStamp() : 0,
+                           skeleton ? skeleton->getSkeleton()->getPoseStamp() : 0};
+    const bool current = box.known && box.source == source;
+    if (!current) {
+        const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
+        box = KeptBox{true, source, boxInParent(Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight))};
+    }
+    return box.box;
 }
 
 Vec2 N09Rabbit::hpBarPosition() const { return Vec2(0, getBoundingBox().getMaxY() - getPositionY() + kBarRise); }
