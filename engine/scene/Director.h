@@ -69,6 +69,15 @@ public:
     void stepFrame(float dt);
     uint64_t getTotalFrames() const { return _totalFrames; }
 
+    // What a frame cost on the machine's steady clock, whatever the game's clock says.
+    struct FrameCost {
+        double seconds = 0;
+        uint64_t frame = 0;
+    };
+    // The dearest frame so far that neither asked for a scene change nor made one, where the
+    // new scene is built and the old one torn down.
+    const FrameCost& getDearestSteadyFrame() const { return _dearestSteadyFrame; }
+
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
@@ -81,6 +90,7 @@ private:
     void applyPendingScene();
     void stepPhysics(float dt);
     void visitScene();
+    void noteFrameCost(double seconds, bool changedScene);
     void exitRunningScene();
 
     View* _view = nullptr;
@@ -102,6 +112,7 @@ private:
     bool _endRequested = false;
     bool _ended = false;
     uint64_t _totalFrames = 0;
+    FrameCost _dearestSteadyFrame;
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
