@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,13 @@ const char kUidAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNO
 constexpr unsigned long kUidAlphabetSize = sizeof(kUidAlphabet) - 1;
 constexpr int kUidPasses = 100000;
 constexpr size_t kUidBufferSize = 35;
+// The platform's 48-bit generator: x <- (a x + c) mod 2^48, its state in three 16-bit words,
+// the lowest first.
+constexpr uint64_t kRandMultiplier = 0x5DEECE66DULL;
+constexpr uint64_t kRandIncrement = 0xB;
+constexpr uint64_t kRandMask = (1ULL << 48) - 1;
+constexpr int kRandWordBits = 16;
+constexpr uint64_t kRandWordMask = 0xFFFF;
 
 constexpr int kLevelsPerMap[] = {4, 5, 6, 4, 6, 5, 5, 6, 5, 8};
 static_assert(std::size(kLevelsPerMap) == MySqlite::kMapCount, "one level count per map");
@@ -167,6 +175,7 @@ const char* const kCommitLine = "commit save %s error:%s";
 const char* const kAttachLine = "attach %s error:%s";
 const char* const kCopyRowsLine = "copy walkthrough rows to %s error:%s";
 const char* const kRestoreRowsLine = "restore walkthrough rows from %s error:%s";
+const char* const kPrepareLine = "prepare %s error:%s";
 const char* const kCopyMissingLine = "copy %s error: the asset is missing or empty";
 const char* const kCopyWriteLine = "copy %s error: cannot write %s";
 
@@ -203,6 +212,35 @@ int scanInt(const std::string& text) {
 int unscrambleInt(const std::string& stored) { return scanInt(MySqlite::encryData(stored.c_str())); }
 
 std::string scrambledNumber(int value) { return MySqlite::encryData(std::to_string(value).c_str()); }
+
+// Moves the platform's generator on by that many draws at once, leaving it where the draws
+// one by one would: k steps of x <- a x + c are one step of x <- A x + C, composed by squaring.
+void skipDraws(uint64_t draws) {
+    unsigned short words[3] = {};
+    const unsigned short* previous = seed48(words);
+    uint64_t state = 0;
+    for (int word = 2; word >= 0; --word) {
+        state = (state << kRandWordBits) | previous[word];
+    }
+    uint64_t multiplier = 1;
+    uint64_t increment = 0;
+    uint64_t stepMultiplier = kRandMultiplier;
+    uint64_t stepIncrement = kRandIncrement;
+    for (; draws > 0; draws >>= 1) {
+        if (draws & 1) {
+            multiplier = (multiplier * stepMultiplier) & kRandMask;
+            increment = (increment * stepMultiplier + stepIncrement) & kRandMask;
+        }
+        stepIncrement = (stepIncrement * (stepMultiplier + 1)) & kRandMask;
+        stepMultiplier = (stepMultiplier * stepMultiplier) & kRandMask;
+    }
+    state = (state * multiplier + increment) & kRandMask;
+    for (unsigned short& word : words) {
+        word = static_cast<unsigned short>(state & kRandWordMask);
+        state >>= kRandWordBits;
+    }
+    seed48(words);
+}
 
 const SchedulePatterns* patternsOfMap(int mapId) {
     for (const MapPatterns& entry : kMapPatterns) {
@@ -455,6 +493,31 @@ void MySqlite::openStrategySqlite() {
 }
 
 void MySqlite::closeStrategySqlite() { release(_strategy); }
+
+void MySqlite::prepareFiles() {
+    if (!isFileExist(DB_NAME) || !isFileExist(STRATEGY_DB_NAME)) {
+        return;
+    }
+    openSqlite();
+    openStrategySqlite();
+    if (attachStrategy()) {
+        for (const char* schema : {kMainSchema, kAttachedSchema}) {
+            startLog(schema);
+        }
+    }
+    closeSqlite();
+    closeStrategySqlite();
+}
+
+// Rewriting a file's version number, as it is, is the least write that starts its log.
+void MySqlite::startLog(const char* schema) {
+    int version = 0;
+    const std::string pragma = std::string("PRAGMA ") + schema + ".user_version";
+    if (execute(_main, kPrepareLine, schema, pragma, {},
+                [&version](const Row& row) { version = scanInt(field(row, 0)); })) {
+        execute(_main, kPrepareLine, schema, pragma + " = " + std::to_string(version), {});
+    }
+}
 
 void MySqlite::closeIdleFiles() {
     for (Connection* connection : {&_main, &_strategy}) {
@@ -816,11 +879,12 @@ void MySqlite::createUid(char* buffer, size_t capacity) {
         return;
     }
     Global::setSrand();
+    // Only the last pass's symbols are kept: the passes before it are skipped in one jump that
+    // leaves the generator as drawing them would.
+    skipDraws(static_cast<uint64_t>(kUidPasses - 1) * kUidLength);
     char uid[kUidLength];
-    for (int pass = 0; pass < kUidPasses; ++pass) {
-        for (char& symbol : uid) {
-            symbol = kUidAlphabet[static_cast<unsigned long>(lrand48()) % kUidAlphabetSize];
-        }
+    for (char& symbol : uid) {
+        symbol = kUidAlphabet[static_cast<unsigned long>(lrand48()) % kUidAlphabetSize];
     }
     std::memcpy(buffer, uid, kUidLength);
     buffer[kUidLength] = '\0';

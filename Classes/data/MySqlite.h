@@ -96,6 +96,9 @@ public:
     // Lets go of the handles kept by closed connections, so the next open opens its file anew,
     // as a new process would.
     void closeIdleFiles();
+    // Opens both files and starts their logs, so that what a run's first open and first commit
+    // cost falls on the start-up rather than on the frame of the first save.
+    void prepareFiles();
 
     // Makes the writes up to the matching commit, to both files, one change: a kill, or a
     // failed statement (which closes the main connection), before the commit leaves none of
@@ -223,6 +226,7 @@ private:
     void fail(Connection& connection, const char* failureLine, const char* table, const std::string& error);
     static sqlite3_stmt* prepared(Connection& connection, const std::string& sql);
     bool attachStrategy();
+    void startLog(const char* schema);
     bool matchStrategyToCopy();
     bool copyStrategyRows();
     // Runs "verb table rest" on the walkthrough rows.

@@ -162,6 +162,7 @@ void Director::stepFrame(float dt) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    const double deliveredBefore = _eventDispatcher->getDeliverySeconds() - _deliverySecondsAtFrameEnd;
     const bool changesScene = _nextScene != nullptr;
     _scheduler->beginFrame();
     applyPendingScene();
@@ -176,8 +177,10 @@ void Director::stepFrame(float dt) {
     }
     ++_totalFrames;
     AutoreleasePool::getInstance()->clear();
-    noteFrameCost(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                  changesScene || _nextScene != nullptr);
+    _deliverySecondsAtFrameEnd = _eventDispatcher->getDeliverySeconds();
+    const double stepped = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    noteFrameCost(deliveredBefore + stepped - _discountedSeconds, changesScene || _nextScene != nullptr);
+    _discountedSeconds = 0;
     if (_endRequested) {
         _endRequested = false;
         _ended = true;

@@ -330,3 +330,24 @@ TEST_F(DatabaseFilesTest, TheInstallCopyLeavesNoLogOfAnEarlierFile) {
     EXPECT_TRUE(db()->isFirstLanding(TABLE_USER));
     db()->closeSqlite();
 }
+
+// The start-up opens both files in write-ahead mode and starts their logs, changing nothing
+// they hold; another program still opens them as plain databases.
+TEST_F(DatabaseFilesTest, TheStartUpLeavesBothFilesInWriteAheadModeWithTheirLogsStarted) {
+    createProfile();
+    closeBoth();
+    db()->closeIdleFiles();
+    const std::string gold = querySql(DB_NAME, "SELECT goldNum FROM t_qx_user");
+
+    db()->prepareFiles();
+    for (const char* name : {DB_NAME, STRATEGY_DB_NAME}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(querySql(name, "PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(querySql(name, "PRAGMA user_version"), "0");
+        EXPECT_GT(std::filesystem::file_size(writableFile(name) + "-wal"), 0u);
+    }
+    EXPECT_FALSE(db()->isSqliteOpen());
+    EXPECT_FALSE(db()->isStrategySqliteOpen());
+    EXPECT_EQ(querySql(DB_NAME, "SELECT goldNum FROM t_qx_user"), gold);
+    EXPECT_EQ(querySql(STRATEGY_DB_NAME, "SELECT uid FROM t_qx_user_strategy"), user()->uid);
+}
