@@ -37,12 +37,13 @@ const char* const kAtlas =
     "\ncat01.png\nsize: 256,256\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
     "cat_body\n  rotate: false\n  xy: 2, 2\n  size: 140, 240\n  orig: 140, 240\n  offset: 0, 0\n  index: -1\n";
 
-// Past the hero's stretch, the last column of every ledge is a gap.
+// Past the hero's stretch, a gap comes before every ledge, so that nothing walking a ledge
+// reaches the hero.
 bool isGap(int column, const BenchLevel::Shape& shape) {
     if (shape.ledgeColumns <= 0 || column < BenchLevel::kHeroColumns) {
         return false;
     }
-    return (column - BenchLevel::kHeroColumns) % (shape.ledgeColumns + 1) == shape.ledgeColumns;
+    return (column - BenchLevel::kHeroColumns) % (shape.ledgeColumns + 1) == 0;
 }
 
 std::string csvLayer(const char* name, bool ground, const BenchLevel::Shape& shape) {

@@ -12,7 +12,7 @@ namespace bench {
 // A long level of map 1 built from memory files in a folder of its own: 420 columns of 100 px
 // tiles, three backdrop layers, an empty trap layer, a floor layer and 200 static floor bodies
 // along the ground, with the hero standing near its left end. The ground is one run, or, with
-// ledges, the hero's own stretch followed by ledges of that many columns, each ended by a gap.
+// ledges, the hero's own stretch followed by ledges of that many columns, each after a gap.
 class BenchLevel {
 public:
     struct Shape {
@@ -33,7 +33,7 @@ public:
     static constexpr int kColumns = 420;
     // Where the ground's top is in the map.
     static constexpr float kGroundTop = 2 * kTile;
-    // The hero's stretch of ground before the first ledge.
+    // The hero's stretch of ground before the first ledge's gap.
     static constexpr int kHeroColumns = 30;
 
 private:

@@ -9,18 +9,22 @@
 #include "enemies/Enemy.h"
 #include "enemies/N09Rabbit.h"
 #include "engine.h"
+#include "hero/Cat.h"
 #include "stage/MapLayer.h"
 
 namespace {
 
 // Rabbits patrol ledges of 12 columns past the standing hero, a crowd of them to each ledge,
-// each walking from the first timed frame and playing its step sound twice a loop.
+// each walking from the first timed frame and playing its step sound twice a loop. Every size is
+// timed over the same minute of game time, all of it with the hero standing and the whole crowd
+// walking: a level whose hero is down stops moving its enemies, which would make a crowd that
+// is timed for longer look cheaper.
 constexpr int kLedgeColumns = 12;
 constexpr int kLedges = (bench::BenchLevel::kColumns - bench::BenchLevel::kHeroColumns) / (kLedgeColumns + 1);
 constexpr int kPlacesOnALedge = 5;
 constexpr float kPlaceSpacing = 150;
 constexpr int kWarmUpFrames = 70;
-constexpr int kEmptyFrames = 2000;
+constexpr int kTimedFrames = 3600;
 constexpr double kGoalMicroseconds = 0.5;
 const char* const kRabbitKey = "npc/n09/n09";
 
@@ -40,8 +44,8 @@ const char* const kRabbitAtlas =
 engine::Vec2 placeOf(int rabbit) {
     const int ledge = rabbit % kLedges;
     const int place = rabbit / kLedges % kPlacesOnALedge - kPlacesOnALedge / 2;
-    const float middle = (bench::BenchLevel::kHeroColumns + ledge * (kLedgeColumns + 1) + kLedgeColumns / 2.0f) *
-                         bench::BenchLevel::kTile;
+    const float firstColumn = bench::BenchLevel::kHeroColumns + ledge * (kLedgeColumns + 1) + 1;
+    const float middle = (firstColumn + kLedgeColumns / 2.0f) * bench::BenchLevel::kTile;
     return engine::Vec2(middle + place * kPlaceSpacing, bench::BenchLevel::kGroundTop + 1);
 }
 
@@ -64,7 +68,7 @@ bool addRabbits(MapLayer* level, int count) {
     return true;
 }
 
-int walkingCount(MapLayer* level) {
+int walkingCount(const MapLayer* level) {
     int walking = 0;
     for (Enemy* enemy : level->enemies) {
         auto* rabbit = dynamic_cast<N09Rabbit*>(enemy);
@@ -106,15 +110,16 @@ public:
 // "ratio" is that cost over the goal.
 BENCHMARK_DEFINE_F(CrowdBench, Frame)(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    if (!_level) {
+    if (!_level || !_level->getCat()) {
         state.SkipWithError("the level could not be built");
         return;
     }
-    const double emptyFrame = secondsOfFrames(kEmptyFrames) / kEmptyFrames;
+    const double emptyFrame = secondsOfFrames(kTimedFrames) / kTimedFrames;
     if (!addRabbits(_level, count)) {
         state.SkipWithError("the rabbits could not be made");
         return;
     }
+    const int heroHp = _level->getCat()->getHp();
     bench::BenchLevel::stepFrames(1);
     engine::Director* director = engine::Director::getInstance();
     const double start = threadSeconds();
@@ -122,6 +127,10 @@ BENCHMARK_DEFINE_F(CrowdBench, Frame)(benchmark::State& state) {
         director->stepFrame(bench::BenchLevel::kFrame);
     }
     const double crowdFrame = (threadSeconds() - start) / static_cast<double>(state.iterations());
+    if (_level->getCat()->getHp() != heroHp || walkingCount(_level) != count) {
+        state.SkipWithError("the crowd did not walk the whole time past a standing hero");
+        return;
+    }
     const double perEnemy = (crowdFrame - emptyFrame) / count * 1e6;
     state.counters["empty_us"] = emptyFrame * 1e6;
     state.counters["per_enemy_us"] = perEnemy;
@@ -134,6 +143,7 @@ BENCHMARK_REGISTER_F(CrowdBench, Frame)
     ->Arg(50)
     ->Arg(200)
     ->Arg(800)
+    ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

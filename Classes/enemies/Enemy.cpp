@@ -67,6 +67,8 @@ void Enemy::collision(Node*) {}
 
 Rect Enemy::boxInParent(const Rect& ownBox) const { return getNodeToParentTransform().apply(ownBox); }
 
+Vec2 Enemy::pointInParent(const Vec2& ownPoint) const { return getNodeToParentTransform().apply(ownPoint); }
+
 MapLayer* Enemy::level() const {
     Node* map = getParent();
     return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;

@@ -150,6 +150,8 @@ protected:
     // A box of the enemy's own space in its parent's: one that the enemy mirrors stays on
     // its body.
     engine::Rect boxInParent(const engine::Rect& ownBox) const;
+    // The same for a point, without the trip through world space and back.
+    engine::Vec2 pointInParent(const engine::Vec2& ownPoint) const;
 
     MapLayer* level() const;
     // The hero of the enemy's level; null off a level.

@@ -255,9 +255,7 @@ void N01Egg::collision(Node* cat) {
 
 Rect N01Egg::getBoundingBox() const {
     const Rect box = skeleton ? skeleton->getBoundingBox() : Rect();
-    const Node* map = getParent();
-    const Vec2 world = convertToWorldSpace(box.origin);
-    return Rect(map ? map->convertToNodeSpace(world) : world, box.size);
+    return Rect(pointInParent(box.origin), box.size);
 }
 
 Vec2 N01Egg::hpBarPosition() const {

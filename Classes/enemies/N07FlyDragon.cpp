@@ -224,9 +224,7 @@ void N07FlyDragon::collision(Node* cat) {
 
 Rect N07FlyDragon::getBoundingBox() const {
     const Vec2 skeletonOrigin = skeleton ? skeleton->getBoundingBox().origin : Vec2::ZERO;
-    const Node* map = getParent();
-    const Vec2 world = convertToWorldSpace(skeletonOrigin);
-    const float bottom = map ? map->convertToNodeSpace(world).y : world.y;
+    const float bottom = pointInParent(skeletonOrigin).y;
     return Rect(getPositionX() - kBoxHalfWidth, bottom, kBoxWidth, kBoxHeight);
 }
 

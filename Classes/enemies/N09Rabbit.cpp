@@ -132,8 +132,11 @@ void N09Rabbit::onAnimationEnd(int track) {
 void N09Rabbit::move(float dt) {
     if (status == STATUS_WAIT) {
         wakeUp();
-    } else if (status == STATUS_WALK && !dodge()) {
-        walk(dt);
+    } else if (status == STATUS_WALK) {
+        MapLayer* layer = level();
+        if (layer && !dodge(*layer)) {
+            walk(*layer, dt);
+        }
     }
 }
 
@@ -147,9 +150,8 @@ void N09Rabbit::wakeUp() {
 
 // A rightward bullet within reach on its left, or a leftward one not far on its right (or
 // already past it), makes it leap facing the bullet's side.
-bool N09Rabbit::dodge() {
-    MapLayer* layer = level();
-    Cat* cat = layer ? layer->getCat() : nullptr;
+bool N09Rabbit::dodge(const MapLayer& layer) {
+    Cat* cat = layer.getCat();
     if (!cat) {
         return false;
     }
@@ -173,9 +175,8 @@ bool N09Rabbit::dodge() {
 
 // The frame's step goes the way the rabbit faced as the frame began, even when it turns at a
 // ledge.
-void N09Rabbit::walk(float dt) {
-    MapLayer* layer = level();
-    const TileMap* map = layer ? layer->getMap() : nullptr;
+void N09Rabbit::walk(const MapLayer& layer, float dt) {
+    const TileMap* map = layer.getMap();
     if (!map) {
         return;
     }
@@ -211,9 +212,17 @@ void N09Rabbit::collision(Node* cat) {
 
 // Carried to the map, its parent, through the rabbit's own transform, the box covers the body
 // whichever way the rabbit faces.
+// The walk and the hit tests read it several times a frame, so it is kept while the rabbit's
+// transform, its skeleton node's and the skeleton's pose all stand.
 Rect N09Rabbit::getBoundingBox() const {
-    const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
-    return boxInParent(Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight));
+    const BoxSource source{getTransformStamp(), skeleton ? skeleton->getTransformStamp() : 0,
+                           skeleton ? skeleton->getSkeleton()->getPoseStamp() : 0};
+    const bool current = box.known && box.source == source;
+    if (!current) {
+        const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
+        box = KeptBox{true, source, boxInParent(Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight))};
+    }
+    return box.box;
 }
 
 Vec2 N09Rabbit::hpBarPosition() const { return Vec2(0, getBoundingBox().getMaxY() - getPositionY() + kBarRise); }

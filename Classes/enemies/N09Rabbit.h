@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "enemies/Enemy.h"
 
 namespace engine {
@@ -51,11 +53,29 @@ protected:
 private:
     void wakeUp();
     // True when a bullet made it leap.
-    bool dodge();
-    void walk(float dt);
+    bool dodge(const MapLayer& layer);
+    void walk(const MapLayer& layer, float dt);
     void onAnimationEnd(int track);
 
+    // What the box is made of: the stamps of the rabbit's and its skeleton node's transforms and
+    // of the skeleton's pose.
+    struct BoxSource {
+        uint64_t transform = 0;
+        uint64_t skeletonTransform = 0;
+        uint64_t pose = 0;
+
+        bool operator==(const BoxSource& other) const {
+            return transform == other.transform && skeletonTransform == other.skeletonTransform && pose == other.pose;
+        }
+    };
+    struct KeptBox {
+        bool known = false;
+        BoxSource source;
+        engine::Rect box;
+    };
+
     engine::SkeletonNode* skeleton = nullptr;
+    mutable KeptBox box;
     STATUS status = STATUS_WAIT;
     DIR dir = DIR_LEFT;
 };

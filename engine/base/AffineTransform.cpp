@@ -29,6 +29,15 @@ AffineTransform AffineTransform::invert() const {
 }
 
 Rect AffineTransform::apply(const Rect& r) const {
+    if (b == 0 && c == 0) {
+        // Neither turned nor sheared, as most nodes are: each axis maps on its own, and two
+        // corners give the same box as four.
+        const float x1 = a * r.getMinX() + tx;
+        const float x2 = a * r.getMaxX() + tx;
+        const float y1 = d * r.getMinY() + ty;
+        const float y2 = d * r.getMaxY() + ty;
+        return Rect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+    }
     const Vec2 corners[4] = {apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),
                              apply(Vec2(r.getMinX(), r.getMaxY())), apply(Vec2(r.getMaxX(), r.getMaxY()))};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;

@@ -67,6 +67,7 @@ Node::~Node() {
     }
     for (Node* child : _children) {
         child->_parent = nullptr;
+        child->_transformStamp = ++sTransformStamps;
     }
     if (_physicsBody) {
         _physicsBody->nodeDestroyed(this);
@@ -461,9 +462,13 @@ size_t Node::getNumberOfRunningActions() const { return getActionManager()->getN
 AffineTransform Node::getNodeToParentTransform() const {
     if (_nodeToParentDirty) {
         const Vec2 anchor = getAnchorPointInPoints();
-        const AffineTransform transform = AffineTransform::translation(-anchor.x, -anchor.y)
-                                              .concat(AffineTransform::scaling(_scaleX, _scaleY))
-                                              .concat(AffineTransform::rotationClockwise(_rotation));
+        // Most nodes never turn: unturned, the product of the anchor's shift, the scale and the
+        // turn is the one below, the same without its multiplications by 0 and 1.
+        const AffineTransform transform =
+            _rotation == 0 ? AffineTransform{_scaleX, 0, 0, _scaleY, -anchor.x * _scaleX, -anchor.y * _scaleY}
+                           : AffineTransform::translation(-anchor.x, -anchor.y)
+                                 .concat(AffineTransform::scaling(_scaleX, _scaleY))
+                                 .concat(AffineTransform::rotationClockwise(_rotation));
         Vec2 origin = _position;
         if (_ignoreAnchorPointForPosition) {
             origin += anchor;
@@ -475,11 +480,29 @@ AffineTransform Node::getNodeToParentTransform() const {
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform transform = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) {
-        transform = transform.concat(p->getNodeToParentTransform());
+    if (!isNodeToWorldCurrent()) {
+        AffineTransform transform = getNodeToParentTransform();
+        for (const Node* p = _parent; p; p = p->_parent) {
+            transform = transform.concat(p->getNodeToParentTransform());
+        }
+        _nodeToWorld = transform;
+        _nodeToWorldStamp = sTransformStamps;
+        _nodeToWorldKnown = true;
     }
-    return transform;
+    return _nodeToWorld;
+}
+
+// Comparing the stamps up the chain costs far less than multiplying its transforms again.
+bool Node::isNodeToWorldCurrent() const {
+    if (!_nodeToWorldKnown) {
+        return false;
+    }
+    for (const Node* node = this; node; node = node->_parent) {
+        if (node->_transformStamp > _nodeToWorldStamp) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }

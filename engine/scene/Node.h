@@ -167,8 +167,8 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
-    // Transforms and conversions. The transform to the parent is computed when first read after
-    // a change, and kept.
+    // Transforms and conversions. The transforms to the parent and to the world are computed
+    // when first read after a change, and kept.
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
     AffineTransform getNodeToWorldTransform() const;
@@ -226,6 +226,7 @@ private:
     Color3B parentDisplayedColor() const;
     void detachPhysicsBody();
     void markTransformChanged();
+    bool isNodeToWorldCurrent() const;
 
     Vec2 _position;
     Vec2 _anchorPoint;
@@ -237,6 +238,10 @@ private:
     uint64_t _transformStamp = 0;
     mutable AffineTransform _nodeToParent;
     mutable bool _nodeToParentDirty = true;
+    // Current while no node from this one up to the root has a stamp above the kept one.
+    mutable AffineTransform _nodeToWorld;
+    mutable uint64_t _nodeToWorldStamp = 0;
+    mutable bool _nodeToWorldKnown = false;
 
     bool _visible = true;
     uint8_t _opacity = 255;

@@ -44,10 +44,7 @@ void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, 
                                 float shearY) {
     _applied = Pose{x, y, rotation, scaleX, scaleY, shearX, shearY};
     _appliedCurrent = true;
-    const float xAxis = (rotation + shearX) * kDegreesToRadians;
-    const float yAxis = (rotation + kYAxisTurn + shearY) * kDegreesToRadians;
-    const Linear local{std::cos(xAxis) * scaleX, std::cos(yAxis) * scaleY, std::sin(xAxis) * scaleX,
-                       std::sin(yAxis) * scaleY};
+    const Linear local = axes(rotation, scaleX, scaleY, shearX, shearY);
     if (!_parent) {
         setLinear(local);
         _worldX = x;
@@ -70,7 +67,7 @@ void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, 
             break;
         case BoneData::TransformMode::NO_SCALE:
         case BoneData::TransformMode::NO_SCALE_OR_REFLECTION:
-            setLinear(parentRotationWithoutScale(parent, rotation) * withoutRotation(scaleX, scaleY, shearX, shearY));
+            setLinear(parentRotationWithoutScale(parent, rotation) * axes(0, scaleX, scaleY, shearX, shearY));
             break;
     }
 }
@@ -107,11 +104,17 @@ Bone::Linear Bone::parentRotationWithoutScale(const Linear& parent, float rotati
     return Linear{x, -y * side, y, x * side};
 }
 
-Bone::Linear Bone::withoutRotation(float scaleX, float scaleY, float shearX, float shearY) {
-    const float xAxis = shearX * kDegreesToRadians;
-    const float yAxis = (kYAxisTurn + shearY) * kDegreesToRadians;
-    return Linear{std::cos(xAxis) * scaleX, std::cos(yAxis) * scaleY, std::sin(xAxis) * scaleX,
-                  std::sin(yAxis) * scaleY};
+// Unsheared, or sheared alike on both axes, the y axis stands exactly a quarter turn after the
+// x axis, so the x axis's sine and cosine give both, and an upright bone's axes come out exact.
+Bone::Linear Bone::axes(float rotation, float scaleX, float scaleY, float shearX, float shearY) {
+    const float xAxis = (rotation + shearX) * kDegreesToRadians;
+    const float cosine = std::cos(xAxis);
+    const float sine = std::sin(xAxis);
+    if (shearX == shearY) {
+        return Linear{cosine * scaleX, -sine * scaleY, sine * scaleX, cosine * scaleY};
+    }
+    const float yAxis = (rotation + kYAxisTurn + shearY) * kDegreesToRadians;
+    return Linear{cosine * scaleX, std::cos(yAxis) * scaleY, sine * scaleX, std::sin(yAxis) * scaleY};
 }
 
 void Bone::setLinear(const Linear& m) {

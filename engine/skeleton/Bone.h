@@ -90,7 +90,8 @@ private:
 
     static Linear parentScaleWithoutRotation(const Linear& parent);
     Linear parentRotationWithoutScale(const Linear& parent, float rotation) const;
-    static Linear withoutRotation(float scaleX, float scaleY, float shearX, float shearY);
+    // The local axes, each scaled and sheared, turned by the rotation in degrees.
+    static Linear axes(float rotation, float scaleX, float scaleY, float shearX, float shearY);
     void setLinear(const Linear& m);
     // What of the parent's linear part the bone's own is multiplied by; null when the
     // parent's part has collapsed.

@@ -9,9 +9,13 @@ namespace engine {
 
 namespace {
 
-// The turn from one angle to another the short way round, in (-180, 180].
+// The turn from one angle to another the short way round, in (-180, 180]. Keys mostly lie within
+// a turn of each other, where the remainder is the difference itself and costs no division.
 float shortestTurn(float from, float to) {
-    float turn = std::fmod(to - from, 360.0f);
+    float turn = to - from;
+    if (std::fabs(turn) >= 360) {
+        turn = std::fmod(turn, 360.0f);
+    }
     if (turn > 180) {
         turn -= 360;
     } else if (turn <= -180) {

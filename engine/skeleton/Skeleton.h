@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     // world transforms and attachments change only through this class, which forgets the
     // box at each change.
     bool getBounds(Rect* box) const;
+    // Rises at each of those changes, so that what is made from the pose can be kept as long as
+    // it stands.
+    uint64_t getPoseStamp() const { return _poseStamp; }
 
 private:
     // One entry of the update order: a bone to pose, or a constraint to apply.
@@ -88,7 +92,10 @@ private:
     void wearSkin(const SkeletonSkin& skin);
     const SkeletonAttachment* findAttachment(size_t slot, const std::string& name) const;
     void buildUpdateOrder();
-    void poseChanged() { _bounds.measured = false; }
+    void poseChanged() {
+        _bounds.measured = false;
+        ++_poseStamp;
+    }
     void measureBounds() const;
     void addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const;
 
@@ -102,6 +109,7 @@ private:
     std::vector<bool> _ikActive;
     std::vector<bool> _transformActive;
     mutable Bounds _bounds;
+    uint64_t _poseStamp = 0;
 };
 
 }  // namespace engine

@@ -117,11 +117,19 @@ TileLayer* TileMap::getLayer(const std::string& name) const {
     if (!_layersIndexed) {
         indexLayers();
     }
+    if (_lastFound && _lastFound->first == name) {
+        return _lastFound->second;
+    }
     auto it = _layersByName.find(name);
-    return it == _layersByName.end() ? nullptr : it->second;
+    if (it == _layersByName.end()) {
+        return nullptr;
+    }
+    _lastFound = &*it;
+    return it->second;
 }
 
 void TileMap::indexLayers() const {
+    _lastFound = nullptr;
     _layersByName.clear();
     for (Node* child : getChildren()) {
         if (auto* layer = dynamic_cast<TileLayer*>(child)) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Value.h"
@@ -59,6 +60,9 @@ private:
     // is kept here; a layer coming, leaving or moving in the children's order empties it.
     mutable std::unordered_map<std::string, TileLayer*> _layersByName;
     mutable bool _layersIndexed = false;
+    // The last entry found: a level's tests mostly ask for its floor layer, over and over, and
+    // comparing one name costs less than hashing it.
+    mutable const std::pair<const std::string, TileLayer*>* _lastFound = nullptr;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -27,6 +26,12 @@ namespace {
 constexpr size_t kBytesPerGid = 4;
 constexpr uint64_t kMaxGid = 0xFFFFFFFFu;
 
+// White space and digits as the C locale has them, tested in line: a layer's CSV text is
+// mostly these, and a library call per character costs a fifth of its read.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 const char* text(const XMLElement* element, const char* attribute) {
     const char* value = element->Attribute(attribute);
     return value ? value : "";
@@ -35,7 +40,7 @@ const char* text(const XMLElement* element, const char* attribute) {
 // The leading number of an attribute's text, after blanks and a plus sign; 0 when there is
 // none. The library's own reader goes through sscanf, which costs most of an object's read.
 float numberIn(const char* text) {
-    while (std::isspace(static_cast<unsigned char>(*text))) {
+    while (isBlank(*text)) {
         ++text;
     }
     if (*text == '+') {
@@ -59,29 +64,39 @@ bool positiveAttribute(const XMLElement* element, const char* attribute, int* va
 }
 
 // Tiled writes every custom property's value as text; a multi-line one is the element's text.
-ValueMap readProperties(const XMLElement* owner) {
-    ValueMap properties;
-    const XMLElement* list = owner->FirstChildElement("properties");
-    if (!list) {
-        return properties;
-    }
+// Each one goes into `into` over any key of the same name.
+void storeProperties(const XMLElement* list, ValueMap* into) {
     for (const XMLElement* property = list->FirstChildElement("property"); property;
          property = property->NextSiblingElement("property")) {
-        const char* name = property->Attribute("name");
+        const char* name = nullptr;
+        const char* value = nullptr;
+        for (const tinyxml2::XMLAttribute* a = property->FirstAttribute(); a; a = a->Next()) {
+            if (!name && std::strcmp(a->Name(), "name") == 0) {
+                name = a->Value();
+            } else if (!value && std::strcmp(a->Name(), "value") == 0) {
+                value = a->Value();
+            }
+        }
         if (!name) {
             continue;
         }
-        const char* value = property->Attribute("value");
         if (!value) {
             value = property->GetText();
         }
-        properties[name] = Value(value ? value : "");
+        into->insert_or_assign(name, Value(value ? value : ""));
+    }
+}
+
+ValueMap readProperties(const XMLElement* owner) {
+    ValueMap properties;
+    if (const XMLElement* list = owner->FirstChildElement("properties")) {
+        storeProperties(list, &properties);
     }
     return properties;
 }
 
 const char* skipSpace(const char* p) {
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) {
+    while (isBlank(*p)) {
         ++p;
     }
     return p;
@@ -92,7 +107,7 @@ bool readGid(const char** cursor, uint32_t* gid) {
     const char* p = *cursor;
     uint64_t value = 0;
     const char* start = p;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
+    while (isDigit(*p)) {
         value = value * 10 + static_cast<uint64_t>(*p - '0');
         if (value > kMaxGid) {
             return false;
@@ -190,6 +205,14 @@ const UnreadChild kUnreadObjectChildren[] = {{"text", kTextObjects}, {"ellipse",
 // Children of a map or group layer that are read elsewhere or only concern the editor.
 const char* const kKnownLayerListChildren[] = {"layer",   "objectgroup", "group",
                                                "tileset", "properties",  "editorsettings"};
+
+size_t childCount(const XMLElement* element, const char* name) {
+    size_t count = 0;
+    for (const XMLElement* child = element->FirstChildElement(name); child; child = child->NextSiblingElement(name)) {
+        ++count;
+    }
+    return count;
+}
 
 bool hasChild(const XMLElement* element, const char* name) { return element->FirstChildElement(name) != nullptr; }
 
@@ -543,6 +566,7 @@ bool TmxParser::parseObjectGroup(const XMLElement* element, ObjectGroupInfo* gro
     if (floatAttribute(element, "offsetx") != 0 || floatAttribute(element, "offsety") != 0) {
         noteUnread(kGroupOffsets);
     }
+    group->objects.reserve(childCount(element, "object"));
     for (const XMLElement* child = element->FirstChildElement("object"); child;
          child = child->NextSiblingElement("object")) {
         ValueMap object;
@@ -555,6 +579,13 @@ bool TmxParser::parseObjectGroup(const XMLElement* element, ObjectGroupInfo* gro
 }
 
 namespace {
+
+// The keys every object has: name, type, x, y, width and height.
+constexpr size_t kEveryObjectKeys = 6;
+
+// Whether a name is the given one; most names differ at their first letter, which is tested
+// before the call.
+bool is(const char* name, const char* wanted) { return name[0] == wanted[0] && std::strcmp(name, wanted) == 0; }
 
 // An object's attributes, read in one walk over them.
 struct ObjectAttributes {
@@ -578,37 +609,91 @@ struct ObjectAttributes {
     }
 
     void take(const char* key, const char* value) {
-        if (std::strcmp(key, "x") == 0) {
+        if (is(key, "x")) {
             x = numberIn(value);
-        } else if (std::strcmp(key, "y") == 0) {
+        } else if (is(key, "y")) {
             y = numberIn(value);
-        } else if (std::strcmp(key, "width") == 0) {
+        } else if (is(key, "width")) {
             width = numberIn(value);
-        } else if (std::strcmp(key, "height") == 0) {
+        } else if (is(key, "height")) {
             height = numberIn(value);
-        } else if (std::strcmp(key, "name") == 0) {
+        } else if (is(key, "name")) {
             name = value;
-        } else if (std::strcmp(key, "type") == 0) {
+        } else if (is(key, "type")) {
             type = value;
-        } else if (std::strcmp(key, "class") == 0) {
+        } else if (is(key, "class")) {
             className = value;
-        } else if (std::strcmp(key, "id") == 0) {
+        } else if (is(key, "id")) {
             id = value;
-        } else if (std::strcmp(key, "rotation") == 0) {
+        } else if (is(key, "rotation")) {
             rotation = value;
-        } else if (std::strcmp(key, "visible") == 0) {
+        } else if (is(key, "visible")) {
             visible = value;
-        } else if (std::strcmp(key, "gid") == 0) {
+        } else if (is(key, "gid")) {
             gid = value;
-        } else if (std::strcmp(key, "template") == 0) {
+        } else if (is(key, "template")) {
             templated = true;
         }
+    }
+
+    // How many keys the object gets from its attributes.
+    size_t keyCount() const {
+        return kEveryObjectKeys + (id ? 1 : 0) + (rotation ? 1 : 0) + (visible ? 1 : 0) +
+               (gid ? 1 + std::size(kFlipKeys) : 0);
+    }
+};
+
+// A point list an object may carry, and the key it is kept under.
+struct Shape {
+    const char* element;
+    const char* key;
+};
+const Shape kShapes[] = {{"polyline", "polylinePoints"}, {"polygon", "polygonPoints"}};
+
+bool named(const XMLElement* element, const char* name) { return is(element->Name(), name); }
+
+// The children of an object that it reads or notes, found in one walk over them; the first
+// of each name counts.
+struct ObjectChildren {
+    const XMLElement* properties = nullptr;
+    const XMLElement* shapes[std::size(kShapes)] = {};
+    bool unread[std::size(kUnreadObjectChildren)] = {};
+
+    explicit ObjectChildren(const XMLElement* element) {
+        for (const XMLElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            take(child);
+        }
+    }
+
+    void take(const XMLElement* child) {
+        if (named(child, "properties")) {
+            properties = properties ? properties : child;
+            return;
+        }
+        for (size_t i = 0; i < std::size(kShapes); ++i) {
+            if (named(child, kShapes[i].element)) {
+                shapes[i] = shapes[i] ? shapes[i] : child;
+                return;
+            }
+        }
+        for (size_t i = 0; i < std::size(kUnreadObjectChildren); ++i) {
+            unread[i] = unread[i] || named(child, kUnreadObjectChildren[i].first);
+        }
+    }
+
+    // How many keys the object gets from its children, at most.
+    size_t keyCount() const {
+        size_t count = 0;
+        for (const XMLElement* shape : shapes) {
+            count += shape ? 1 : 0;
+        }
+        return count + (properties ? childCount(properties, "property") : 0);
     }
 };
 
 // A GID as the library reads an unsigned 64-bit attribute, kept to its low 32 bits.
 uint32_t gidIn(const char* text) {
-    while (std::isspace(static_cast<unsigned char>(*text))) {
+    while (isBlank(*text)) {
         ++text;
     }
     uint64_t value = 0;
@@ -618,47 +703,54 @@ uint32_t gidIn(const char* text) {
 
 }  // namespace
 
-// A tile object's y in the file is its bottom edge, every other object's its top edge.
+// A tile object's y in the file is its bottom edge, every other object's its top edge. The
+// keys are placed in room reserved for them all, as a crowded map holds thousands of objects.
 bool TmxParser::parseObject(const XMLElement* element, ValueMap* object) {
     const ObjectAttributes attributes(element);
-    (*object)["name"] = Value(attributes.name);
-    (*object)["type"] = Value(attributes.type ? attributes.type : attributes.className);
-    const float topDown = attributes.gid ? 0 : attributes.height;
-    (*object)["x"] = Value(attributes.x);
-    (*object)["y"] = Value(_mapHeightInPixels - attributes.y - topDown);
+    const ObjectChildren children(element);
     if (attributes.templated) {
         noteUnread(kObjectTemplates);
     }
-    noteUnreadChildren(element, {std::begin(kUnreadObjectChildren), std::end(kUnreadObjectChildren)});
-    (*object)["width"] = Value(attributes.width);
-    (*object)["height"] = Value(attributes.height);
+    for (size_t i = 0; i < std::size(kUnreadObjectChildren); ++i) {
+        if (children.unread[i]) {
+            noteUnread(kUnreadObjectChildren[i].second);
+        }
+    }
+    object->reserve(attributes.keyCount() + children.keyCount());
+    const float topDown = attributes.gid ? 0 : attributes.height;
+    object->try_emplace("name", attributes.name);
+    object->try_emplace("type", attributes.type ? attributes.type : attributes.className);
+    object->try_emplace("x", attributes.x);
+    object->try_emplace("y", _mapHeightInPixels - attributes.y - topDown);
+    object->try_emplace("width", attributes.width);
+    object->try_emplace("height", attributes.height);
     if (attributes.id) {
-        (*object)["id"] = Value(numberIn(attributes.id));
+        object->try_emplace("id", numberIn(attributes.id));
     }
     if (attributes.rotation) {
-        (*object)["rotation"] = Value(numberIn(attributes.rotation));
+        object->try_emplace("rotation", numberIn(attributes.rotation));
     }
     if (attributes.visible) {
-        (*object)["visible"] = Value(numberIn(attributes.visible) != 0);
+        object->try_emplace("visible", numberIn(attributes.visible) != 0);
     }
     if (attributes.gid) {
         const uint32_t gid = gidIn(attributes.gid);
-        (*object)["gid"] = Value(static_cast<float>(tileGIDWithoutFlags(gid)));
+        object->try_emplace("gid", static_cast<float>(tileGIDWithoutFlags(gid)));
         for (const FlipKey& flip : kFlipKeys) {
-            (*object)[flip.key] = Value((gid & flip.flag) != 0);
+            object->try_emplace(flip.key, (gid & flip.flag) != 0);
         }
     }
-    for (const char* shape : {"polyline", "polygon"}) {
-        if (const XMLElement* points = element->FirstChildElement(shape)) {
-            ValueVector list;
-            if (!parsePoints(text(points, "points"), &list)) {
+    for (size_t i = 0; i < std::size(kShapes); ++i) {
+        if (children.shapes[i]) {
+            ValueVector points;
+            if (!parsePoints(text(children.shapes[i], "points"), &points)) {
                 return false;
             }
-            (*object)[std::string(shape) + "Points"] = Value(std::move(list));
+            object->try_emplace(kShapes[i].key, std::move(points));
         }
     }
-    for (auto& property : readProperties(element)) {
-        (*object)[property.first] = std::move(property.second);
+    if (children.properties) {
+        storeProperties(children.properties, object);
     }
     return true;
 }
@@ -671,8 +763,9 @@ bool TmxParser::parsePoints(const char* content, ValueVector* points) {
             return fail("bad point list near '%.16s'", p);
         }
         ValueMap entry;
-        entry["x"] = Value(point.x);
-        entry["y"] = Value(point.y);
+        entry.reserve(2);
+        entry.try_emplace("x", point.x);
+        entry.try_emplace("y", point.y);
         points->emplace_back(std::move(entry));
         p = skipSpace(p);
     }

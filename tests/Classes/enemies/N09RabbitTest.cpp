@@ -1,6 +1,7 @@
 #include "EnemyTest.h"
 #include "enemies/N09Rabbit.h"
 #include "nodes/ProgressTimer.h"
+#include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonNode.h"
 
 using engine::Size;
@@ -135,6 +136,37 @@ TEST_F(N09RabbitTest, ItsBoxCoversItsBodyWhicheverWayItFaces) {
     EXPECT_EQ(facingLeft.size, Size(190, 325));
     rabbit->setDir(N09Rabbit::DIR_RIGHT);
     EXPECT_EQ(rabbit->getBoundingBox().origin, facingLeft.origin);
+}
+
+// The box is kept between reads: a change of any part it is made of shows in the next read.
+TEST_F(N09RabbitTest, ItsBoxFollowsEachChangeOfWhatItIsMadeOf) {
+    struct Case {
+        const char* name;
+        void (*change)(N09Rabbit* rabbit);
+        engine::Rect box;
+    };
+    const Case cases[] = {
+        {"position", [](N09Rabbit* rabbit) { rabbit->setPosition(2100, 301); }, {2005, 308, 190, 325}},
+        {"scale", [](N09Rabbit* rabbit) { rabbit->setScale(2); }, {1810, 215, 380, 650}},
+        {"skeleton node", [](N09Rabbit* rabbit) { rabbit->getSkeleton()->setPositionY(50); }, {1905, 258, 190, 325}},
+        {"pose",
+         [](N09Rabbit* rabbit) {
+             engine::Skeleton* skeleton = rabbit->getSkeleton()->getSkeleton();
+             skeleton->getBone(0).setY(40);
+             skeleton->updateWorldTransform();
+         },
+         {1905, 248, 190, 325}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel();
+        N09Rabbit* rabbit = addEnemy(N09Rabbit::create(0), Vec2(2000, 201));
+        ASSERT_EQ(rabbit->getBoundingBox().origin, Vec2(1905, 208));
+        c.change(rabbit);
+        const engine::Rect box = rabbit->getBoundingBox();
+        EXPECT_EQ(box.origin, c.box.origin);
+        EXPECT_EQ(box.size, c.box.size);
+    }
 }
 
 TEST_F(N09RabbitTest, ASwallowedRabbitStillHurtsAndIsHurt) {

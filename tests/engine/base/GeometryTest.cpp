@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/AffineTransform.h"
 #include "base/Rect.h"
+#include "base/Size.h"
 #include "base/Vec2.h"
 
 using engine::AffineTransform;
 using engine::Rect;
+using engine::Size;
 using engine::Vec2;
 
 TEST(GeometryTest, RectTestsAreClosed) {
@@ -62,4 +65,32 @@ TEST(GeometryTest, TransformsComposeAndInvert) {
     const Rect box = AffineTransform::rotationClockwise(90).apply(Rect(0, 0, 4, 2));
     EXPECT_NEAR(box.size.width, 2, 1e-5f);
     EXPECT_NEAR(box.size.height, 4, 1e-5f);
+}
+
+// Unturned transforms take a shorter way to a rectangle's box; it must be the box of its four
+// corners all the same, mirrored or not.
+TEST(GeometryTest, AnUnturnedTransformBoxesARectangleByItsCorners) {
+    const AffineTransform cases[] = {
+        AffineTransform::IDENTITY,
+        AffineTransform::translation(-35.5f, 80.25f),
+        AffineTransform::scaling(-1, 1).concat(AffineTransform::translation(1300, 201)),
+        AffineTransform::scaling(2, -3).concat(AffineTransform::translation(7, -9)),
+        AffineTransform::scaling(-0.5f, -1.5f),
+    };
+    const Rect r(-95, 7.5f, 190, 325);
+    for (const AffineTransform& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.a << " " << t.d << " " << t.tx << " " << t.ty);
+        const Vec2 corners[] = {t.apply(Vec2(r.getMinX(), r.getMinY())), t.apply(Vec2(r.getMaxX(), r.getMinY())),
+                                t.apply(Vec2(r.getMinX(), r.getMaxY())), t.apply(Vec2(r.getMaxX(), r.getMaxY()))};
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (const Vec2& p : corners) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const Rect box = t.apply(r);
+        EXPECT_EQ(box.origin, Vec2(minX, minY));
+        EXPECT_EQ(box.size, Size(maxX - minX, maxY - minY));
+    }
 }

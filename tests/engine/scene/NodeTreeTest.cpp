@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "SceneTestNodes.h"
+#include "base/AutoreleasePool.h"
 #include "nodes/Sprite.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
@@ -172,6 +173,90 @@ TEST_F(NodeTreeTest, TransformReadAfterEachChangeIsRight) {
         EXPECT_TRUE(node->getBoundingBox().equals(fresh->getBoundingBox()));
         EXPECT_NE(child->convertToWorldSpace(Vec2::ZERO), childBefore);
         EXPECT_EQ(child->convertToWorldSpace(Vec2::ZERO), fresh->getNodeToParentTransform().apply(Vec2(7, 3)));
+    }
+}
+
+// The transform to the world is kept once read as well: a change of any node on the way up to the
+// root, a move to another parent and the loss of a parent must each show in the next read.
+TEST_F(NodeTreeTest, WorldTransformReadAfterEachChangeOnTheChainIsRight) {
+    struct Chain {
+        Node* root;
+        Node* grand;
+        Node* parent;
+        Node* child;
+        Node* other;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Chain& chain);
+    };
+    const Case cases[] = {
+        {"own position", [](Chain& c) { c.child->setPosition(-35, 80); }},
+        {"own scale", [](Chain& c) { c.child->setScale(-1.5f, 3); }},
+        {"own rotation", [](Chain& c) { c.child->setRotation(-120); }},
+        {"parent's position", [](Chain& c) { c.parent->setPosition(12, -40); }},
+        {"grandparent's rotation", [](Chain& c) { c.grand->setRotation(45); }},
+        {"grandparent's scale", [](Chain& c) { c.grand->setScale(0.5f); }},
+        {"moved to another parent",
+         [](Chain& c) {
+             c.child->removeFromParent();
+             c.other->addChild(c.child);
+         }},
+        {"taken off its parent", [](Chain& c) { c.child->removeFromParent(); }},
+        {"parent moved under another",
+         [](Chain& c) {
+             c.parent->removeFromParent();
+             c.other->addChild(c.parent);
+         }},
+        {"grandparent taken off the root", [](Chain& c) { c.grand->removeFromParent(); }},
+        {"parent destroyed",
+         [](Chain& c) {
+             c.parent->removeFromParent();
+             c.parent->release();
+             c.parent = nullptr;
+             engine::AutoreleasePool::getInstance()->clear();
+         }},
+    };
+    auto placed = [](float x, float y, float scale, float rotation) {
+        Node* node = Node::create();
+        node->retain();
+        node->setPosition(x, y);
+        node->setScale(scale);
+        node->setRotation(rotation);
+        return node;
+    };
+    auto chainTransform = [](const Node* node) {
+        engine::AffineTransform transform = node->getNodeToParentTransform();
+        for (const Node* p = node->getParent(); p; p = p->getParent()) {
+            transform = transform.concat(p->getNodeToParentTransform());
+        }
+        return transform;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain{placed(300, 200, 2, 0), placed(-50, 10, 1, 30), placed(20, 5, 1.5f, -10), placed(7, 3, 1, 15),
+                    placed(900, -400, 3, 60)};
+        chain.root->addChild(chain.grand);
+        chain.root->addChild(chain.other);
+        chain.grand->addChild(chain.parent);
+        chain.parent->addChild(chain.child);
+        const engine::AffineTransform before = chain.child->getNodeToWorldTransform();
+        chain.parent->getNodeToWorldTransform();
+        chain.other->getNodeToWorldTransform();
+
+        c.change(chain);
+
+        EXPECT_NE(chain.child->getNodeToWorldTransform(), before);
+        EXPECT_EQ(chain.child->getNodeToWorldTransform(), chainTransform(chain.child));
+        EXPECT_EQ(chain.child->convertToWorldSpace(Vec2(4, -6)), chainTransform(chain.child).apply(Vec2(4, -6)));
+        if (chain.parent) {
+            EXPECT_EQ(chain.parent->getNodeToWorldTransform(), chainTransform(chain.parent));
+        }
+        for (Node* node : {chain.child, chain.parent, chain.grand, chain.other, chain.root}) {
+            if (node) {
+                node->release();
+            }
+        }
     }
 }
 

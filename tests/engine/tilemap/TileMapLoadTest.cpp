@@ -63,6 +63,18 @@ TEST_F(TileMapLoadTest, EveryLayerEncodingGivesTheSameTiles) {
     }
 }
 
+// Blanks as the C locale has them; a blank beyond ASCII is refused with the bad separators.
+TEST_F(TileMapLoadTest, CsvNumbersMaySitAmongAnyBlanks) {
+    TileMap* map = load(smallMap().rawLayer("ground", 3, 2, {{"encoding", "csv"}}, " 1,\t2 ,\n0,\v3,\f0 ,\r4\r\n"));
+    ASSERT_NE(map, nullptr);
+    for (size_t row = 0; row < kRows.size(); ++row) {
+        for (size_t column = 0; column < kRows[row].size(); ++column) {
+            EXPECT_EQ(map->getLayer("ground")->getTileGIDAt(Vec2(column, row)), kRows[row][column])
+                << column << "," << row;
+        }
+    }
+}
+
 TEST_F(TileMapLoadTest, MapHasItsSizesPropertiesAndTileSets) {
     TileMap* map = load(smallMap()
                             .tileSetProperty("kind", "rock")
@@ -356,6 +368,10 @@ TEST_F(TileMapLoadTest, UnusableMapsGiveNullAndOneLogLine) {
         {"csv with a bad number", "bad number",
          [] {
              smallMap().rawLayer("ground", 3, 2, {{"encoding", "csv"}}, "1,2,x,4,5,6").writeToMemory(kMapPath);
+         }},
+        {"csv with a blank beyond ASCII", "bad separator",
+         [] {
+             smallMap().rawLayer("ground", 3, 2, {{"encoding", "csv"}}, "1,2,3\xC2\xA0,4,5,6").writeToMemory(kMapPath);
          }},
         {"csv gid too large", "bad number",
          [] {

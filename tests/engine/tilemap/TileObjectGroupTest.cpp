@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/EngineTest.h"
+#include "testing/MemoryFiles.h"
 #include "testing/TmxBuilder.h"
 #include "tilemap/TileFlags.h"
 #include "tilemap/TileMap.h"
@@ -166,6 +167,30 @@ TEST_F(TileObjectGroupTest, PolylineAndPolygonPointsAreRelativeWithTheFileY) {
     }
     EXPECT_EQ(group->getObject("hill").at("polygonPoints").asValueVector().size(), 3u);
     EXPECT_EQ(group->getObject("hill").count("polylinePoints"), 0u);
+}
+
+// An object's children may come in any order; of each kind only the first is read, and a
+// property's attributes may come in any order too.
+TEST_F(TileObjectGroupTest, AnObjectReadsTheFirstChildOfEachKindInAnyOrder) {
+    engine::testing::MemoryFiles::add(
+        "maps/children.tmx",
+        "<map orientation=\"orthogonal\" width=\"10\" height=\"10\" tilewidth=\"32\" tileheight=\"16\">"
+        "<objectgroup name=\"spawns\"><object name=\"vine\" x=\"4\" y=\"8\">"
+        "<polyline points=\"0,0 5,5\"/><text>label</text>"
+        "<properties><property value=\"rope\" name=\"kind\"/><property name=\"note\">two\nlines</property>"
+        "</properties>"
+        "<polyline points=\"1,1 2,2 3,3\"/><polygon points=\"0,0 1,0 0,1\"/>"
+        "<properties><property name=\"kind\" value=\"later\"/><property name=\"extra\" value=\"1\"/></properties>"
+        "</object></objectgroup></map>");
+    map = TileMap::create("maps/children.tmx");
+    ASSERT_NE(map, nullptr);
+    const ValueMap vine = map->getObjectGroup("spawns")->getObject("vine");
+    EXPECT_EQ(vine.at("polylinePoints").asValueVector().size(), 2u);
+    EXPECT_EQ(vine.at("polygonPoints").asValueVector().size(), 3u);
+    EXPECT_EQ(vine.at("kind").asString(), "rope");
+    EXPECT_EQ(vine.at("note").asString(), "two\nlines");
+    EXPECT_EQ(vine.count("extra"), 0u);
+    EXPECT_FLOAT_EQ(vine.at("x").asFloat(), 4);
 }
 
 TEST_F(TileObjectGroupTest, ObjectsComeInFileOrderAsACopyAndLookupTakesTheFirst) {
