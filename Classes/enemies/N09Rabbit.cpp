@@ -211,18 +211,32 @@ void N09Rabbit::collision(Node* cat) {
 }
 
 // Carried to the map, its parent, through the rabbit's own transform, the box covers the body
-// whichever way the rabbit faces.
-// The walk and the hit tests read it several times a frame, so it is kept while the rabbit's
-// transform, its skeleton node's and the skeleton's pose all stand.
+// whichever way the rabbit faces. The walk and the hit tests read it several times a frame with
+// the walk's step between them, so the box on the map is kept while the rabbit's transform
+// stands, and the box in its own space while its skeleton node's transform and its pose do.
 Rect N09Rabbit::getBoundingBox() const {
-    const BoxSource source{getTransformStamp(), skeleton ? skeleton->getTransformStamp() : 0,
-                           skeleton ? skeleton->getSkeleton()->getPoseStamp() : 0};
-    const bool current = box.known && box.source == source;
-    if (!current) {
-        const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
-        box = KeptBox{true, source, boxInParent(Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight))};
+    const uint64_t transform = getTransformStamp();
+    if (!refreshOwnBox() && box.inParentKnown && box.transform == transform) {
+        return box.inParent;
     }
-    return box.box;
+    box.inParent = boxInParent(box.own);
+    box.transform = transform;
+    box.inParentKnown = true;
+    return box.inParent;
+}
+
+bool N09Rabbit::refreshOwnBox() const {
+    const uint64_t skeletonTransform = skeleton ? skeleton->getTransformStamp() : 0;
+    const uint64_t pose = skeleton ? skeleton->getSkeleton()->getPoseStamp() : 0;
+    if (box.ownKnown && box.skeletonTransform == skeletonTransform && box.pose == pose) {
+        return false;
+    }
+    const float feet = (skeleton ? skeleton->getBoundingBox().getMinY() : 0) + kBoxLift;
+    box.own = Rect(-kBoxHalfWidth, feet, kBoxWidth, kBoxHeight);
+    box.skeletonTransform = skeletonTransform;
+    box.pose = pose;
+    box.ownKnown = true;
+    return true;
 }
 
 Vec2 N09Rabbit::hpBarPosition() const { return Vec2(0, getBoundingBox().getMaxY() - getPositionY() + kBarRise); }

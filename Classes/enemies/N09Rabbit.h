@@ -57,22 +57,19 @@ private:
     void walk(const MapLayer& layer, float dt);
     void onAnimationEnd(int track);
 
-    // What the box is made of: the stamps of the rabbit's and its skeleton node's transforms and
-    // of the skeleton's pose.
-    struct BoxSource {
-        uint64_t transform = 0;
+    // The box in the rabbit's own space and on the map, each with the stamps it was made from.
+    struct KeptBox {
+        bool ownKnown = false;
         uint64_t skeletonTransform = 0;
         uint64_t pose = 0;
+        engine::Rect own;
+        bool inParentKnown = false;
+        uint64_t transform = 0;
+        engine::Rect inParent;
+    };
 
-        bool operator==(const BoxSource& other) const {
-            return transform == other.transform && skeletonTransform == other.skeletonTransform && pose == other.pose;
-        }
-    };
-    struct KeptBox {
-        bool known = false;
-        BoxSource source;
-        engine::Rect box;
-    };
+    // True when the box in its own space had to be made again.
+    bool refreshOwnBox() const;
 
     engine::SkeletonNode* skeleton = nullptr;
     mutable KeptBox box;
