@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine.h"
@@ -52,11 +53,14 @@ double cpuSeconds() {
 }
 
 // Times the reader on one map. "xml_us" is the XML library's parse of the same text alone, the
-// floor under any reader, and "ratio" the reader's time over it.
+// floor under any reader, and "ratio" the reader's time over it. Each map read is freed only
+// once the next one is read: a heap emptied at the end of every iteration is given back to
+// the system and faulted in again by the next, which times the kernel more than the reader.
 void readMap(benchmark::State& state, const std::string& path, const std::string& xml) {
     const engine::TmxParser::FileReader noFiles = [](const std::string&, std::string*) { return false; };
     double readSeconds = 0;
     double xmlSeconds = 0;
+    engine::TmxMapInfo previous;
     for (auto _ : state) {
         double start = cpuSeconds();
         engine::TmxParser parser(path, noFiles);
@@ -69,6 +73,7 @@ void readMap(benchmark::State& state, const std::string& path, const std::string
         tinyxml2::XMLDocument document;
         benchmark::DoNotOptimize(document.Parse(xml.data(), xml.size()));
         xmlSeconds += cpuSeconds() - start;
+        previous = std::move(info);
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["xml_us"] = xmlSeconds / iterations * 1e6;
