@@ -197,3 +197,11 @@ std::vector<std::string> HostJobs::scriptOf(const char* name) {
     }
     return {};
 }
+
+std::vector<std::string> HostJobs::jobNames() {
+    std::vector<std::string> names;
+    for (const Job& job : kJobs) {
+        names.emplace_back(job.name);
+    }
+    return names;
+}

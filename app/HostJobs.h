@@ -24,4 +24,6 @@ public:
     static void printUsage(std::FILE* out);
     // The level script of a named demo job.
     static std::vector<std::string> scriptOf(const char* name);
+    // Every job's name, the main job's "" first.
+    static std::vector<std::string> jobNames();
 };

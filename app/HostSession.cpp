@@ -8,6 +8,8 @@
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
 
+engine::Director::FrameCost HostSession::_lastDearestSteadyFrame;
+
 HostSession::HostSession(FrameClock* clock) {
     engine::Clock::install(clock);
     _started = _host.start(onEngineStart);
@@ -24,6 +26,7 @@ HostSession::HostSession(FrameClock* clock) {
 HostSession::~HostSession() {
     if (_started) {
         engine::HttpClient::getInstance()->setTransport(nullptr);
+        _lastDearestSteadyFrame = engine::Director::getInstance()->getDearestSteadyFrame();
         engine::AppHost::shutDown();
     }
     engine::Clock::install(nullptr);

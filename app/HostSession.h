@@ -2,6 +2,7 @@
 
 #include "WaitingTransport.h"
 #include "platform/app/AppHost.h"
+#include "scene/Director.h"
 
 class FrameClock;
 
@@ -18,9 +19,12 @@ public:
 
     // False, after a line saying so, when the application did not launch.
     bool isStarted() const { return _started; }
+    // The dearest frame of the last session that ended, outside its scene changes.
+    static const engine::Director::FrameCost& lastDearestSteadyFrame() { return _lastDearestSteadyFrame; }
 
 private:
     WaitingTransport _transport;
     engine::AppHost _host;
     bool _started = false;
+    static engine::Director::FrameCost _lastDearestSteadyFrame;
 };

@@ -1,8 +1,11 @@
 #include "WaitingTransport.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+
+#include "scene/Director.h"
 
 namespace {
 
@@ -24,6 +27,9 @@ void WaitingTransport::send(Request request, Completion done) {
         arrival->done = true;
         arrival->arrived.notify_all();
     });
+    const auto start = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(arrival->mutex);
     arrival->arrived.wait(lock, [&arrival] { return arrival->done; });
+    engine::Director::getInstance()->discountWait(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }

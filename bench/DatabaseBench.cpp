@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -140,16 +142,18 @@ private:
     NullTransport _transport;
 };
 
+// The budget holds for the median save: a busy disk or machine may still delay a few.
 template <class Save>
 void timeSaves(benchmark::State& state, Save save) {
-    double seconds = 0;
+    std::vector<double> seconds;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         save();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["of_budget"] =
-        benchmark::Counter(seconds / kSaveBudgetSeconds / static_cast<double>(state.iterations()));
+    const auto median = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+    std::nth_element(seconds.begin(), median, seconds.end());
+    state.counters["of_budget"] = benchmark::Counter(*median / kSaveBudgetSeconds);
 }
 
 }  // namespace

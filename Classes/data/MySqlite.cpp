@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <iterator>
 #include <new>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "base/Log.h"
 #include "core/GameConstants.h"
@@ -33,6 +36,13 @@ const char kUidAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNO
 constexpr unsigned long kUidAlphabetSize = sizeof(kUidAlphabet) - 1;
 constexpr int kUidPasses = 100000;
 constexpr size_t kUidBufferSize = 35;
+// The platform's 48-bit generator: x <- (a x + c) mod 2^48, its state in three 16-bit words,
+// the lowest first.
+constexpr uint64_t kRandMultiplier = 0x5DEECE66DULL;
+constexpr uint64_t kRandIncrement = 0xB;
+constexpr uint64_t kRandMask = (1ULL << 48) - 1;
+constexpr int kRandWordBits = 16;
+constexpr uint64_t kRandWordMask = 0xFFFF;
 
 constexpr int kLevelsPerMap[] = {4, 5, 6, 4, 6, 5, 5, 6, 5, 8};
 static_assert(std::size(kLevelsPerMap) == MySqlite::kMapCount, "one level count per map");
@@ -163,16 +173,30 @@ const char* const kUpdateWinLine = "update winRewardTimes %s error:%s";
 const char* const kBeginLine = "begin save %s error:%s";
 const char* const kCommitLine = "commit save %s error:%s";
 const char* const kAttachLine = "attach %s error:%s";
+const char* const kCopyRowsLine = "copy walkthrough rows to %s error:%s";
+const char* const kRestoreRowsLine = "restore walkthrough rows from %s error:%s";
+const char* const kPrepareLine = "prepare %s error:%s";
 const char* const kCopyMissingLine = "copy %s error: the asset is missing or empty";
 const char* const kCopyWriteLine = "copy %s error: cannot write %s";
 
 const char* const kTemporarySuffix = ".part";
+// What SQLite keeps beside a database file: a log or journal left by an earlier file of the
+// same name would be played into a newly installed one.
+const char* const kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Write-ahead logging lets a commit append to the log without waiting for the disk; with
+// normal syncing a power cut may lose the last commits but never leaves half of one. A file
+// that cannot switch (a read-only folder) keeps its rollback journal, as whole, only slower.
+const char* const kJournalModeSql = "PRAGMA %s.journal_mode = WAL; PRAGMA %s.synchronous = NORMAL";
+const char* const kMainSchema = "main";
 
 // Savepoints rather than BEGIN and COMMIT, so a unit of work that makes its own writes one
 // change may run inside a larger one; releasing the outermost savepoint commits.
 const char* const kBeginSql = "SAVEPOINT save";
 const char* const kCommitSql = "RELEASE save";
 const char* const kAttachedSchema = "strategy";
+// The walkthrough rows as the main file's last commit left them.
+const char* const kStrategyCopyTable = "t_qx_user_strategy_copy";
 
 const std::string& field(const std::vector<std::string>& row, size_t index) {
     static const std::string empty;
@@ -188,6 +212,35 @@ int scanInt(const std::string& text) {
 int unscrambleInt(const std::string& stored) { return scanInt(MySqlite::encryData(stored.c_str())); }
 
 std::string scrambledNumber(int value) { return MySqlite::encryData(std::to_string(value).c_str()); }
+
+// Moves the platform's generator on by that many draws at once, leaving it where the draws
+// one by one would: k steps of x <- a x + c are one step of x <- A x + C, composed by squaring.
+void skipDraws(uint64_t draws) {
+    unsigned short words[3] = {};
+    const unsigned short* previous = seed48(words);
+    uint64_t state = 0;
+    for (int word = 2; word >= 0; --word) {
+        state = (state << kRandWordBits) | previous[word];
+    }
+    uint64_t multiplier = 1;
+    uint64_t increment = 0;
+    uint64_t stepMultiplier = kRandMultiplier;
+    uint64_t stepIncrement = kRandIncrement;
+    for (; draws > 0; draws >>= 1) {
+        if (draws & 1) {
+            multiplier = (multiplier * stepMultiplier) & kRandMask;
+            increment = (increment * stepMultiplier + stepIncrement) & kRandMask;
+        }
+        stepIncrement = (stepIncrement * (stepMultiplier + 1)) & kRandMask;
+        stepMultiplier = (stepMultiplier * stepMultiplier) & kRandMask;
+    }
+    state = (state * multiplier + increment) & kRandMask;
+    for (unsigned short& word : words) {
+        word = static_cast<unsigned short>(state & kRandWordMask);
+        state >>= kRandWordBits;
+    }
+    seed48(words);
+}
 
 const SchedulePatterns* patternsOfMap(int mapId) {
     for (const MapPatterns& entry : kMapPatterns) {
@@ -305,6 +358,26 @@ std::string tollGateSql(const std::string& columns) {
     return std::string("SELECT ") + columns + " FROM " + TABLE_TOLL_GATE + " WHERE backup = ?";
 }
 
+bool fileIdOf(const std::string& path, unsigned long long& device, unsigned long long& inode) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    device = status.st_dev;
+    inode = status.st_ino;
+    return true;
+}
+
+void useWriteAheadLog(sqlite3* handle, const char* schema) {
+    char sql[96];
+    std::snprintf(sql, sizeof(sql), kJournalModeSql, schema, schema);
+    sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+}
+
+std::string attachedStrategyTable() { return std::string(kAttachedSchema) + "." + TABLE_USER_STRATEGY; }
+
+std::string strategyCopyTable() { return std::string(kMainSchema) + "." + kStrategyCopyTable; }
+
 }  // namespace
 
 MySqlite* MySqlite::_mySqlite = nullptr;
@@ -385,6 +458,11 @@ bool MySqlite::copyData(const std::string& name) {
         return false;
     }
     const std::string target = files->getWritablePath() + name;
+    closeConnectionsOn(name);
+    for (const char* suffix : kJournalSuffixes) {
+        std::error_code error;
+        std::filesystem::remove(target + suffix, error);
+    }
     if (!files->replaceFileWithData(bytes, target, target + kTemporarySuffix)) {
         log(kCopyWriteLine, name.c_str(), target.c_str());
         return false;
@@ -397,29 +475,109 @@ void MySqlite::openSqlite() { open(_main, DB_NAME, kOpenError); }
 // A unit of work closed without its commit ends here, undone; one whose connection a failed
 // statement closed stays failed until its commits have come.
 void MySqlite::closeSqlite() {
-    const bool wasOpen = _main.handle != nullptr;
+    const bool wasOpen = _main.opens > 0;
     release(_main);
-    if (wasOpen && _main.handle == nullptr) {
+    if (wasOpen && _main.opens == 0) {
         _unit = Unit();
     }
 }
 
-void MySqlite::openStrategySqlite() { open(_strategy, STRATEGY_DB_NAME, kStrategyOpenError); }
+// The walkthrough rows are mended from the main file's copy before anything reads them, in
+// case the last run was killed between the two files' commits.
+void MySqlite::openStrategySqlite() {
+    if (open(_strategy, STRATEGY_DB_NAME, kStrategyOpenError) && isFileExist(DB_NAME)) {
+        open(_main, DB_NAME, kOpenError);
+        attachStrategy();
+        release(_main);
+    }
+}
 
 void MySqlite::closeStrategySqlite() { release(_strategy); }
 
-void MySqlite::open(Connection& connection, const char* fileName, const char* errorLine) {
-    if (connection.handle != nullptr) {
-        ++connection.opens;
+void MySqlite::prepareFiles() {
+    if (!isFileExist(DB_NAME) || !isFileExist(STRATEGY_DB_NAME)) {
         return;
+    }
+    openSqlite();
+    openStrategySqlite();
+    if (attachStrategy()) {
+        for (const char* schema : {kMainSchema, kAttachedSchema}) {
+            startLog(schema);
+        }
+    }
+    closeSqlite();
+    closeStrategySqlite();
+}
+
+// Rewriting a file's version number, as it is, is the least write that starts its log.
+void MySqlite::startLog(const char* schema) {
+    int version = 0;
+    const std::string pragma = std::string("PRAGMA ") + schema + ".user_version";
+    if (execute(_main, kPrepareLine, schema, pragma, {},
+                [&version](const Row& row) { version = scanInt(field(row, 0)); })) {
+        execute(_main, kPrepareLine, schema, pragma + " = " + std::to_string(version), {});
+    }
+}
+
+void MySqlite::closeIdleFiles() {
+    for (Connection* connection : {&_main, &_strategy}) {
+        if (connection->opens == 0) {
+            close(*connection);
+        }
+    }
+}
+
+// A file about to be replaced: a handle on it could only reach the old file.
+void MySqlite::closeConnectionsOn(const std::string& name) {
+    if (name == DB_NAME || (name == STRATEGY_DB_NAME && _main.strategyAttached)) {
+        close(_main);
+        _unit = Unit();
+    }
+    if (name == STRATEGY_DB_NAME) {
+        close(_strategy);
+    }
+}
+
+bool MySqlite::open(Connection& connection, const char* fileName, const char* errorLine) {
+    if (connection.opens > 0) {
+        ++connection.opens;
+        return false;
     }
     const std::string path = FileUtils::getInstance()->getWritablePath() + fileName;
-    if (sqlite3_open(path.c_str(), &connection.handle) != SQLITE_OK) {
+    if (connection.handle != nullptr && !isKeptHandleOn(connection, path)) {
+        close(connection);
+    }
+    const bool anew = connection.handle == nullptr;
+    if (anew && !openHandle(connection, path)) {
         log("%s", errorLine);
         close(connection);
-        return;
+        return false;
     }
     connection.opens = 1;
+    return anew;
+}
+
+bool MySqlite::openHandle(Connection& connection, const std::string& path) {
+    if (sqlite3_open(path.c_str(), &connection.handle) != SQLITE_OK) {
+        return false;
+    }
+    connection.path = path;
+    fileIdOf(path, connection.file.device, connection.file.inode);
+    useWriteAheadLog(connection.handle, kMainSchema);
+    return true;
+}
+
+bool MySqlite::isKeptHandleOn(const Connection& connection, const std::string& path) {
+    FileId current;
+    if (path != connection.path || !fileIdOf(path, current.device, current.inode) || !(current == connection.file)) {
+        return false;
+    }
+    if (!connection.strategyAttached) {
+        return true;
+    }
+    FileId attached;
+    const std::string attachedPath = FileUtils::getInstance()->getWritablePath() + STRATEGY_DB_NAME;
+    return fileIdOf(attachedPath, attached.device, attached.inode) && attached == connection.attachedFile;
 }
 
 void MySqlite::release(Connection& connection) {
@@ -427,7 +585,10 @@ void MySqlite::release(Connection& connection) {
         --connection.opens;
         return;
     }
-    close(connection);
+    connection.opens = 0;
+    if (connection.handle != nullptr && sqlite3_get_autocommit(connection.handle) == 0) {
+        sqlite3_exec(connection.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void MySqlite::close(Connection& connection) {
@@ -440,13 +601,19 @@ void MySqlite::close(Connection& connection) {
         connection.handle = nullptr;
     }
     connection.opens = 0;
+    connection.path.clear();
+    connection.file = FileId();
     connection.strategyAttached = false;
+    connection.attachedFile = FileId();
 }
 
 void MySqlite::fail(Connection& connection, const char* failureLine, const char* table, const std::string& error) {
     log(failureLine, table, error.c_str());
     if (&connection == &_main && _unit.depth > 0) {
         _unit.failed = true;
+    }
+    if (connection.opens == 0) {
+        return;
     }
     if (connection.handle != nullptr && sqlite3_get_autocommit(connection.handle) == 0) {
         sqlite3_exec(connection.handle, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -455,14 +622,14 @@ void MySqlite::fail(Connection& connection, const char* failureLine, const char*
 }
 
 // The walkthrough file joins the main connection for the unit, so one transaction covers the
-// writes to both files: with the rollback journal SQLite commits a transaction over attached
-// files through a super-journal, all of it or none after a kill. Under write-ahead logging it
-// would be whole per file only: a unit that writes both files would then need its writes
-// ordered so that a kill between the files loses nothing the player paid for.
+// writes to both files and its reads see its own writes. Under write-ahead logging each file
+// commits whole on its own, in no order a kill respects; the copy of the walkthrough rows that
+// the main file commits with the unit makes its commit the one that counts.
 bool MySqlite::beginTransaction() {
     const bool outermost = _unit.depth++ == 0;
     if (outermost) {
         _unit.failed = false;
+        _unit.wroteStrategy = false;
     }
     if (_unit.failed || (outermost && !attachStrategy())) {
         _unit.failed = true;
@@ -476,30 +643,96 @@ bool MySqlite::commitTransaction() {
         log(kCommitLine, DB_NAME, kNoTransaction);
         return false;
     }
-    const bool committed = !_unit.failed && execute(_main, kCommitLine, DB_NAME, kCommitSql, {});
+    const bool outermost = _unit.depth == 1;
+    const bool copied = !outermost || !_unit.wroteStrategy || copyStrategyRows();
+    const bool committed = !_unit.failed && copied && execute(_main, kCommitLine, DB_NAME, kCommitSql, {});
     if (--_unit.depth == 0) {
         _unit.failed = false;
+        _unit.wroteStrategy = false;
     }
     return committed;
+}
+
+bool MySqlite::copyStrategyRows() {
+    const std::string copy = strategyCopyTable();
+    const std::string rows = "SELECT * FROM " + attachedStrategyTable();
+    return execute(_main, kCopyRowsLine, DB_NAME, "CREATE TABLE IF NOT EXISTS " + copy + " AS " + rows + " WHERE 0",
+                   {}) &&
+           execute(_main, kCopyRowsLine, DB_NAME, "DELETE FROM " + copy, {}) &&
+           execute(_main, kCopyRowsLine, DB_NAME, "INSERT INTO " + copy + " " + rows, {});
+}
+
+// The main file's copy decides what the walkthrough rows are; only a walkthrough file that
+// differs from it is written, so a read-only save still opens. A main file without a copy
+// takes one of the rows as they are.
+bool MySqlite::matchStrategyToCopy() {
+    bool hasCopy = false;
+    const bool looked =
+        execute(_main, kRestoreRowsLine, DB_NAME,
+                std::string("SELECT 1 FROM ") + kMainSchema + ".sqlite_master WHERE type = 'table' AND name = ?",
+                {std::string(kStrategyCopyTable)}, [&hasCopy](const Row&) { hasCopy = true; });
+    if (!looked) {
+        return false;
+    }
+    const std::string copy = strategyCopyTable();
+    const std::string rows = attachedStrategyTable();
+    if (!hasCopy) {
+        return execute(_main, kCopyRowsLine, DB_NAME, "CREATE TABLE " + copy + " AS SELECT * FROM " + rows, {});
+    }
+    bool differs = false;
+    const bool compared =
+        execute(_main, kRestoreRowsLine, DB_NAME,
+                "SELECT 1 FROM (SELECT * FROM " + copy + " EXCEPT SELECT * FROM " + rows +
+                    ") UNION ALL SELECT 1 FROM (SELECT * FROM " + rows + " EXCEPT SELECT * FROM " + copy + ") LIMIT 1",
+                {}, [&differs](const Row&) { differs = true; });
+    if (!compared || !differs) {
+        return compared;
+    }
+    return execute(_main, kRestoreRowsLine, DB_NAME, "SAVEPOINT restore", {}) &&
+           execute(_main, kRestoreRowsLine, DB_NAME, "DELETE FROM " + rows, {}) &&
+           execute(_main, kRestoreRowsLine, DB_NAME, "INSERT INTO " + rows + " SELECT * FROM " + copy, {}) &&
+           execute(_main, kRestoreRowsLine, DB_NAME, "RELEASE restore", {});
 }
 
 // Attached once per connection, outside any transaction, where SQLite allows it. A missing
 // walkthrough file is not created here: a unit then fails on its first walkthrough statement
 // instead, and the shipped file can still be installed.
 bool MySqlite::attachStrategy() {
-    if (_main.handle == nullptr || _main.strategyAttached || !isFileExist(STRATEGY_DB_NAME)) {
+    if (_main.opens == 0 || _main.strategyAttached || !isFileExist(STRATEGY_DB_NAME)) {
         return true;
     }
     const std::string path = FileUtils::getInstance()->getWritablePath() + STRATEGY_DB_NAME;
-    _main.strategyAttached =
-        execute(_main, kAttachLine, STRATEGY_DB_NAME, std::string("ATTACH DATABASE ? AS ") + kAttachedSchema, {path});
-    return _main.strategyAttached;
+    if (!execute(_main, kAttachLine, STRATEGY_DB_NAME, std::string("ATTACH DATABASE ? AS ") + kAttachedSchema,
+                 {path})) {
+        return false;
+    }
+    _main.strategyAttached = true;
+    fileIdOf(path, _main.attachedFile.device, _main.attachedFile.inode);
+    useWriteAheadLog(_main.handle, kAttachedSchema);
+    return matchStrategyToCopy();
 }
 
 MySqlite::Connection& MySqlite::strategyConnection() { return _unit.depth > 0 ? _main : _strategy; }
 
-std::string MySqlite::strategyTable() const {
-    return _unit.depth > 0 ? std::string(kAttachedSchema) + "." + TABLE_USER_STRATEGY : TABLE_USER_STRATEGY;
+std::string MySqlite::strategyTable() const { return _unit.depth > 0 ? attachedStrategyTable() : TABLE_USER_STRATEGY; }
+
+// Outside a change, a walkthrough write is made a change of its own, so that the main file's
+// copy of the rows follows it; without a main file there is no copy to keep.
+void MySqlite::writeStrategy(const char* failureLine, const char* verb, const std::string& rest,
+                             const std::vector<Value>& values) {
+    const bool ownChange = _unit.depth == 0 && _strategy.opens > 0 && isFileExist(DB_NAME);
+    if (ownChange) {
+        openSqlite();
+        beginTransaction();
+    }
+    const std::string sql = std::string(verb) + " " + strategyTable() + " " + rest;
+    if (execute(strategyConnection(), failureLine, TABLE_USER_STRATEGY, sql, values) && _unit.depth > 0) {
+        _unit.wroteStrategy = true;
+    }
+    if (ownChange) {
+        commitTransaction();
+        closeSqlite();
+    }
 }
 
 bool MySqlite::storeChange(const std::function<void()>& writes) {
@@ -536,7 +769,7 @@ sqlite3_stmt* MySqlite::prepared(Connection& connection, const std::string& sql)
 bool MySqlite::execute(Connection& connection, const char* failureLine, const char* table, const std::string& sql,
                        const std::vector<Value>& values, const RowHandler& onRow) {
     sqlite3* const handle = connection.handle;
-    if (handle == nullptr) {
+    if (handle == nullptr || connection.opens == 0) {
         fail(connection, failureLine, table, kNotOpen);
         return false;
     }
@@ -622,9 +855,8 @@ void MySqlite::initStrategyDB(const std::string& uid) {
     }
     const std::string today = Global::getCurrentTime();
     const std::string now = Global::getCompleteCurrentTime();
-    execute(strategyConnection(), kInsertDataLine, TABLE_USER_STRATEGY,
-            "INSERT INTO " + strategyTable() + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {kStrategyRowId, uid, std::string(kNothingBought), 0, today, 0, now, 0, today, std::monostate()});
+    writeStrategy(kInsertDataLine, "INSERT INTO", "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {kStrategyRowId, uid, std::string(kNothingBought), 0, today, 0, now, 0, today, std::monostate()});
 }
 
 std::string MySqlite::encryData(const char* text) {
@@ -647,11 +879,12 @@ void MySqlite::createUid(char* buffer, size_t capacity) {
         return;
     }
     Global::setSrand();
+    // Only the last pass's symbols are kept: the passes before it are skipped in one jump that
+    // leaves the generator as drawing them would.
+    skipDraws(static_cast<uint64_t>(kUidPasses - 1) * kUidLength);
     char uid[kUidLength];
-    for (int pass = 0; pass < kUidPasses; ++pass) {
-        for (char& symbol : uid) {
-            symbol = kUidAlphabet[static_cast<unsigned long>(lrand48()) % kUidAlphabetSize];
-        }
+    for (char& symbol : uid) {
+        symbol = kUidAlphabet[static_cast<unsigned long>(lrand48()) % kUidAlphabetSize];
     }
     std::memcpy(buffer, uid, kUidLength);
     buffer[kUidLength] = '\0';
@@ -765,15 +998,14 @@ bool MySqlite::setCardNum(int cards) { return setUserNumber("cardNum", cards); }
 bool MySqlite::setScore(int score) { return setUserNumber("score", score); }
 
 void MySqlite::setStrategyInfo(const std::string& strategy) {
-    execute(strategyConnection(), kUpdateStrategyLine, TABLE_USER_STRATEGY,
-            "UPDATE " + strategyTable() + " SET strategy = ? WHERE id = ?", {strategy, kStrategyRowId});
+    writeStrategy(kUpdateStrategyLine, "UPDATE", "SET strategy = ? WHERE id = ?", {strategy, kStrategyRowId});
 }
 
 void MySqlite::setDailyCounter(const char* countColumn, const char* dateColumn, const char* failureLine, int times,
                                const std::string& date) {
-    execute(strategyConnection(), failureLine, TABLE_USER_STRATEGY,
-            "UPDATE " + strategyTable() + " SET " + countColumn + " = ?, " + dateColumn + " = ? WHERE id = ?",
-            {times, date, kStrategyRowId});
+    writeStrategy(failureLine, "UPDATE",
+                  std::string("SET ") + countColumn + " = ?, " + dateColumn + " = ? WHERE id = ?",
+                  {times, date, kStrategyRowId});
 }
 
 void MySqlite::setBuyStrategyTimes(int times, const std::string& date) {

@@ -20,6 +20,10 @@ struct sqlite3_stmt;
 // which every operation on it fails until the next open. Opens nest: a connection opened
 // again while open stays open until as many closes have come, so a unit of work may run
 // inside another without closing the outer one's connection under it.
+// Both files are kept in write-ahead-log mode with normal syncing: a commit appends to the
+// log without waiting for the disk, and a kill or a power cut loses at most the last commits,
+// never half of one. A closed connection keeps its handle and parsed statements for the
+// next open, as long as the same file is still there.
 class MySqlite {
 public:
     // Levels of the whole game, in column order time011 ... time108.
@@ -87,14 +91,23 @@ public:
     void closeSqlite();
     void openStrategySqlite();
     void closeStrategySqlite();
-    bool isSqliteOpen() const { return _main.handle != nullptr; }
-    bool isStrategySqliteOpen() const { return _strategy.handle != nullptr; }
+    bool isSqliteOpen() const { return _main.opens > 0; }
+    bool isStrategySqliteOpen() const { return _strategy.opens > 0; }
+    // Lets go of the handles kept by closed connections, so the next open opens its file anew,
+    // as a new process would.
+    void closeIdleFiles();
+    // Opens both files and starts their logs, so that what a run's first open and first commit
+    // cost falls on the start-up rather than on the frame of the first save.
+    void prepareFiles();
 
     // Makes the writes up to the matching commit, to both files, one change: a kill, or a
     // failed statement (which closes the main connection), before the commit leaves none of
     // them stored, and every later statement of the change fails. Between the two, walkthrough
     // statements run on the main connection, which needs to be open. Transactions nest; only
     // the outermost commit stores. False when nothing was begun or committed.
+    // Each file commits on its own; the main file's commit decides: it holds a copy of the
+    // walkthrough rows as the change left them, which the walkthrough file is brought back to
+    // when it is first opened after a kill between the two commits.
     bool beginTransaction();
     bool commitTransaction();
     // A whole change of the save: opens both files, runs the writes as one transaction,
@@ -162,11 +175,22 @@ private:
     using Value = std::variant<std::monostate, int, std::string>;
     using RowHandler = std::function<void(const Row&)>;
 
+    // Which file a handle has open: a file replaced or removed under a kept handle is another.
+    struct FileId {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        bool operator==(const FileId& other) const { return device == other.device && inode == other.inode; }
+    };
+
     struct Connection {
+        // Kept while the connection is closed, until its file changes.
         sqlite3* handle = nullptr;
         // Opens not yet matched by a close.
         int opens = 0;
+        std::string path;
+        FileId file;
         bool strategyAttached = false;
+        FileId attachedFile;
         // Statements parsed on this handle, by their text.
         std::unordered_map<std::string, sqlite3_stmt*> statements;
     };
@@ -177,16 +201,23 @@ private:
         int depth = 0;
         // A statement of the change failed: nothing of it may be stored any more.
         bool failed = false;
+        // The change wrote walkthrough rows, whose copy the main file then takes.
+        bool wroteStrategy = false;
     };
 
     MySqlite() = default;
     ~MySqlite();
 
-    static void open(Connection& connection, const char* fileName, const char* errorLine);
-    // One close of the caller's: the last of them closes the handle.
+    // True when the file was opened anew rather than through a kept handle.
+    static bool open(Connection& connection, const char* fileName, const char* errorLine);
+    static bool openHandle(Connection& connection, const std::string& path);
+    static bool isKeptHandleOn(const Connection& connection, const std::string& path);
+    // One close of the caller's: the last of them undoes a transaction not committed and keeps
+    // the handle for the next open.
     static void release(Connection& connection);
     // Closes the handle whatever the opens; a transaction not committed is undone.
     static void close(Connection& connection);
+    void closeConnectionsOn(const std::string& name);
     // Runs one statement on the connection and hands each row to the handler once the
     // statement is finished, so a handler may run further statements on the same
     // connection. A failure logs the line (table, error text) and closes the connection.
@@ -195,6 +226,12 @@ private:
     void fail(Connection& connection, const char* failureLine, const char* table, const std::string& error);
     static sqlite3_stmt* prepared(Connection& connection, const std::string& sql);
     bool attachStrategy();
+    void startLog(const char* schema);
+    bool matchStrategyToCopy();
+    bool copyStrategyRows();
+    // Runs "verb table rest" on the walkthrough rows.
+    void writeStrategy(const char* failureLine, const char* verb, const std::string& rest,
+                       const std::vector<Value>& values);
     // Where walkthrough statements run: on the main connection during a change, so that the
     // change covers both files.
     Connection& strategyConnection();

@@ -213,6 +213,7 @@ void LogoScene::installDatabases() {
             db->copyData(name);
         }
     }
+    db->prepareFiles();
 }
 
 void LogoScene::addHealthTip(float) {

@@ -1,5 +1,7 @@
 #include "input/EventDispatcher.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <vector>
 
@@ -221,7 +223,28 @@ bool EventDispatcher::callHolding(EventListener* listener, Event& event, const s
     return result;
 }
 
+class EventDispatcher::TimedDelivery {
+public:
+    explicit TimedDelivery(EventDispatcher& dispatcher)
+        : _dispatcher(dispatcher), _start(std::chrono::steady_clock::now()) {
+        ++_dispatcher._deliveryDepth;
+    }
+    ~TimedDelivery() {
+        if (--_dispatcher._deliveryDepth == 0) {
+            _dispatcher._deliverySeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+        }
+    }
+    TimedDelivery(const TimedDelivery&) = delete;
+    TimedDelivery& operator=(const TimedDelivery&) = delete;
+
+private:
+    EventDispatcher& _dispatcher;
+    std::chrono::steady_clock::time_point _start;
+};
+
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
+    const TimedDelivery timed(*this);
     cancelLostClaims();
     if (_touches.count(id) > 0) {
         log("event: touch %d began again before it ended; its claimers get a cancel", id);
@@ -259,6 +282,7 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
+    const TimedDelivery timed(*this);
     cancelLostClaims();
     auto record = _touches.find(id);
     if (record == _touches.end()) {
@@ -270,6 +294,7 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
+    const TimedDelivery timed(*this);
     cancelLostClaims();
     auto record = _touches.find(id);
     if (record == _touches.end()) {
@@ -281,6 +306,7 @@ void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id) {
+    const TimedDelivery timed(*this);
     cancelLostClaims();
     if (_touches.find(id) == _touches.end()) {
         log("event: cancel of touch %d that never began", id);

@@ -58,9 +58,13 @@ public:
     void dispatchTouchCancelled(int id);
     // Fingers still down stay known, but no listener hears from them again.
     void forgetTouchClaims();
+    // Seconds on the machine's steady clock spent delivering touches, so far: a frame's cost
+    // takes in the touches delivered before it.
+    double getDeliverySeconds() const { return _deliverySeconds; }
     size_t getActiveTouchCount() const { return _touches.size(); }
 
 private:
+    class TimedDelivery;
     struct TouchRecord {
         Touch* touch = nullptr;
         Vector<EventListener*> claimers;
@@ -85,6 +89,9 @@ private:
     Vector<EventListener*> _listeners;
     uint64_t _registrationCounter = 0;
     std::map<int, TouchRecord> _touches;
+    double _deliverySeconds = 0;
+    // Deliveries under way: one delivered from a listener's handler is timed with it.
+    int _deliveryDepth = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "scene/Director.h"
 
+#include <chrono>
+
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
@@ -149,10 +151,19 @@ void Director::visitScene() {
     _visitedDrawOrder = Node::getDrawOrderStamp();
 }
 
+void Director::noteFrameCost(double seconds, bool changedScene) {
+    if (!changedScene && seconds > _dearestSteadyFrame.seconds) {
+        _dearestSteadyFrame = FrameCost{seconds, _totalFrames};
+    }
+}
+
 void Director::stepFrame(float dt) {
     if (_ended) {
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
+    const double deliveredBefore = _eventDispatcher->getDeliverySeconds() - _deliverySecondsAtFrameEnd;
+    const bool changesScene = _nextScene != nullptr;
     _scheduler->beginFrame();
     applyPendingScene();
     _actionManager->update(dt);
@@ -166,6 +177,10 @@ void Director::stepFrame(float dt) {
     }
     ++_totalFrames;
     AutoreleasePool::getInstance()->clear();
+    _deliverySecondsAtFrameEnd = _eventDispatcher->getDeliverySeconds();
+    const double stepped = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    noteFrameCost(deliveredBefore + stepped - _discountedSeconds, changesScene || _nextScene != nullptr);
+    _discountedSeconds = 0;
     if (_endRequested) {
         _endRequested = false;
         _ended = true;

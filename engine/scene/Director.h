@@ -69,6 +69,20 @@ public:
     void stepFrame(float dt);
     uint64_t getTotalFrames() const { return _totalFrames; }
 
+    // What a frame cost on the machine's steady clock, whatever the game's clock says.
+    struct FrameCost {
+        double seconds = 0;
+        uint64_t frame = 0;
+    };
+    // The dearest frame so far, with the touches delivered since the frame before, that neither
+    // asked for a scene change nor made one, where the new scene is built and the old one torn
+    // down.
+    const FrameCost& getDearestSteadyFrame() const { return _dearestSteadyFrame; }
+    // Time the engine thread spent waiting on a host's stand-in, such as a reply a host waits
+    // for to keep its trace the same, is not the game's: it comes off the cost of the frame
+    // under way, or of the next one when it fell between frames.
+    void discountWait(double seconds) { _discountedSeconds += seconds; }
+
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
@@ -81,6 +95,7 @@ private:
     void applyPendingScene();
     void stepPhysics(float dt);
     void visitScene();
+    void noteFrameCost(double seconds, bool changedScene);
     void exitRunningScene();
 
     View* _view = nullptr;
@@ -102,6 +117,9 @@ private:
     bool _endRequested = false;
     bool _ended = false;
     uint64_t _totalFrames = 0;
+    FrameCost _dearestSteadyFrame;
+    double _deliverySecondsAtFrameEnd = 0;
+    double _discountedSeconds = 0;
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;

@@ -78,8 +78,16 @@ void KeyValueStore::load() {
         return;
     }
     _loaded = true;
-    _path = FileUtils::getInstance()->getWritablePath() + kFileName;
-    const std::string text = FileUtils::getInstance()->getStringFromFile(_path);
+    FileUtils* files = FileUtils::getInstance();
+    _path = files->getWritablePath() + kFileName;
+    _writer = std::make_unique<BackgroundFileWriter>([files, path = _path](const std::string& text) {
+        if (!files->replaceFileWithString(text, path, path + kTemporarySuffix)) {
+            log("store: %s keeps its previous contents", path.c_str());
+            return false;
+        }
+        return true;
+    });
+    const std::string text = files->getStringFromFile(_path);
     if (!text.empty()) {
         parse(text);
     }
@@ -138,14 +146,12 @@ std::string KeyValueStore::serialize() const {
     return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
 }
 
-bool KeyValueStore::flush() {
+void KeyValueStore::flush() {
     load();
-    if (!FileUtils::getInstance()->replaceFileWithString(serialize(), _path, _path + kTemporarySuffix)) {
-        log("store: %s keeps its previous contents", _path.c_str());
-        return false;
-    }
-    return true;
+    _writer->hand(serialize());
 }
+
+bool KeyValueStore::waitForWrites() { return !_writer || _writer->wait(); }
 
 const std::string* KeyValueStore::find(const std::string& key) {
     load();

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+
+#include "storage/BackgroundFileWriter.h"
 
 namespace engine {
 
 // The game's saved settings: one XML file, settings.xml in the writable folder, read on
-// first use. Sets change memory only; flush() writes everything to a temporary file beside
-// the store, syncs it and renames it over the old one, so neither a crash nor a power cut
-// mid-write leaves half a file. A value that does not parse as the asked type reads as the default.
+// first use. Sets change memory only; flush() has everything written to a temporary file
+// beside the store, synced and renamed over the old one, so neither a crash nor a power cut
+// mid-write leaves half a file. The writing happens on a thread of its own, so a flush costs
+// its frame no wait for the disk. A value that does not parse as the asked type reads as the default.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "settings.xml";
@@ -16,7 +20,7 @@ public:
     static constexpr const char* kCorruptSuffix = ".corrupt";
 
     static KeyValueStore* getInstance();
-    // Unflushed changes are lost, as when the process dies.
+    // Unflushed changes are lost, as when the process dies; flushed ones are written first.
     static void destroyInstance();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -31,8 +35,10 @@ public:
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    // False, with the previous file untouched, when the new one could not be written.
-    bool flush();
+    void flush();
+    // Waits until every flush so far is on the disk; false, with the file as the last write
+    // that worked left it, when one since the last wait could not be written.
+    bool waitForWrites();
 
     // The store's file; known once the store has been read.
     const std::string& getPath() const { return _path; }
@@ -52,6 +58,7 @@ private:
     bool _loaded = false;
     std::string _path;
     std::map<std::string, std::string> _entries;
+    std::unique_ptr<BackgroundFileWriter> _writer;
 };
 
 }  // namespace engine

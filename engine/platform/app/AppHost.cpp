@@ -8,6 +8,7 @@
 #include "network/HttpClient.h"
 #include "platform/app/Application.h"
 #include "scene/Director.h"
+#include "storage/KeyValueStore.h"
 
 namespace engine {
 
@@ -108,6 +109,8 @@ void AppHost::handleRequests() {
 
 void AppHost::shutDown() {
     HttpClient::destroyInstance();
+    // The settings' last flush is written before the process goes on or ends.
+    KeyValueStore::destroyInstance();
     delete Application::getInstance();
     Director::destroyInstance();
     AutoreleasePool::destroyInstance();

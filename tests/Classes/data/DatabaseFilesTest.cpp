@@ -1,4 +1,6 @@
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -32,6 +34,25 @@ public:
 private:
     rlimit _saved{};
     void (*_savedHandler)(int) = nullptr;
+};
+
+// The file's bytes as a kill at that moment would leave them on the disk.
+class FileSnapshot {
+public:
+    explicit FileSnapshot(const std::string& path) : _path(path), _copy(path + ".snapshot") {
+        std::filesystem::copy_file(_path, _copy, std::filesystem::copy_options::overwrite_existing);
+    }
+    ~FileSnapshot() { std::filesystem::remove(_copy); }
+    FileSnapshot(const FileSnapshot&) = delete;
+    FileSnapshot& operator=(const FileSnapshot&) = delete;
+
+    void putBack() const {
+        std::filesystem::copy_file(_copy, _path, std::filesystem::copy_options::overwrite_existing);
+    }
+
+private:
+    std::string _path;
+    std::string _copy;
 };
 
 std::vector<std::string> folderEntries(const std::string& folder) {
@@ -229,4 +250,104 @@ TEST_F(DatabaseFilesTest, DescriptionsAreCopiedAndCutToTheBuffer) {
     db()->cardDesc(none, 43, sizeof(none));
     EXPECT_STREQ(none, "before");
     db()->closeSqlite();
+}
+
+// Each file commits a change of both on its own. A kill between the two commits, as a power cut
+// may leave it, loses one file's commit; the next start brings the walkthrough file back to
+// what the main file stored, so the change is whole either way: neither the diamonds taken
+// without the walkthrough nor the walkthrough without its diamonds.
+TEST_F(DatabaseFilesTest, AChangeOverBothFilesIsWholeWhicheverFileLostItsCommit) {
+    const struct {
+        const char* lost;
+        const char* file;
+        const char* diamonds;
+        int times;
+    } cases[] = {{"the walkthrough file's commit", STRATEGY_DB_NAME, "7", 1},
+                 {"the main file's commit", DB_NAME, "0", 0}};
+    for (const auto& lost : cases) {
+        SCOPED_TRACE(lost.lost);
+        createProfile();
+        closeBoth();
+        db()->closeIdleFiles();
+        const FileSnapshot before(writableFile(lost.file));
+        ASSERT_TRUE(db()->storeChange([this] {
+            db()->setDiamondNum(7);
+            db()->setBuyStrategyTimes(1, "2026-03-14");
+        }));
+        db()->closeIdleFiles();
+        before.putBack();
+
+        db()->openStrategySqlite();
+        db()->initUserInfoFromStrategyDB();
+        db()->closeStrategySqlite();
+        EXPECT_EQ(user()->buyStrategyTimes, lost.times);
+        EXPECT_EQ(MySqlite::encryData(querySql(DB_NAME, "SELECT diamondNum FROM t_qx_user").c_str()), lost.diamonds);
+        EXPECT_EQ(querySql(STRATEGY_DB_NAME, "SELECT buyStrategyTimes FROM t_qx_user_strategy"),
+                  std::to_string(lost.times));
+        MySqlite::destroyInstance();
+        std::filesystem::remove(writableFile(DB_NAME));
+        std::filesystem::remove(writableFile(STRATEGY_DB_NAME));
+    }
+}
+
+// A closed connection keeps its handle for the next open, but only onto the same file: one
+// removed and installed again, or another writable folder, is opened anew.
+TEST_F(DatabaseFilesTest, AKeptHandleIsLetGoOnceItsFileIsReplaced) {
+    createProfile();
+    closeBoth();
+    ASSERT_TRUE(db()->copyData(DB_NAME));
+    db()->openSqlite();
+    EXPECT_TRUE(db()->isFirstLanding(TABLE_USER));
+    db()->closeSqlite();
+
+    createProfile();
+    closeBoth();
+    std::filesystem::remove(writableFile(DB_NAME));
+    engine::FileUtils::getInstance()->writeStringToFile("", writableFile(DB_NAME));
+    db()->openSqlite();
+    EXPECT_FALSE(db()->isFirstLanding(TABLE_USER));
+    EXPECT_TRUE(logCapture().contains("no such table: t_qx_user"));
+}
+
+// A run killed with a change in the write-ahead log leaves the log beside its file; a file
+// installed in its place must not take that change as its own.
+TEST_F(DatabaseFilesTest, TheInstallCopyLeavesNoLogOfAnEarlierFile) {
+    installDatabases();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        openBoth();
+        db()->initDB("Mira");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(std::filesystem::exists(writableFile(DB_NAME) + "-wal"));
+
+    ASSERT_TRUE(db()->copyData(DB_NAME));
+    EXPECT_FALSE(std::filesystem::exists(writableFile(DB_NAME) + "-wal"));
+    db()->openSqlite();
+    EXPECT_TRUE(db()->isFirstLanding(TABLE_USER));
+    db()->closeSqlite();
+}
+
+// The start-up opens both files in write-ahead mode and starts their logs, changing nothing
+// they hold; another program still opens them as plain databases.
+TEST_F(DatabaseFilesTest, TheStartUpLeavesBothFilesInWriteAheadModeWithTheirLogsStarted) {
+    createProfile();
+    closeBoth();
+    db()->closeIdleFiles();
+    const std::string gold = querySql(DB_NAME, "SELECT goldNum FROM t_qx_user");
+
+    db()->prepareFiles();
+    for (const char* name : {DB_NAME, STRATEGY_DB_NAME}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(querySql(name, "PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(querySql(name, "PRAGMA user_version"), "0");
+        EXPECT_GT(std::filesystem::file_size(writableFile(name) + "-wal"), 0u);
+    }
+    EXPECT_FALSE(db()->isSqliteOpen());
+    EXPECT_FALSE(db()->isStrategySqliteOpen());
+    EXPECT_EQ(querySql(DB_NAME, "SELECT goldNum FROM t_qx_user"), gold);
+    EXPECT_EQ(querySql(STRATEGY_DB_NAME, "SELECT uid FROM t_qx_user_strategy"), user()->uid);
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "data/MySqlite.h"
+#include "storage/KeyValueStore.h"
 #include "testing/SqlFile.h"
 
 // One write of a change to the save, as a trigger on its file sees it.
@@ -32,9 +34,13 @@ inline int addKillFunction(sqlite3* handle, char**, const sqlite3_api_routines*)
 
 // Runs the action in a child process that a trigger on the file at path kills right after the
 // write, as a power cut or the system would; the trigger is gone again afterwards. Fails when
-// the child was not killed there, that is when the action never made the write.
+// the child was not killed there, that is when the action never made the write. The child opens
+// the save's files and the settings itself, as a new process would: neither a database handle
+// nor the settings' writer thread crosses a fork.
 inline ::testing::AssertionResult killedAtWrite(const std::string& path, const char* event,
                                                 const std::function<void()>& action) {
+    MySqlite::getInstance()->closeIdleFiles();
+    engine::KeyValueStore::destroyInstance();
     const pid_t child = ::fork();
     if (child == -1) {
         return ::testing::AssertionFailure() << "no child process";

@@ -6,6 +6,7 @@
 
 #include "base/Value.h"
 #include "core/GameConstants.h"
+#include "data/MySqlite.h"
 #include "nodes/Label.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -13,11 +14,18 @@
 #include "testing/RegisterResources.h"
 
 // While one is alive, every database connection opened refuses to write, with the error a
-// read-only save folder gives, as the save does on a full disk; reads still work.
+// read-only save folder gives, as the save does on a full disk; reads still work. The save's
+// kept handles are let go on both ends, so that its files are opened refusing and then anew.
 class RefusedWrites {
 public:
-    RefusedWrites() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(refuse)); }
-    ~RefusedWrites() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(refuse)); }
+    RefusedWrites() {
+        MySqlite::getInstance()->closeIdleFiles();
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(refuse));
+    }
+    ~RefusedWrites() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(refuse));
+        MySqlite::getInstance()->closeIdleFiles();
+    }
     RefusedWrites(const RefusedWrites&) = delete;
     RefusedWrites& operator=(const RefusedWrites&) = delete;
 

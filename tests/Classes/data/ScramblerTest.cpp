@@ -1,7 +1,9 @@
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "DatabaseTest.h"
+#include "core/Global.h"
 
 class ScramblerTest : public DatabaseTest {};
 
@@ -81,4 +83,23 @@ TEST_F(ScramblerTest, PlayerIdHas32SymbolsOfTheAlphabetAndFollowsTheClock) {
     char tooSmall[MySqlite::kUidLength] = {};
     MySqlite::createUid(tooSmall, sizeof(tooSmall));
     EXPECT_EQ(tooSmall[0], '\0');
+}
+
+// The id is the last of 100 000 passes of 32 draws each, and the generator is left where those
+// draws leave it.
+TEST_F(ScramblerTest, PlayerIdIsTheLastOfAllPassesAndLeavesTheGeneratorAfterThem) {
+    constexpr int kPasses = 100000;
+    char id[MySqlite::kUidLength + 1];
+    MySqlite::createUid(id, sizeof(id));
+    const long afterId = lrand48();
+
+    Global::setSrand();
+    std::string drawn(MySqlite::kUidLength, ' ');
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (char& symbol : drawn) {
+            symbol = kUidAlphabet[static_cast<unsigned long>(lrand48()) % kUidAlphabet.size()];
+        }
+    }
+    EXPECT_EQ(id, drawn);
+    EXPECT_EQ(afterId, lrand48());
 }

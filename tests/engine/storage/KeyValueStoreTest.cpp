@@ -40,6 +40,11 @@ protected:
 
     void restart() { KeyValueStore::destroyInstance(); }
 
+    bool flushed() {
+        store()->flush();
+        return store()->waitForWrites();
+    }
+
     std::string storePath() const {
         return engine::FileUtils::getInstance()->getWritablePath() + KeyValueStore::kFileName;
     }
@@ -57,7 +62,7 @@ TEST_F(KeyValueStoreTest, FlushedValuesSurviveARestartExactly) {
     for (size_t i = 0; i < std::size(strings); ++i) {
         store()->setStringForKey("s" + std::to_string(i), strings[i]);
     }
-    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(flushed());
     restart();
 
     EXPECT_TRUE(store()->getBoolForKey("on", false));
@@ -74,7 +79,7 @@ TEST_F(KeyValueStoreTest, FlushedValuesSurviveARestartExactly) {
 
 TEST_F(KeyValueStoreTest, UnflushedChangesDieWithTheProcess) {
     store()->setIntegerForKey("level", 3);
-    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(flushed());
     store()->setIntegerForKey("level", 4);
     store()->setIntegerForKey("coins", 10);
     EXPECT_EQ(store()->getIntegerForKey("level"), 4);
@@ -91,7 +96,7 @@ TEST_F(KeyValueStoreTest, FileIsReadOnFirstUseAndHasTheStoreLayout) {
     EXPECT_EQ(store()->getPath(), storePath());
 
     store()->setStringForKey("name", "ann");
-    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(flushed());
     const std::string text = readFile(storePath());
     EXPECT_NE(text.find("<store>"), std::string::npos) << text;
     EXPECT_NE(text.find("<entry key=\"level\">7</entry>"), std::string::npos) << text;
@@ -145,7 +150,7 @@ TEST_F(KeyValueStoreTest, CorruptFileIsSetAsideAndReadsAsEmpty) {
         EXPECT_TRUE(logCapture().contains("store: " + storePath() + " is unreadable"));
 
         store()->setIntegerForKey("level", 2);
-        ASSERT_TRUE(store()->flush());
+        ASSERT_TRUE(flushed());
         restart();
         EXPECT_EQ(store()->getIntegerForKey("level", -1), 2);
     }
@@ -153,13 +158,13 @@ TEST_F(KeyValueStoreTest, CorruptFileIsSetAsideAndReadsAsEmpty) {
 
 TEST_F(KeyValueStoreTest, FlushReplacesTheFileByRenameNotInPlace) {
     store()->setIntegerForKey("level", 1);
-    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(flushed());
     const std::string before = readFile(storePath());
     const std::string oldLink = storePath() + ".old";
     ASSERT_EQ(::link(storePath().c_str(), oldLink.c_str()), 0);
 
     store()->setIntegerForKey("level", 2);
-    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(flushed());
     EXPECT_EQ(readFile(oldLink), before) << "the old file was rewritten in place";
     EXPECT_NE(readFile(storePath()), before);
     EXPECT_FALSE(exists(storePath() + KeyValueStore::kTemporarySuffix));
@@ -168,18 +173,30 @@ TEST_F(KeyValueStoreTest, FlushReplacesTheFileByRenameNotInPlace) {
 
 TEST_F(KeyValueStoreTest, FailedFlushLeavesThePreviousFileWhole) {
     store()->setIntegerForKey("level", 1);
-    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(flushed());
     const std::string before = readFile(storePath());
     const std::string blocker = storePath() + KeyValueStore::kTemporarySuffix;
     ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
 
     store()->setIntegerForKey("level", 2);
-    EXPECT_FALSE(store()->flush());
+    EXPECT_FALSE(flushed());
     EXPECT_EQ(readFile(storePath()), before);
     EXPECT_TRUE(logCapture().contains("keeps its previous contents"));
     ::rmdir(blocker.c_str());
 
-    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(flushed());
     restart();
     EXPECT_EQ(store()->getIntegerForKey("level"), 2);
+}
+
+// Flushes hand their text to the store's writer and go on; the store's end still writes the
+// last of them, so a flush is never lost to a quick restart.
+TEST_F(KeyValueStoreTest, TheLastOfManyFlushesIsOnTheDiskAfterTheStoreEnds) {
+    for (int level = 1; level <= 50; ++level) {
+        store()->setIntegerForKey("level", level);
+        store()->flush();
+    }
+    restart();
+    EXPECT_EQ(store()->getIntegerForKey("level"), 50);
+    EXPECT_FALSE(exists(storePath() + KeyValueStore::kTemporarySuffix));
 }
