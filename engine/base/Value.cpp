@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace engine {
 
@@ -64,30 +66,23 @@ std::string shortestText(T v, int maxDigits) {
 
 const Value Value::Null;
 
-Value::Value() : _int(0) {}
+Value::Value() : _double(0) {}
 Value::Value(bool v) : _type(Type::BOOLEAN), _bool(v) {}
 Value::Value(int v) : _type(Type::INTEGER), _int(v) {}
 Value::Value(float v) : _type(Type::FLOAT), _float(v) {}
 Value::Value(double v) : _type(Type::DOUBLE), _double(v) {}
-Value::Value(const char* v) : _type(Type::STRING), _int(0), _string(v ? v : "") {}
-Value::Value(const std::string& v) : _type(Type::STRING), _int(0), _string(v) {}
-Value::Value(const ValueVector& v) : _type(Type::VECTOR), _int(0), _vector(new ValueVector(v)) {}
-Value::Value(ValueVector&& v) : _type(Type::VECTOR), _int(0), _vector(new ValueVector(std::move(v))) {}
-Value::Value(const ValueMap& v) : _type(Type::MAP), _int(0), _map(new ValueMap(v)) {}
-Value::Value(ValueMap&& v) : _type(Type::MAP), _int(0), _map(new ValueMap(std::move(v))) {}
+Value::Value(const char* v) : _type(Type::STRING), _string(v ? v : "") {}
+Value::Value(const std::string& v) : _type(Type::STRING), _string(v) {}
+Value::Value(const ValueVector& v) : _type(Type::VECTOR), _vector(new ValueVector(v)) {}
+Value::Value(ValueVector&& v) : _type(Type::VECTOR), _vector(new ValueVector(std::move(v))) {}
+Value::Value(const ValueMap& v) : _type(Type::MAP), _map(new ValueMap(v)) {}
+Value::Value(ValueMap&& v) : _type(Type::MAP), _map(new ValueMap(std::move(v))) {}
 
-Value::Value(const Value& other) : _int(0) { copyFrom(other); }
+Value::Value(const Value& other) : _double(0) { copyFrom(other); }
 
-Value::Value(Value&& other) noexcept
-    : _type(other._type),
-      _double(other._double),
-      _string(std::move(other._string)),
-      _vector(std::move(other._vector)),
-      _map(std::move(other._map)) {
-    other.reset();
-}
+Value::Value(Value&& other) noexcept : _double(0) { moveFrom(other); }
 
-Value::~Value() = default;
+Value::~Value() { reset(); }
 
 Value& Value::operator=(const Value& other) {
     if (this != &other) {
@@ -99,12 +94,10 @@ Value& Value::operator=(const Value& other) {
 
 Value& Value::operator=(Value&& other) noexcept {
     if (this != &other) {
-        _type = other._type;
-        _double = other._double;
-        _string = std::move(other._string);
-        _vector = std::move(other._vector);
-        _map = std::move(other._map);
-        other.reset();
+        // Taken out first, since other may live inside what this value holds.
+        Value taken(std::move(other));
+        reset();
+        moveFrom(taken);
     }
     return *this;
 }
@@ -135,19 +128,60 @@ bool Value::operator==(const Value& other) const {
 }
 
 void Value::reset() {
+    switch (_type) {
+        case Type::STRING:
+            _string.~basic_string();
+            break;
+        case Type::VECTOR:
+            delete _vector;
+            break;
+        case Type::MAP:
+            delete _map;
+            break;
+        default:
+            break;
+    }
     _type = Type::NONE;
     _double = 0;
-    _string.clear();
-    _vector.reset();
-    _map.reset();
 }
 
 void Value::copyFrom(const Value& other) {
+    switch (other._type) {
+        case Type::STRING:
+            new (&_string) std::string(other._string);
+            break;
+        case Type::VECTOR:
+            _vector = new ValueVector(*other._vector);
+            break;
+        case Type::MAP:
+            _map = new ValueMap(*other._map);
+            break;
+        default:
+            _double = other._double;
+            break;
+    }
     _type = other._type;
-    _double = other._double;
-    _string = other._string;
-    _vector.reset(other._vector ? new ValueVector(*other._vector) : nullptr);
-    _map.reset(other._map ? new ValueMap(*other._map) : nullptr);
+}
+
+void Value::moveFrom(Value& other) noexcept {
+    switch (other._type) {
+        case Type::STRING:
+            new (&_string) std::string(std::move(other._string));
+            other._string.~basic_string();
+            break;
+        case Type::VECTOR:
+            _vector = other._vector;
+            break;
+        case Type::MAP:
+            _map = other._map;
+            break;
+        default:
+            _double = other._double;
+            break;
+    }
+    _type = other._type;
+    other._type = Type::NONE;
+    other._double = 0;
 }
 
 int Value::asInt() const {
@@ -220,23 +254,23 @@ std::string Value::asString() const {
     }
 }
 
-const ValueVector& Value::asValueVector() const { return _vector ? *_vector : kEmptyVector; }
-const ValueMap& Value::asValueMap() const { return _map ? *_map : kEmptyMap; }
+const ValueVector& Value::asValueVector() const { return _type == Type::VECTOR ? *_vector : kEmptyVector; }
+const ValueMap& Value::asValueMap() const { return _type == Type::MAP ? *_map : kEmptyMap; }
 
 ValueVector& Value::asValueVector() {
-    if (!_vector) {
+    if (_type != Type::VECTOR) {
         reset();
+        _vector = new ValueVector();
         _type = Type::VECTOR;
-        _vector.reset(new ValueVector());
     }
     return *_vector;
 }
 
 ValueMap& Value::asValueMap() {
-    if (!_map) {
+    if (_type != Type::MAP) {
         reset();
+        _map = new ValueMap();
         _type = Type::MAP;
-        _map.reset(new ValueMap());
     }
     return *_map;
 }

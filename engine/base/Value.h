@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,19 +57,24 @@ public:
     ValueMap& asValueMap();
 
 private:
+    // Frees what the value holds and makes it null.
     void reset();
+    // Both take into a null value; the moved-from value is left null.
     void copyFrom(const Value& other);
+    void moveFrom(Value& other) noexcept;
 
     Type _type = Type::NONE;
+    // The member _type names. The text, vector or map is owned; one union keeps a value, and
+    // so every map entry and vector element, as small as its largest member.
     union {
         bool _bool;
         int _int;
         float _float;
         double _double;
+        std::string _string;
+        ValueVector* _vector;
+        ValueMap* _map;
     };
-    std::string _string;
-    std::unique_ptr<ValueVector> _vector;
-    std::unique_ptr<ValueMap> _map;
 };
 
 }  // namespace engine

@@ -56,15 +56,15 @@ bool TileMap::initWithTMXFile(const std::string& tmxFile) {
     }
     _mapSize = info.mapSize;
     _tileSize = info.tileSize;
-    _properties = info.properties;
+    _properties = std::move(info.properties);
     setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
     const std::vector<Texture*> textures = loadTileSetImages(fullPath, &info.tileSets);
     _tileSets = std::make_shared<const TileLayer::TileSets>(std::move(info.tileSets));
     if (!addLayers(info, textures)) {
         return false;
     }
-    for (const ObjectGroupInfo& group : info.objectGroups) {
-        _objectGroups.pushBack(TileObjectGroup::create(group));
+    for (ObjectGroupInfo& group : info.objectGroups) {
+        _objectGroups.pushBack(TileObjectGroup::create(std::move(group)));
     }
     return true;
 }

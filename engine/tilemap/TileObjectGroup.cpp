@@ -1,10 +1,12 @@
 #include "tilemap/TileObjectGroup.h"
 
+#include <utility>
+
 namespace engine {
 
-TileObjectGroup* TileObjectGroup::create(const ObjectGroupInfo& info) {
+TileObjectGroup* TileObjectGroup::create(ObjectGroupInfo info) {
     auto* group = new TileObjectGroup();
-    if (group->initWithInfo(info)) {
+    if (group->initWithInfo(std::move(info))) {
         group->autorelease();
         return group;
     }
@@ -12,10 +14,10 @@ TileObjectGroup* TileObjectGroup::create(const ObjectGroupInfo& info) {
     return nullptr;
 }
 
-bool TileObjectGroup::initWithInfo(const ObjectGroupInfo& info) {
-    _groupName = info.name;
-    _properties = info.properties;
-    _objects = info.objects;
+bool TileObjectGroup::initWithInfo(ObjectGroupInfo info) {
+    _groupName = std::move(info.name);
+    _properties = std::move(info.properties);
+    _objects = std::move(info.objects);
     return true;
 }
 

@@ -18,8 +18,9 @@ namespace engine {
 // downward, so a y-up user negates each y.
 class TileObjectGroup : public Ref {
 public:
-    static TileObjectGroup* create(const ObjectGroupInfo& info);
-    virtual bool initWithInfo(const ObjectGroupInfo& info);
+    // The group takes the objects over; a map holds thousands in the crowded levels.
+    static TileObjectGroup* create(ObjectGroupInfo info);
+    virtual bool initWithInfo(ObjectGroupInfo info);
 
     const std::string& getGroupName() const { return _groupName; }
     const ValueMap& getProperties() const { return _properties; }

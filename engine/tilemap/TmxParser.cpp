@@ -37,6 +37,44 @@ const char* text(const XMLElement* element, const char* attribute) {
     return value ? value : "";
 }
 
+// The powers of ten a float holds exactly, and the bound up to which it holds every whole
+// number.
+constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr uint32_t kExactWholeFloats = uint32_t{1} << 24;
+
+// A plain decimal such as "-12.25", up to the first character that cannot continue it. Its
+// digits as a whole number and its power of ten are both exact floats, so their quotient is
+// the nearest float, the one a general reader gives. False, for that reader, when the text has
+// an exponent, too many digits or none.
+bool readPlainDecimal(const char* text, float* value) {
+    const bool negative = *text == '-';
+    const char* p = text + (negative ? 1 : 0);
+    uint32_t digits = 0;
+    size_t count = 0;
+    size_t decimals = 0;
+    bool fraction = false;
+    for (;; ++p) {
+        if (isDigit(*p)) {
+            digits = digits * 10 + static_cast<uint32_t>(*p - '0');
+            ++count;
+            decimals += fraction ? 1 : 0;
+        } else if (*p == '.' && !fraction) {
+            fraction = true;
+        } else {
+            break;
+        }
+        if (digits > kExactWholeFloats || decimals == std::size(kExactPowersOfTen)) {
+            return false;
+        }
+    }
+    if (count == 0 || *p == 'e' || *p == 'E') {
+        return false;
+    }
+    const float magnitude = static_cast<float>(digits) / kExactPowersOfTen[decimals];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // The leading number of an attribute's text, after blanks and a plus sign; 0 when there is
 // none. The library's own reader goes through sscanf, which costs most of an object's read.
 float numberIn(const char* text) {
@@ -47,6 +85,9 @@ float numberIn(const char* text) {
         ++text;
     }
     float value = 0;
+    if (readPlainDecimal(text, &value)) {
+        return value;
+    }
     if (std::from_chars(text, text + std::strlen(text), value).ec != std::errc()) {
         return 0;
     }

@@ -68,3 +68,28 @@ TEST(ValueTest, ContainersCopyDeeplyAndCompare) {
     EXPECT_EQ(moved.getType(), Value::Type::VECTOR);
     EXPECT_TRUE(Value(5).asValueMap().empty());
 }
+
+// A value given a part of itself frees its old contents only after taking the part.
+TEST(ValueTest, AValueTakesAPartOfItselfWhole) {
+    Value list(ValueVector{Value("first"), Value(2)});
+    list = std::move(list.asValueVector()[0]);
+    EXPECT_EQ(list.asString(), "first");
+
+    ValueMap fields;
+    fields["inner"] = Value(ValueVector{Value(1.5f), Value(true)});
+    Value record(fields);
+    record = std::move(record.asValueMap()["inner"]);
+    ASSERT_EQ(record.asValueVector().size(), 2u);
+    EXPECT_TRUE(record.asValueVector()[1].asBool());
+
+    Value copied(ValueVector{Value("kept")});
+    copied = copied.asValueVector()[0];
+    EXPECT_EQ(copied.asString(), "kept");
+
+    Value source("text");
+    Value taken = std::move(source);
+    EXPECT_TRUE(source.isNull());
+    EXPECT_EQ(taken.asString(), "text");
+    EXPECT_TRUE(taken.asValueMap().empty());
+    EXPECT_EQ(taken.getType(), Value::Type::MAP);
+}

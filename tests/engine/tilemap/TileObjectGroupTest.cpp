@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <string>
+
 #include "testing/EngineTest.h"
 #include "testing/MemoryFiles.h"
 #include "testing/TmxBuilder.h"
@@ -92,6 +96,41 @@ TEST_F(TileObjectGroupTest, ObjectNumbersAreReadFromTheirLeadingDigits) {
     EXPECT_FLOAT_EQ(odd.at("height").asFloat(), 10);
     EXPECT_FLOAT_EQ(odd.at("rotation").asFloat(), -90);
     EXPECT_FLOAT_EQ(odd.at("id").asFloat(), 0);
+}
+
+// Each text gives the float nearest to it, as the compiler rounds the same literal, whether it is
+// a plain decimal or needs the general reader (exponents, many digits).
+TEST_F(TileObjectGroupTest, ObjectNumbersAreTheNearestFloats) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"0.1", 0.1f},
+        {"-12.25", -12.25f},
+        {"123456.789", 123456.789f},
+        {"9.99999999", 9.99999999f},
+        {"0.3333333333", 0.3333333333f},
+        {"0.33333333333", 0.33333333333f},
+        {"16777216", 16777216.0f},
+        {"16777217", 16777217.0f},
+        {"1677721.7", 1677721.7f},
+        {"3.4028234", 3.4028234f},
+        {".5", 0.5f},
+        {"7.", 7.0f},
+        {"1.5e2", 150.0f},
+        {"-0", -0.0f},
+    };
+    TmxBuilder builder = mapWithGroup();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        builder.object({{"name", std::to_string(i)}, {"x", cases[i].text}});
+    }
+    TileObjectGroup* group = loadGroup(builder);
+    ASSERT_NE(group, nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const float x = group->getObject(std::to_string(i)).at("x").asFloat();
+        EXPECT_EQ(x, cases[i].value) << cases[i].text;
+        EXPECT_EQ(std::signbit(x), std::signbit(cases[i].value)) << cases[i].text;
+    }
 }
 
 TEST_F(TileObjectGroupTest, TileObjectsKeepTheirFlipsAndHiddenObjectsTheirVisibility) {
