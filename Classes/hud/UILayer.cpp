@@ -232,7 +232,12 @@ bool UILayer::onTouchBegan(Touch* touch, Event*) {
     if (!cat || isDisabled(cat) || cat->getImpisonTime() != 0) {
         return false;
     }
-    if (pressLeft(at, cat) || pressRight(at, cat) || pressJump(at, cat)) {
+    Sprite* pressed = pressLeft(at, cat)    ? leftButton
+                      : pressRight(at, cat) ? rightButton
+                      : pressJump(at, cat)  ? jumpButton
+                                            : nullptr;
+    if (pressed) {
+        pressedBy[touch->getId()] = pressed;
         return true;
     }
     recordFirstSteps();
@@ -299,10 +304,9 @@ void UILayer::onTouchMoved(Touch* touch, Event*) {
         releaseAll();
         return;
     }
-    const Vec2 start = convertToNodeSpace(touch->getStartLocation());
-    Sprite* button = buttonAt(start);
-    if (button && !contains(button, convertToNodeSpace(touch->getLocation()))) {
-        release(button, cat);
+    const auto pressed = pressedBy.find(touch->getId());
+    if (pressed != pressedBy.end() && !contains(pressed->second, convertToNodeSpace(touch->getLocation()))) {
+        letGo(touch, cat);
     }
 }
 
@@ -312,6 +316,7 @@ void UILayer::onTouchEnded(Touch* touch, Event*) {
         return;
     }
     if (isDisabled(cat)) {
+        pressedBy.erase(touch->getId());
         if (leftHeld) {
             release(leftButton, nullptr);
         } else if (rightHeld) {
@@ -322,18 +327,22 @@ void UILayer::onTouchEnded(Touch* touch, Event*) {
         }
         return;
     }
-    if (Sprite* button = buttonAt(convertToNodeSpace(touch->getStartLocation()))) {
-        release(button, cat);
-    }
+    letGo(touch, cat);
 }
 
-Sprite* UILayer::buttonAt(const Vec2& at) const {
-    for (Sprite* button : {leftButton, rightButton, jumpButton}) {
-        if (contains(button, at)) {
-            return button;
+void UILayer::letGo(Touch* touch, Cat* cat) {
+    const auto pressed = pressedBy.find(touch->getId());
+    if (pressed == pressedBy.end()) {
+        return;
+    }
+    Sprite* button = pressed->second;
+    pressedBy.erase(pressed);
+    for (const auto& other : pressedBy) {
+        if (other.second == button) {
+            return;
         }
     }
-    return nullptr;
+    release(button, cat);
 }
 
 // A released walk button stands the hero, unless the hero is not to be called. A finger that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "scene/Layer.h"
@@ -93,8 +94,8 @@ private:
     bool pressRight(const engine::Vec2& at, Cat* cat);
     bool pressJump(const engine::Vec2& at, Cat* cat);
     void recordFirstSteps();
-    // The control under the touch's start, the left walk first; null when there is none.
-    engine::Sprite* buttonAt(const engine::Vec2& at) const;
+    // The finger lets go of the control it pressed; the control is released once no finger holds it.
+    void letGo(engine::Touch* touch, Cat* cat);
     void release(engine::Sprite* button, Cat* cat);
     void releaseAll();
     void hideHint(bool& shown, int tag);
@@ -106,6 +107,8 @@ private:
     bool leftHeld = false;
     bool rightHeld = false;
     bool jumpHeld = false;
+    // The control each finger pressed, by touch id, until it slides off or lifts.
+    std::map<int, engine::Sprite*> pressedBy;
     engine::MenuItemSprite* magicBook = nullptr;
     MyButton* strategyButton = nullptr;
     engine::Label* goldLabel = nullptr;

@@ -261,12 +261,13 @@ bool PuzzleLayer::onTouchBegan(Touch* touch, Event*) {
     }
     selectedPiece->setScale(kHeldScale);
     dragging = true;
+    holdingTouch = touch->getId();
     touchedPieces.clear();
     return true;
 }
 
 void PuzzleLayer::onTouchMoved(Touch* touch, Event*) {
-    if (!dragging) {
+    if (!isHolding(touch)) {
         return;
     }
     liftAbove(selectedPiece);
@@ -289,7 +290,7 @@ void PuzzleLayer::liftAbove(Piece* held) {
 }
 
 void PuzzleLayer::onTouchEnded(Touch* touch, Event*) {
-    if (!dragging) {
+    if (!isHolding(touch)) {
         return;
     }
     Piece* piece = selectedPiece;
@@ -305,11 +306,13 @@ void PuzzleLayer::onTouchEnded(Touch* touch, Event*) {
 
 // A touch the engine cancels neither snaps nor turns its piece, but lets it go: a piece held
 // for good would keep every later touch from taking one.
-void PuzzleLayer::onTouchCancelled(Touch*, Event*) {
-    if (dragging) {
+void PuzzleLayer::onTouchCancelled(Touch* touch, Event*) {
+    if (isHolding(touch)) {
         dropPiece();
     }
 }
+
+bool PuzzleLayer::isHolding(const Touch* touch) const { return dragging && touch->getId() == holdingTouch; }
 
 void PuzzleLayer::dropPiece() {
     selectedPiece->setScale(kDroppedScale);

@@ -55,12 +55,15 @@ private:
     void snap(Piece* piece);
     void turn(Piece* piece);
     // The held piece is let go where it is.
+    bool isHolding(const engine::Touch* touch) const;
     void dropPiece();
     void giveCat();
 
     engine::Vector<Piece*> pieces;
     engine::Vector<Piece*> touchedPieces;
     bool dragging = false;
+    // The finger holding the selected piece: another finger's moves and lift leave it alone.
+    int holdingTouch = 0;
     Piece* selectedPiece = nullptr;
     // The stone belongs to the tile map, which outlives the overlay.
     StonePuzzle* stone = nullptr;

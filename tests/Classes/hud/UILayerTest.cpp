@@ -162,6 +162,26 @@ TEST_F(UILayerTest, AFingerThatSlidOffOneWalkButtonLeavesTheOtherWalking) {
     EXPECT_EQ(cat->getStatus(), Cat::STATUS_STAND);
 }
 
+// A button is held while any finger that pressed it stays on it: the lift of a finger that slid
+// off, or of one of two on it, leaves the walk to the finger still holding it.
+TEST_F(UILayerTest, AWalkButtonIsReleasedOnlyByTheFingersHoldingIt) {
+    enableControls();
+    touches.began(0, kLeftAt);
+    touches.moved(0, kLeftAt + engine::Vec2(0, 200));
+    touches.began(1, kLeftAt);
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_WALK);
+    touches.ended(0, kLeftAt + engine::Vec2(0, 200));
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_WALK);
+    EXPECT_EQ(hud->getLeftOrRightWalk(), "left");
+
+    touches.began(2, kLeftAt);
+    touches.ended(1, kLeftAt);
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_WALK);
+    touches.ended(2, kLeftAt);
+    EXPECT_EQ(cat->getStatus(), Cat::STATUS_STAND);
+    EXPECT_EQ(hud->getLeftOrRightWalk(), "none");
+}
+
 TEST_F(UILayerTest, ACancelledTouchReleasesItsButtonAndStandsTheHero) {
     enableControls();
     touches.began(0, kRightAt);

@@ -233,6 +233,33 @@ TEST_F(PuzzleTest, ACancelledTouchDropsItsPieceAndTheNextTapTurnsAnother) {
     EXPECT_FALSE(held->isRight());
 }
 
+// A second finger neither moves, turns nor drops the piece the first one holds.
+TEST_F(PuzzleTest, ASecondFingerLeavesThePieceTheFirstHolds) {
+    PuzzleLayer* puzzle = open("p1");
+    Piece* held = puzzle->getPieces().at(0);
+    held->setAngle(0);
+    held->setRotation(0);
+    held->setPosition(500, 500);
+    const Vec2 start = held->getPosition();
+    touches.began(1, start);
+    ASSERT_TRUE(puzzle->isDragging());
+
+    touches.began(2, Vec2(900, 900));
+    touches.moved(2, Vec2(950, 900));
+    EXPECT_EQ(held->getPosition(), start);
+    touches.ended(2, Vec2(950, 900));
+    EXPECT_TRUE(puzzle->isDragging());
+    touches.began(3, start);
+    touches.cancelled(3);
+    EXPECT_TRUE(puzzle->isDragging());
+    EXPECT_FLOAT_EQ(held->getAngle(), 0);
+
+    touches.moved(1, start + Vec2(30, 0));
+    EXPECT_EQ(held->getPosition(), start + Vec2(30, 0));
+    touches.ended(1, start + Vec2(30, 0));
+    EXPECT_FALSE(puzzle->isDragging());
+}
+
 TEST_F(PuzzleTest, TheTopMostPieceIsTakenRisesAboveWhatItCrossesAndStaysInTheWindow) {
     PuzzleLayer* puzzle = open("p1");
     Piece* lower = puzzle->getPieces().at(0);

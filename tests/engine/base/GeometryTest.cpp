@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "base/AffineTransform.h"
@@ -67,30 +66,24 @@ TEST(GeometryTest, TransformsComposeAndInvert) {
     EXPECT_NEAR(box.size.height, 4, 1e-5f);
 }
 
-// Unturned transforms take a shorter way to a rectangle's box; it must be the box of its four
-// corners all the same, mirrored or not.
+// Unturned transforms take a shorter way to a rectangle's box; it must still be the box around
+// all four corners, mirrored or not.
 TEST(GeometryTest, AnUnturnedTransformBoxesARectangleByItsCorners) {
-    const AffineTransform cases[] = {
-        AffineTransform::IDENTITY,
-        AffineTransform::translation(-35.5f, 80.25f),
-        AffineTransform::scaling(-1, 1).concat(AffineTransform::translation(1300, 201)),
-        AffineTransform::scaling(2, -3).concat(AffineTransform::translation(7, -9)),
-        AffineTransform::scaling(-0.5f, -1.5f),
+    struct Case {
+        AffineTransform transform;
+        Rect box;
     };
-    const Rect r(-95, 7.5f, 190, 325);
-    for (const AffineTransform& t : cases) {
-        SCOPED_TRACE(testing::Message() << t.a << " " << t.d << " " << t.tx << " " << t.ty);
-        const Vec2 corners[] = {t.apply(Vec2(r.getMinX(), r.getMinY())), t.apply(Vec2(r.getMaxX(), r.getMinY())),
-                                t.apply(Vec2(r.getMinX(), r.getMaxY())), t.apply(Vec2(r.getMaxX(), r.getMaxY()))};
-        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-        for (const Vec2& p : corners) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        const Rect box = t.apply(r);
-        EXPECT_EQ(box.origin, Vec2(minX, minY));
-        EXPECT_EQ(box.size, Size(maxX - minX, maxY - minY));
+    const Case cases[] = {
+        {AffineTransform::IDENTITY, {-95, 7.5f, 190, 325}},
+        {AffineTransform::translation(-35.5f, 80.25f), {-130.5f, 87.75f, 190, 325}},
+        {AffineTransform::scaling(-1, 1).concat(AffineTransform::translation(1300, 201)), {1205, 208.5f, 190, 325}},
+        {AffineTransform::scaling(2, -3).concat(AffineTransform::translation(7, -9)), {-183, -1006.5f, 380, 975}},
+        {AffineTransform::scaling(-0.5f, -1.5f), {-47.5f, -498.75f, 95, 487.5f}},
+    };
+    for (const Case& c : cases) {
+        const Rect box = c.transform.apply(Rect(-95, 7.5f, 190, 325));
+        SCOPED_TRACE(testing::Message() << c.box.origin.x << " " << c.box.origin.y);
+        EXPECT_EQ(box.origin, c.box.origin);
+        EXPECT_EQ(box.size, c.box.size);
     }
 }
