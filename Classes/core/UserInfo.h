@@ -59,7 +59,7 @@ public:
     void setPlayMapId(int value) { playMapId = value; }
     int getPlayLevelId() const { return playLevelId; }
     void setPlayLevelId(int value) { playLevelId = value; }
-    std::string getPlayFloor() const { return playFloor; }
+    const std::string& getPlayFloor() const { return playFloor; }
     void setPlayFloor(const std::string& value) { playFloor = value; }
     std::string getPlayDoor() const { return playDoor; }
     void setPlayDoor(const std::string& value) { playDoor = value; }
