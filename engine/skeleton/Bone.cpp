@@ -212,8 +212,4 @@ void Bone::readAppliedPose() {
 
 float Bone::getWorldRotation() const { return std::atan2(_c, _a) * kRadiansToDegrees; }
 
-Vec2 Bone::localToWorld(const Vec2& local) const {
-    return Vec2(_a * local.x + _b * local.y + _worldX, _c * local.x + _d * local.y + _worldY);
-}
-
 }  // namespace engine

@@ -59,7 +59,9 @@ public:
     // The direction of the bone's x axis in skeleton space.
     float getWorldRotation() const;
     // A point of the bone's space in skeleton space.
-    Vec2 localToWorld(const Vec2& local) const;
+    Vec2 localToWorld(const Vec2& local) const {
+        return Vec2(_a * local.x + _b * local.y + _worldX, _c * local.x + _d * local.y + _worldY);
+    }
     // The world transform's linear part: world = (a b; c d) · local + (worldX, worldY).
     float getA() const { return _a; }
     float getB() const { return _b; }

@@ -283,11 +283,17 @@ void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* max
     if (!attachment || !slot.getBone().isActive()) {
         return;
     }
+    // The edges are kept in locals while the vertices are read: through the pointers, every
+    // store could alias the next vertex and force it to be read again.
+    float left = *minX;
+    float bottom = *minY;
+    float right = *maxX;
+    float top = *maxY;
     auto add = [&](const Vec2& p) {
-        *minX = std::min(*minX, p.x);
-        *minY = std::min(*minY, p.y);
-        *maxX = std::max(*maxX, p.x);
-        *maxY = std::max(*maxY, p.y);
+        left = std::min(left, p.x);
+        bottom = std::min(bottom, p.y);
+        right = std::max(right, p.x);
+        top = std::max(top, p.y);
     };
     // Deform keys fill every deformable value; an empty deformation leaves the setup ones.
     const std::vector<float>& deform = slot.getDeform();
@@ -296,23 +302,27 @@ void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* max
         for (size_t i = 0; i + 1 < vertices.size(); i += 2) {
             add(slot.getBone().localToWorld(Vec2(vertices[i], vertices[i + 1])));
         }
-        return;
-    }
-    // The reader checked every count and index against the bones and values it stored.
-    const std::vector<int>& bones = attachment->weightedBones;
-    const std::vector<float>& values = attachment->weightedValues;
-    size_t value = 0;
-    for (size_t i = 0; i < bones.size();) {
-        const int count = bones[i++];
-        Vec2 point;
-        for (int k = 0; k < count; ++k, ++i, value += 3) {
-            const size_t pair = value / 3 * 2;
-            const Vec2 local =
-                deform.empty() ? Vec2(values[value], values[value + 1]) : Vec2(deform[pair], deform[pair + 1]);
-            point = point + _bones[bones[i]].localToWorld(local) * values[value + 2];
+    } else {
+        // The reader checked every count and index against the bones and values it stored.
+        const std::vector<int>& bones = attachment->weightedBones;
+        const std::vector<float>& values = attachment->weightedValues;
+        size_t value = 0;
+        for (size_t i = 0; i < bones.size();) {
+            const int count = bones[i++];
+            Vec2 point;
+            for (int k = 0; k < count; ++k, ++i, value += 3) {
+                const size_t pair = value / 3 * 2;
+                const Vec2 local =
+                    deform.empty() ? Vec2(values[value], values[value + 1]) : Vec2(deform[pair], deform[pair + 1]);
+                point = point + _bones[bones[i]].localToWorld(local) * values[value + 2];
+            }
+            add(point);
         }
-        add(point);
     }
+    *minX = left;
+    *minY = bottom;
+    *maxX = right;
+    *maxY = top;
 }
 
 }  // namespace engine
