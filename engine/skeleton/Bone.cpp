@@ -108,8 +108,10 @@ Bone::Linear Bone::parentRotationWithoutScale(const Linear& parent, float rotati
 // x axis, so the x axis's sine and cosine give both, and an upright bone's axes come out exact.
 Bone::Linear Bone::axes(float rotation, float scaleX, float scaleY, float shearX, float shearY) {
     const float xAxis = (rotation + shearX) * kDegreesToRadians;
-    const float cosine = std::cos(xAxis);
-    const float sine = std::sin(xAxis);
+    // Many bones never turn, and the sine of a zero angle is that zero, sign and all.
+    const bool unturned = xAxis == 0;
+    const float cosine = unturned ? 1 : std::cos(xAxis);
+    const float sine = unturned ? xAxis : std::sin(xAxis);
     if (shearX == shearY) {
         return Linear{cosine * scaleX, -sine * scaleY, sine * scaleX, cosine * scaleY};
     }
