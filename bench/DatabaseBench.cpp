@@ -23,6 +23,27 @@ const char* const kFolderTemplate = "/tmp/lumivar-bench-XXXXXX";
 constexpr int kMapId = 2;
 constexpr int kLevelId = 3;
 
+constexpr int kSlowestTime = 200;
+
+// A won level's reads and writes: its schedule, gold, balls, score and, when it beats the
+// stored one, its best time.
+void writeLevelEnd(MySqlite* db, int seconds) {
+    const int oldBalls = db->getLevelBall(kMapId, kLevelId);
+    const int oldScore = db->getLevelScore(kMapId, kLevelId);
+    db->setLevelSchedule(kMapId, kLevelId);
+    db->setGoldNum(oldBalls * 10);
+    db->setBallNum(oldBalls + 1);
+    db->setLevelBall(kMapId, kLevelId, oldBalls + 1);
+    db->setScore(oldScore + 1);
+    if (db->isLevelFastTime(kMapId, kLevelId, seconds)) {
+        db->setLevelFastTime(kMapId, kLevelId, seconds);
+    }
+}
+
+// Each level end a second faster, so that every one stores a new best time until the times
+// start over.
+int nextBestTime(int seconds) { return seconds > 1 ? seconds - 1 : kSlowestTime; }
+
 // A new player's databases in a temporary writable folder, both connections open.
 class DatabaseBench : public benchmark::Fixture {
 public:
@@ -67,19 +88,10 @@ BENCHMARK_F(DatabaseBench, LevelEndWrite)(benchmark::State& state) {
         return;
     }
     MySqlite* db = MySqlite::getInstance();
-    int seconds = 200;
+    int seconds = kSlowestTime;
     for (auto _ : state) {
-        const int oldBalls = db->getLevelBall(kMapId, kLevelId);
-        const int oldScore = db->getLevelScore(kMapId, kLevelId);
-        db->setLevelSchedule(kMapId, kLevelId);
-        db->setLevelBall(kMapId, kLevelId, oldBalls + 1);
-        if (db->isLevelFastTime(kMapId, kLevelId, seconds)) {
-            db->setLevelFastTime(kMapId, kLevelId, seconds);
-        }
-        db->setGoldNum(oldBalls * 10);
-        db->setBallNum(oldBalls + 1);
-        db->setScore(oldScore + db->getLevelScore(kMapId, kLevelId));
-        seconds = seconds > 1 ? seconds - 1 : 200;
+        writeLevelEnd(db, seconds);
+        seconds = nextBestTime(seconds);
     }
 }
 
@@ -166,21 +178,10 @@ BENCHMARK_F(SaveBench, LevelEndSave)(benchmark::State& state) {
         return;
     }
     MySqlite* db = MySqlite::getInstance();
-    int seconds = 200;
+    int seconds = kSlowestTime;
     timeSaves(state, [db, &seconds] {
-        db->storeChange([db, seconds] {
-            const int oldBalls = db->getLevelBall(kMapId, kLevelId);
-            const int oldScore = db->getLevelScore(kMapId, kLevelId);
-            db->setLevelSchedule(kMapId, kLevelId);
-            db->setGoldNum(oldBalls * 10);
-            db->setBallNum(oldBalls + 1);
-            db->setLevelBall(kMapId, kLevelId, oldBalls + 1);
-            db->setScore(oldScore + 1);
-            if (db->isLevelFastTime(kMapId, kLevelId, seconds)) {
-                db->setLevelFastTime(kMapId, kLevelId, seconds);
-            }
-        });
-        seconds = seconds > 1 ? seconds - 1 : 200;
+        db->storeChange([db, seconds] { writeLevelEnd(db, seconds); });
+        seconds = nextBestTime(seconds);
     });
 }
 
