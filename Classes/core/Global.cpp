@@ -370,7 +370,7 @@ Rect standingBox(const Node* node) {
 // The level of a node placed on its tile map.
 const MapLayer* levelOf(const Node* node) {
     const Node* map = node != nullptr ? node->getParent() : nullptr;
-    return map != nullptr ? dynamic_cast<const MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 using Probes = std::array<Vec2, 3>;
@@ -870,7 +870,7 @@ int Global::posWalkDown(const TileMap* map, const Vec2& pos, float step) {
 }
 
 bool Global::isItemBlockedDown(const TileMap* map, Rect rect, float step) {
-    const auto* level = map != nullptr ? dynamic_cast<const MapLayer*>(map->getParent()) : nullptr;
+    const auto* level = MapLayer::ofMap(map);
     if (level == nullptr) {
         return false;
     }
@@ -987,7 +987,7 @@ Vec2 Global::posRectIntersects(Rect r1, Rect r2) {
 
 void Global::enemyBulletEffect(Node* shot) {
     auto* map = shot != nullptr ? dynamic_cast<TileMap*>(shot->getParent()) : nullptr;
-    auto* level = map != nullptr ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     if (level == nullptr || level->getMap() != map) {
         return;
     }

@@ -45,7 +45,8 @@ bool canAdopt(const Node* parent, const Node* child) {
 
 }  // namespace
 
-Node::Node() = default;
+// A fresh stamp from the start keeps every node's stamps its own, never one an earlier node had.
+Node::Node() : _transformStamp(++sTransformStamps) {}
 
 Node* Node::create() {
     auto* node = new Node();
