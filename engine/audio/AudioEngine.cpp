@@ -1,7 +1,6 @@
 #include "audio/AudioEngine.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string_view>
 
 #include "base/Log.h"
@@ -25,6 +24,9 @@ float clampVolume(float volume) {
 }
 
 // "name(a, b)", written into one buffer of the right size.
+// The most arguments a call takes.
+constexpr size_t kMostArguments = 5;
+
 std::string callLine(std::string_view name, const std::string* arguments, size_t count) {
     constexpr std::string_view kOpen = "(";
     constexpr std::string_view kSeparator = ", ";
@@ -67,12 +69,12 @@ void AudioEngine::destroyInstance() {
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
-    record("preloadBackgroundMusic", {Value(path)});
+    record({"preloadBackgroundMusic", "p", path});
     addOnce(_preloadedMusic, path);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    record("playBackgroundMusic", {Value(path), Value(loop)});
+    record({"playBackgroundMusic", "pf", path, loop});
     if (path.empty()) {
         log("audio: playBackgroundMusic without a path");
         return;
@@ -83,7 +85,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-    record("stopBackgroundMusic", {Value(releaseData)});
+    record({"stopBackgroundMusic", "f", {}, releaseData});
     _musicState = MusicState::STOPPED;
     if (releaseData) {
         remove(_preloadedMusic, _musicPath);
@@ -91,31 +93,31 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    record("pauseBackgroundMusic", {});
+    record({"pauseBackgroundMusic", ""});
     if (_musicState == MusicState::PLAYING) {
         _musicState = MusicState::PAUSED;
     }
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    record("resumeBackgroundMusic", {});
+    record({"resumeBackgroundMusic", ""});
     if (_musicState == MusicState::PAUSED) {
         _musicState = MusicState::PLAYING;
     }
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    record("setBackgroundMusicVolume", {Value(volume)});
+    record({"setBackgroundMusicVolume", "n", {}, false, {volume}});
     _musicVolume = clampVolume(volume);
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
-    record("preloadEffect", {Value(path)});
+    record({"preloadEffect", "p", path});
     addOnce(_preloadedEffects, path);
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
-    record("unloadEffect", {Value(path)});
+    record({"unloadEffect", "p", path});
     remove(_preloadedEffects, path);
     _activeEffects.erase(std::remove_if(_activeEffects.begin(), _activeEffects.end(),
                                         [&path](const Effect& effect) { return effect.path == path; }),
@@ -123,7 +125,7 @@ void AudioEngine::unloadEffect(const std::string& path) {
 }
 
 unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    record("playEffect", {Value(path), Value(loop), Value(pitch), Value(pan), Value(gain)});
+    record({"playEffect", "pfnnn", path, loop, {pitch, pan, gain}});
     ++_playCounts[path];
     if (path.empty()) {
         log("audio: playEffect without a path");
@@ -137,19 +139,19 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float p
 }
 
 void AudioEngine::stopEffect(unsigned int id) {
-    record("stopEffect", {Value(std::to_string(id))});
+    record({"stopEffect", "i", {}, false, {}, id});
     _activeEffects.erase(std::remove_if(_activeEffects.begin(), _activeEffects.end(),
                                         [id](const Effect& effect) { return effect.id == id; }),
                          _activeEffects.end());
 }
 
 void AudioEngine::stopAllEffects() {
-    record("stopAllEffects", {});
+    record({"stopAllEffects", ""});
     _activeEffects.clear();
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    record("setEffectsVolume", {Value(volume)});
+    record({"setEffectsVolume", "n", {}, false, {volume}});
     _effectsVolume = clampVolume(volume);
 }
 
@@ -165,18 +167,27 @@ const std::vector<std::string>& AudioEngine::getCallLog() const {
     return _lines;
 }
 
-void AudioEngine::record(const char* name, std::initializer_list<Value> arguments) {
-    Call call{name, {}, std::min(arguments.size(), Call::kMostArguments)};
-    std::copy_n(arguments.begin(), call.count, call.arguments.begin());
-    _calls.add(std::move(call));
-}
-
 std::string AudioEngine::lineOf(const Call& call) {
-    std::array<std::string, Call::kMostArguments> texts;
-    for (size_t i = 0; i < call.count; ++i) {
-        texts[i] = call.arguments[i].asString();
+    std::array<std::string, kMostArguments> texts;
+    size_t count = 0;
+    size_t number = 0;
+    for (const char* kind = call.shape; *kind != '\0' && count < texts.size(); ++kind) {
+        switch (*kind) {
+            case 'p':
+                texts[count++] = call.path;
+                break;
+            case 'f':
+                texts[count++] = call.flag ? "true" : "false";
+                break;
+            case 'n':
+                texts[count++] = Value(call.numbers[number++]).asString();
+                break;
+            default:
+                texts[count++] = std::to_string(call.id);
+                break;
+        }
     }
-    return callLine(call.name, texts.data(), call.count);
+    return callLine(call.name, texts.data(), count);
 }
 
 int AudioEngine::getPlayCount(const std::string& path) const {

@@ -2,13 +2,11 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/RecentRecords.h"
-#include "base/Value.h"
 
 namespace engine {
 
@@ -80,13 +78,17 @@ private:
     // A call as the game made it. Its line is written only when the log is read: a crowd's
     // step sounds make many calls a second that nobody reads.
     struct Call {
-        static constexpr size_t kMostArguments = 5;
         const char* name;
-        std::array<Value, kMostArguments> arguments;
-        size_t count;
+        // One letter for each argument in order: p the path, f the flag, n the next number,
+        // i the id.
+        const char* shape;
+        std::string path;
+        bool flag = false;
+        std::array<float, 3> numbers{};
+        unsigned int id = 0;
     };
 
-    void record(const char* name, std::initializer_list<Value> arguments);
+    void record(Call call) { _calls.add(std::move(call)); }
     static std::string lineOf(const Call& call);
 
     MusicState _musicState = MusicState::STOPPED;
