@@ -298,6 +298,14 @@ int kindOf(int mapId, uint32_t gid) {
     return gid < table.count ? table.kinds[gid] : kTileEmpty;
 }
 
+// The whole part of a quotient that is not negative, as std::trunc gives it but without its
+// general path, which the tile tests take several times for every walking enemy a frame.
+// From 2^23 on every float is whole already.
+float wholePartOf(float quotient) {
+    constexpr float kWholeFrom = 8388608.0f;
+    return quotient < kWholeFrom ? static_cast<float>(static_cast<int32_t>(quotient)) : quotient;
+}
+
 // The cell under a point of the map, as (column, row from the top); false outside the map.
 bool cellAt(const TileMap* map, const Vec2& pos, Vec2* cell) {
     const Size& tile = map->getTileSize();
@@ -307,7 +315,7 @@ bool cellAt(const TileMap* map, const Vec2& pos, Vec2* cell) {
           pos.y < extent.height)) {
         return false;
     }
-    *cell = Vec2(std::trunc(pos.x / tile.width), std::trunc((extent.height - pos.y) / tile.height));
+    *cell = Vec2(wholePartOf(pos.x / tile.width), wholePartOf((extent.height - pos.y) / tile.height));
     return true;
 }
 
