@@ -175,7 +175,7 @@ public:
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
     // Rises whenever the node's transform in its parent changes or it joins or leaves a parent,
     // so a transform cached over a chain of nodes stays valid while none of them has a stamp
-    // above the latest one taken when it was computed.
+    // above the latest one taken when it was computed. No two nodes ever hold the same stamp.
     uint64_t getTransformStamp() const { return _transformStamp; }
     static uint64_t getLatestTransformStamp();
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -235,7 +235,7 @@ private:
     float _scaleY = 1;
     float _rotation = 0;
     bool _ignoreAnchorPointForPosition = false;
-    uint64_t _transformStamp = 0;
+    uint64_t _transformStamp;
     mutable AffineTransform _nodeToParent;
     mutable bool _nodeToParentDirty = true;
     // Current while no node from this one up to the root has a stamp above the kept one.
