@@ -97,7 +97,7 @@ private:
         ++_poseStamp;
     }
     void measureBounds() const;
-    void addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const;
+    void addVertices(const Slot& slot, const SkeletonAttachment& attachment, SkeletonAttachment::Box* edges) const;
 
     const SkeletonData* _data;
     const SkeletonSkin* _skin = nullptr;
