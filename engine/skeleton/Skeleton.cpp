@@ -187,6 +187,7 @@ void Skeleton::buildUpdateOrder() {
                 {transform.order, {UpdateStep::Kind::TRANSFORM, i}, &transform.bones, transform.target});
         }
     }
+    _constrained = !constraints.empty();
     std::stable_sort(constraints.begin(), constraints.end(),
                      [](const Pending& a, const Pending& b) { return a.order < b.order; });
     for (const Pending& constraint : constraints) {
@@ -212,8 +213,12 @@ void Skeleton::buildUpdateOrder() {
 
 void Skeleton::updateWorldTransform() {
     poseChanged();
-    for (Bone& bone : _bones) {
-        bone.resetAppliedPose();
+    // A constraint may read the applied pose of a bone the pass has not posed yet; without one,
+    // each bone takes its local pose as the applied one as it is posed.
+    if (_constrained) {
+        for (Bone& bone : _bones) {
+            bone.resetAppliedPose();
+        }
     }
     for (const UpdateStep& step : _updateOrder) {
         switch (step.kind) {

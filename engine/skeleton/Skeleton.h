@@ -106,6 +106,8 @@ private:
     std::vector<IkConstraint> _ikConstraints;
     std::vector<TransformConstraint> _transformConstraints;
     std::vector<UpdateStep> _updateOrder;
+    // Whether the update order holds a constraint.
+    bool _constrained = false;
     std::vector<bool> _ikActive;
     std::vector<bool> _transformActive;
     mutable Bounds _bounds;
