@@ -169,7 +169,9 @@ public:
 
     // Transforms and conversions. The transforms to the parent and to the world are computed
     // when first read after a change, and kept.
-    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToParentTransform() const {
+        return _nodeToParentDirty ? computeNodeToParentTransform() : _nodeToParent;
+    }
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
@@ -226,6 +228,7 @@ private:
     Color3B parentDisplayedColor() const;
     void detachPhysicsBody();
     void markTransformChanged();
+    const AffineTransform& computeNodeToParentTransform() const;
     bool isNodeToWorldCurrent() const;
 
     Vec2 _position;
