@@ -372,6 +372,28 @@ TEST_F(SkeletonNodeTest, ListenerRequestsApplyAfterTheTransitionAndWin) {
     EXPECT_EQ(currentName(node), "jump");
 }
 
+// Tracks play in index order, so a track a listener starts after the playing one plays on in
+// the same update, and one it starts before that track waits for the next.
+TEST_F(SkeletonNodeTest, TrackStartedByAListenerPlaysFromTheUpdateAfterItsPlace) {
+    SkeletonNode* node = hero();
+    Calls calls;
+    node->setStartListener([&](int t) { calls.push_back("start " + std::to_string(t)); });
+    node->setEventListener([&](int t, const SkeletonEvent& e) {
+        calls.push_back("event " + std::to_string(t) + " " + e.name);
+        if (t == 3 && e.name == "step" && e.time == 0) {
+            node->setAnimation(0, "jump", false);
+            node->setAnimation(5, "jump", false);
+        }
+    });
+    node->setAnimation(3, "walk", true);
+    calls.clear();
+    node->update(0.3f);
+    EXPECT_EQ(calls, (Calls{"event 3 step", "start 0", "start 5", "event 5 hit"}));
+    calls.clear();
+    node->update(0.3f);
+    EXPECT_EQ(calls, (Calls{"event 0 hit", "event 3 step"}));
+}
+
 TEST_F(SkeletonNodeTest, BonesTakeTheKeyedValuesInSkeletonSpace) {
     SkeletonNode* node = hero();
     Bone* arm = node->findBone("arm");
