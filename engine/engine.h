@@ -99,6 +99,7 @@
 #include "resources/TextureCache.h"
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
+#include "scene/KeptCast.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"

@@ -298,6 +298,14 @@ int kindOf(int mapId, uint32_t gid) {
     return gid < table.count ? table.kinds[gid] : kTileEmpty;
 }
 
+// The whole part of a quotient that is not negative, as std::trunc gives it but without its
+// general path, which the tile tests take several times for every walking enemy a frame.
+// From 2^23 on every float is whole already.
+float wholePartOf(float quotient) {
+    constexpr float kWholeFrom = 8388608.0f;
+    return quotient < kWholeFrom ? static_cast<float>(static_cast<int32_t>(quotient)) : quotient;
+}
+
 // The cell under a point of the map, as (column, row from the top); false outside the map.
 bool cellAt(const TileMap* map, const Vec2& pos, Vec2* cell) {
     const Size& tile = map->getTileSize();
@@ -307,7 +315,7 @@ bool cellAt(const TileMap* map, const Vec2& pos, Vec2* cell) {
           pos.y < extent.height)) {
         return false;
     }
-    *cell = Vec2(std::trunc(pos.x / tile.width), std::trunc((extent.height - pos.y) / tile.height));
+    *cell = Vec2(wholePartOf(pos.x / tile.width), wholePartOf((extent.height - pos.y) / tile.height));
     return true;
 }
 
@@ -370,7 +378,7 @@ Rect standingBox(const Node* node) {
 // The level of a node placed on its tile map.
 const MapLayer* levelOf(const Node* node) {
     const Node* map = node != nullptr ? node->getParent() : nullptr;
-    return map != nullptr ? dynamic_cast<const MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 using Probes = std::array<Vec2, 3>;
@@ -870,7 +878,7 @@ int Global::posWalkDown(const TileMap* map, const Vec2& pos, float step) {
 }
 
 bool Global::isItemBlockedDown(const TileMap* map, Rect rect, float step) {
-    const auto* level = map != nullptr ? dynamic_cast<const MapLayer*>(map->getParent()) : nullptr;
+    const auto* level = MapLayer::ofMap(map);
     if (level == nullptr) {
         return false;
     }
@@ -987,7 +995,7 @@ Vec2 Global::posRectIntersects(Rect r1, Rect r2) {
 
 void Global::enemyBulletEffect(Node* shot) {
     auto* map = shot != nullptr ? dynamic_cast<TileMap*>(shot->getParent()) : nullptr;
-    auto* level = map != nullptr ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     if (level == nullptr || level->getMap() != map) {
         return;
     }

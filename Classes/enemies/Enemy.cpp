@@ -69,10 +69,7 @@ Rect Enemy::boxInParent(const Rect& ownBox) const { return getNodeToParentTransf
 
 Vec2 Enemy::pointInParent(const Vec2& ownPoint) const { return getNodeToParentTransform().apply(ownPoint); }
 
-MapLayer* Enemy::level() const {
-    Node* map = getParent();
-    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
-}
+MapLayer* Enemy::level() const { return MapLayer::ofMap(getParent()); }
 
 Cat* Enemy::levelHero() const {
     MapLayer* layer = level();
@@ -109,7 +106,7 @@ void Enemy::beatEffect(const Vec2& at, Node* cat, float radian) {
     spark->setScale(kSparkScale);
     spark->setRotation(kSparkTurnDegrees - (radian * 180 / kPi + 90));
     // Mirrored at its full scale: an x-scale of -1 would draw it half as wide as facing right.
-    auto* hero = dynamic_cast<Cat*>(cat);
+    auto* hero = Cat::ofNode(cat);
     if (hero && hero->getDir() == Cat::DIR_LEFT) {
         spark->setScaleX(-spark->getScaleX());
     }

@@ -35,7 +35,7 @@ EnemyBullet* EnemyBullet::create(const std::string& frameName) {
 
 void EnemyBullet::beat() {
     Node* map = getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     Cat* cat = level ? level->getCat() : nullptr;
     if (cat && canKnockBack(level, cat)) {
         cat->setPositionX(cat->getPositionX() - kKnockBack);

@@ -165,7 +165,7 @@ bool FireBullet::isIntersectStone(const Node* node) const {
 
 void FireBullet::update(float) {
     Node* map = getParent();
-    auto* layer = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* layer = MapLayer::ofMap(map);
     Cat* cat = layer ? layer->getCat() : nullptr;
     if (!cat) {
         return;
@@ -224,7 +224,7 @@ void FireBullet::burnAway(MagicSpecialBullet* stone) {
 // Out of the hero's stones and the level's blocks, then off the map.
 void FireBullet::removeBurntStone(MagicSpecialBullet* stone) {
     Node* map = stone->getParent();
-    auto* layer = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* layer = MapLayer::ofMap(map);
     stone->retain();
     if (layer) {
         layer->getCat()->removeSpecialBulletFromVector(stone);

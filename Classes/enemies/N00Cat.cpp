@@ -580,7 +580,7 @@ void N00Cat::collision(Node* cat) {
     if (status == STATUS_DEAD) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::SHAKE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::SHAKE, true});
 }
 
 Rect N00Cat::getBoundingBox() const {

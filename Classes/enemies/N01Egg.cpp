@@ -250,7 +250,7 @@ void N01Egg::collision(Node* cat) {
     if (status == STATUS_ABSORBED || status == STATUS_DEAD) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE, true});
 }
 
 Rect N01Egg::getBoundingBox() const {

@@ -141,7 +141,7 @@ void N03Dragon::collision(Node* cat) {
     if (status == STATUS_DEAD) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, false});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, false});
 }
 
 Rect N03Dragon::getBoundingBox() const {

@@ -211,7 +211,7 @@ void N04SmallTreeSpirit::collision(Node* cat) {
     if (status == STATUS_DEAD || status == STATUS_ABSORBED) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE, true});
 }
 
 Rect N04SmallTreeSpirit::getBoundingBox() const {

@@ -219,7 +219,7 @@ void N07FlyDragon::collision(Node* cat) {
     if (status == STATUS_DEAD || status == STATUS_ABSORBED) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, true});
 }
 
 Rect N07FlyDragon::getBoundingBox() const {

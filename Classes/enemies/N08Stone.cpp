@@ -462,7 +462,7 @@ void N08Stone::beatGround() {
 void N08Stone::removeCatSpecialBullet(Node* stone) {
     stone->retain();
     Node* map = stone->getParent();
-    if (auto* layer = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr) {
+    if (auto* layer = MapLayer::ofMap(map)) {
         layer->blocks.eraseObject(stone);
         if (Cat* cat = layer->getCat()) {
             if (auto* bullet = dynamic_cast<MagicSpecialBullet*>(stone)) {

@@ -207,7 +207,7 @@ void N09Rabbit::collision(Node* cat) {
     if (status == STATUS_DEAD) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE, true});
 }
 
 // Carried to the map, its parent, through the rabbit's own transform, the box covers the body

@@ -242,7 +242,7 @@ void N11ThreeEye::collision(Node* cat) {
     if (status == STATUS_DEAD || status == STATUS_ABSORBED) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, true});
 }
 
 Rect N11ThreeEye::getBoundingBox() const {

@@ -258,7 +258,7 @@ void N14Dog::collision(Node* cat) {
     if (status == STATUS_ABSORBED || status == STATUS_SUMMONED || status == STATUS_DEAD) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, true});
 }
 
 Rect N14Dog::getBoundingBox() const {

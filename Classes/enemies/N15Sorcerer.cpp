@@ -214,7 +214,7 @@ void N15Sorcerer::collision(Node* cat) {
     if (status == STATUS_ABSORBED || status == STATUS_DEAD) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, true});
 }
 
 Rect N15Sorcerer::getBoundingBox() const {

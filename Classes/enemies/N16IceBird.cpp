@@ -175,7 +175,7 @@ void N16IceBird::collision(Node* cat) {
     if (status == STATUS_DEAD || status == STATUS_ABSORBED) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, false});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::CAPTURE_OR_SHAKE, false});
 }
 
 Rect N16IceBird::getBoundingBox() const {

@@ -234,7 +234,7 @@ void N17Frog::collision(Node* cat) {
     if (status == STATUS_HOME || status == STATUS_FROZEN || status == STATUS_DEAD) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::NONE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::NONE, true});
 }
 
 Rect N17Frog::getBoundingBox() const {

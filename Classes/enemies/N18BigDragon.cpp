@@ -431,7 +431,7 @@ void N18BigDragon::collision(Node* cat) {
     if (status == STATUS_INTRO || status == STATUS_BEATEN) {
         return;
     }
-    applyHitRules(dynamic_cast<Cat*>(cat), HitRules{StarAnswer::SHAKE, true});
+    applyHitRules(Cat::ofNode(cat), HitRules{StarAnswer::SHAKE, true});
 }
 
 Rect N18BigDragon::getBoundingBox() const { return boxInParent(skeleton->getBoundingBox()); }

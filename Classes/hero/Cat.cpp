@@ -29,6 +29,7 @@
 #include "physics/PhysicsBody.h"
 #include "resources/AnimationCache.h"
 #include "scene/Director.h"
+#include "scene/KeptCast.h"
 #include "scene/Scene.h"
 #include "shop/AdviewAd.h"
 #include "skeleton/SkeletonNode.h"
@@ -226,6 +227,11 @@ const char* sparkFrame(const Node* attacker) {
 
 }  // namespace
 
+Cat* Cat::ofNode(Node* node) {
+    static KeptCast<Cat> hero;
+    return hero.of(node);
+}
+
 Cat* Cat::create(int catType, float speed, const Vec2& birthPoint) {
     auto* hero = new (std::nothrow) Cat();
     if (hero != nullptr && hero->init(catType, speed, birthPoint)) {
@@ -314,7 +320,7 @@ Rect Cat::getFootBoundingBox() const {
 
 MapLayer* Cat::mapLayer() const {
     Node* map = getParent();
-    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 TileMap* Cat::tileMap() const {

@@ -45,6 +45,8 @@ public:
     };
 
     static Cat* create(int catType, float speed, const engine::Vec2& birthPoint);
+    // The node as the hero, or null: each enemy's touch test asks it of the same node every frame.
+    static Cat* ofNode(engine::Node* node);
     virtual bool init(int catType, float speed, const engine::Vec2& birthPoint);
 
     const engine::Size& getContentSize() const override;

@@ -158,7 +158,7 @@ void Light::update(float dt) {
 MapLayer* Light::mapLayer() const {
     const Node* hero = getParent();
     const Node* map = hero ? hero->getParent() : nullptr;
-    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 // Of equal distances the earlier enemy of the list stays the target.

@@ -132,7 +132,7 @@ float MagicBullet::getBulletLength() const {
 
 void MagicBullet::update(float) {
     Node* map = getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     if (!level) {
         return;
     }
@@ -191,7 +191,7 @@ void MagicBullet::fadeAway() {
     runAction(Sequence::create(FadeOut::create(kFadeSeconds), CallFuncN::create([](Node* node) {
                                    auto* bullet = static_cast<MagicBullet*>(node);
                                    Node* map = bullet->getParent();
-                                   auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+                                   auto* level = MapLayer::ofMap(map);
                                    if (level && level->getCat()) {
                                        level->getCat()->removeNormalBulletFromVector(bullet);
                                    }

@@ -230,7 +230,7 @@ void MagicCard::showBookGuide(UILayer* ui) {
 
 MapLayer* MagicCard::mapLayer() const {
     const Node* map = getParent();
-    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 UILayer* MagicCard::hud() const {

@@ -249,7 +249,7 @@ void MagicSpecialBullet::absorb(float) {
 
 void MagicSpecialBullet::endStar() {
     Node* map = getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     for (size_t i = absorbedEnemies.size(); i-- > 0;) {
         Enemy* enemy = absorbedEnemies.at(i);
         // An enemy beaten while it was being swallowed may have paid already; one whose bar

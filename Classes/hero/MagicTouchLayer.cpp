@@ -230,7 +230,7 @@ Node* flyingEffect(const char* file) {
 
 void removeStone(Node* stone) {
     Node* map = stone->getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     if (level) {
         level->blocks.eraseObject(stone);
         level->getCat()->removeSpecialBulletFromVector(static_cast<MagicSpecialBullet*>(stone));

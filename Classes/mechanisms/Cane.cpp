@@ -229,7 +229,7 @@ void Cane::remove() {
 
 void Cane::clearSite() {
     Node* map = getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     if (level && index >= 0 && static_cast<size_t>(index) < level->getCaneInfo().size()) {
         level->getCaneInfo()[index].grown = false;
     }

@@ -43,7 +43,7 @@ bool CastleFire::init() {
 
 void CastleFire::update(float) {
     const Node* map = getParent();
-    const auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    const auto* level = MapLayer::ofMap(map);
     const Cat* hero = level ? level->getCat() : nullptr;
     if (!hero) {
         return;

@@ -251,7 +251,7 @@ void CatCard::storeCard() {
 
 MapLayer* CatCard::mapLayer() const {
     const Node* map = getParent();
-    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 void CatCard::askTipOnce(int tipId) const {

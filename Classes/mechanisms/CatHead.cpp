@@ -206,7 +206,7 @@ void CatHead::cheakTip(float) {
 
 MapLayer* CatHead::mapLayer() const {
     const Node* map = getParent();
-    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 void CatHead::addEffect(const char* plist) {

@@ -49,7 +49,7 @@ const int kFirstPageTip = 32;
 
 MapLayer* mapLayerOf(const Node* page) {
     const Node* map = page->getParent();
-    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ Rect Door::getRightBoundingBox() const {
 
 void Door::update(float) {
     Node* map = getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     Cat* hero = level ? level->getCat() : nullptr;
     if (!hero || hero->isAIR()) {
         return;
@@ -214,7 +214,7 @@ bool Door::isOffScreen(const MapLayer* level) const {
 
 void Door::onExit() {
     Node* map = getParent();
-    auto* level = map && map->isRunning() ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = map && map->isRunning() ? MapLayer::ofMap(map) : nullptr;
     Cat* hero = level ? level->getCat() : nullptr;
     *removed = true;
     if (hero && hero->isInDoor() && !hero->inTransit) {

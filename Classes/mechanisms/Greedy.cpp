@@ -52,7 +52,7 @@ bool Greedy::init() {
 // when it comes on screen.
 void Greedy::update(float) {
     const Node* map = getParent();
-    const auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    const auto* level = MapLayer::ofMap(map);
     const Cat* hero = level ? level->getCat() : nullptr;
     if (!hero) {
         return;

@@ -68,7 +68,7 @@ void MusicBox::update(float) {
         return;
     }
     Node* map = getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     Cat* hero = level ? level->getCat() : nullptr;
     if (!hero) {
         return;
@@ -103,7 +103,7 @@ void MusicBox::recoverVolume(float) {
         return;
     }
     Node* map = getParent();
-    auto* mapLayer = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* mapLayer = MapLayer::ofMap(map);
     Cat* cat = mapLayer ? mapLayer->getCat() : nullptr;
     if (cat && cat->light) {
         cat->light->addTip(kTuneTip);

@@ -186,7 +186,7 @@ Sprite* MusicTree::getBell(int number) const {
 
 MapLayer* MusicTree::mapLayer() const {
     Node* map = getParent();
-    return map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    return MapLayer::ofMap(map);
 }
 
 // Without a music box the tree keeps its solved state in its standing vine alone.

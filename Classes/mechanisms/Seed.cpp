@@ -112,7 +112,7 @@ void Seed::move(float) {
 // Only the hero's distance to an end counts; the seed's own place only picks the side.
 bool Seed::canGrowCane() {
     Node* map = getParent();
-    auto* level = map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr;
+    auto* level = MapLayer::ofMap(map);
     Cat* hero = level ? level->getCat() : nullptr;
     if (!hero) {
         return false;
@@ -148,5 +148,5 @@ bool Seed::canGrowCane() {
 
 void Seed::growCane() {
     Node* map = getParent();
-    Cane::grow(map ? dynamic_cast<MapLayer*>(map->getParent()) : nullptr, kSeedType, index, start, end, dir);
+    Cane::grow(MapLayer::ofMap(map), kSeedType, index, start, end, dir);
 }

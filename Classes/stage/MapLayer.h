@@ -39,6 +39,8 @@ public:
     // The level loop.
     void update(float dt) override;
 
+    // The level a node on the tile map plays in: the map's parent when that is a level.
+    static MapLayer* ofMap(const engine::Node* map);
     engine::TileMap* getMap() const { return map; }
     Cat* getCat() const { return cat; }
     float getEndPosX() const { return endPosX; }

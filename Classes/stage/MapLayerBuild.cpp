@@ -6,6 +6,7 @@
 #include "data/MySqlite.h"
 #include "hero/Cat.h"
 #include "hud/UILayer.h"
+#include "scene/KeptCast.h"
 #include "scene/Scene.h"
 #include "stage/GameScene.h"
 #include "stage/MapLayerShared.h"
@@ -36,6 +37,12 @@ const char* const kDoorGroups[] = {"door", "door1"};
 const int kTipLevels[][2] = {{1, 0}, {2, 1}, {4, 3}, {4, 4}};
 
 }  // namespace
+
+// Every enemy, bullet and mechanism on the map asks this, several times a frame.
+MapLayer* MapLayer::ofMap(const Node* map) {
+    static KeptCast<MapLayer> mapsLevel;
+    return mapsLevel.parentOf(map);
+}
 
 MapLayer* MapLayer::create(int mapId, int levelId, const std::string& tmxPath, PhysicsWorld* world) {
     auto* layer = new MapLayer();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,7 +64,7 @@ public:
     const std::vector<std::string>& getPreloadedEffects() const { return _preloadedEffects; }
     // One line per call other than a getter, e.g. "playEffect(a.wav, true, 1, 0, 1)", for
     // the latest calls: at least the last kKeptCalls.
-    const std::vector<std::string>& getCallLog() const { return _calls.records(); }
+    const std::vector<std::string>& getCallLog() const;
     // Since the last clear, whether or not the log still shows them.
     size_t getCallCount() const { return _calls.total(); }
     int getPlayCount(const std::string& path) const;
@@ -73,7 +75,21 @@ public:
 private:
     AudioEngine() = default;
 
-    void record(std::string call) { _calls.add(std::move(call)); }
+    // A call as the game made it. Its line is written only when the log is read: a crowd's
+    // step sounds make many calls a second that nobody reads.
+    struct Call {
+        const char* name;
+        // One letter for each argument in order: p the path, f the flag, n the next number,
+        // i the id.
+        const char* shape;
+        std::string path;
+        bool flag = false;
+        std::array<float, 3> numbers{};
+        unsigned int id = 0;
+    };
+
+    void record(Call call) { _calls.add(std::move(call)); }
+    static std::string lineOf(const Call& call);
 
     MusicState _musicState = MusicState::STOPPED;
     std::string _musicPath;
@@ -84,7 +100,11 @@ private:
     std::vector<Effect> _activeEffects;
     std::vector<std::string> _preloadedMusic;
     std::vector<std::string> _preloadedEffects;
-    RecentRecords<std::string> _calls{kKeptCalls};
+    RecentRecords<Call> _calls{kKeptCalls};
+    // The lines of the kept calls read so far; the first is that of the call numbered
+    // _firstLine, counting every call since the last clear.
+    mutable std::vector<std::string> _lines;
+    mutable size_t _firstLine = 0;
     std::unordered_map<std::string, int> _playCounts;
 };
 

@@ -45,7 +45,8 @@ bool canAdopt(const Node* parent, const Node* child) {
 
 }  // namespace
 
-Node::Node() = default;
+// A fresh stamp from the start keeps every node's stamps its own, never one an earlier node had.
+Node::Node() : _transformStamp(++sTransformStamps) {}
 
 Node* Node::create() {
     auto* node = new Node();
@@ -459,23 +460,22 @@ Action* Node::getActionByTag(int tag) const { return getActionManager()->getActi
 
 size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    if (_nodeToParentDirty) {
-        const Vec2 anchor = getAnchorPointInPoints();
-        // Most nodes never turn: unturned, the product of the anchor's shift, the scale and the
-        // turn is the one below, the same without its multiplications by 0 and 1.
-        const AffineTransform transform =
-            _rotation == 0 ? AffineTransform{_scaleX, 0, 0, _scaleY, -anchor.x * _scaleX, -anchor.y * _scaleY}
-                           : AffineTransform::translation(-anchor.x, -anchor.y)
-                                 .concat(AffineTransform::scaling(_scaleX, _scaleY))
-                                 .concat(AffineTransform::rotationClockwise(_rotation));
-        Vec2 origin = _position;
-        if (_ignoreAnchorPointForPosition) {
-            origin += anchor;
-        }
-        _nodeToParent = transform.concat(AffineTransform::translation(origin.x, origin.y));
-        _nodeToParentDirty = false;
+const AffineTransform& Node::computeNodeToParentTransform() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    Vec2 origin = _position;
+    if (_ignoreAnchorPointForPosition) {
+        origin += anchor;
     }
+    // Most nodes never turn: unturned, the product of the anchor's shift, the scale, the turn
+    // and the move is the one below, the same without its multiplications by 0 and 1.
+    _nodeToParent =
+        _rotation == 0
+            ? AffineTransform{_scaleX, 0, 0, _scaleY, origin.x - anchor.x * _scaleX, origin.y - anchor.y * _scaleY}
+            : AffineTransform::translation(-anchor.x, -anchor.y)
+                  .concat(AffineTransform::scaling(_scaleX, _scaleY))
+                  .concat(AffineTransform::rotationClockwise(_rotation))
+                  .concat(AffineTransform::translation(origin.x, origin.y));
+    _nodeToParentDirty = false;
     return _nodeToParent;
 }
 

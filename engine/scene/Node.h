@@ -169,13 +169,15 @@ public:
 
     // Transforms and conversions. The transforms to the parent and to the world are computed
     // when first read after a change, and kept.
-    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToParentTransform() const {
+        return _nodeToParentDirty ? computeNodeToParentTransform() : _nodeToParent;
+    }
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
     // Rises whenever the node's transform in its parent changes or it joins or leaves a parent,
     // so a transform cached over a chain of nodes stays valid while none of them has a stamp
-    // above the latest one taken when it was computed.
+    // above the latest one taken when it was computed. No two nodes ever hold the same stamp.
     uint64_t getTransformStamp() const { return _transformStamp; }
     static uint64_t getLatestTransformStamp();
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -226,6 +228,7 @@ private:
     Color3B parentDisplayedColor() const;
     void detachPhysicsBody();
     void markTransformChanged();
+    const AffineTransform& computeNodeToParentTransform() const;
     bool isNodeToWorldCurrent() const;
 
     Vec2 _position;
@@ -235,7 +238,7 @@ private:
     float _scaleY = 1;
     float _rotation = 0;
     bool _ignoreAnchorPointForPosition = false;
-    uint64_t _transformStamp = 0;
+    uint64_t _transformStamp;
     mutable AffineTransform _nodeToParent;
     mutable bool _nodeToParentDirty = true;
     // Current while no node from this one up to the root has a stamp above the kept one.

@@ -15,15 +15,6 @@ namespace {
 // A stalled frame that spans more loops than this reports only the latest of them.
 constexpr double kMaxLoopsPerUpdate = 64;
 
-// Where in its animation an entry stands: looping entries wrap, others stop at the end.
-float animationTime(const TrackEntry& entry) {
-    const float duration = entry.getDuration();
-    if (duration <= 0) {
-        return 0;
-    }
-    return entry.getLoop() ? std::fmod(entry.getTime(), duration) : std::min(entry.getTime(), duration);
-}
-
 }  // namespace
 
 AnimationState::AnimationState(const SkeletonData& data, Skeleton& skeleton, Ref& owner)
@@ -196,7 +187,7 @@ void AnimationState::applyPose() {
     for (auto& [index, track] : _tracks) {
         const TrackEntry* entry = track.current.get();
         if (entry && entry->_wait <= 0) {
-            entry->getAnimation().apply(_skeleton, animationTime(*entry));
+            entry->getAnimation().apply(_skeleton, entry->getAnimationTime());
         }
     }
     _skeleton.updateWorldTransform();
@@ -304,7 +295,7 @@ void AnimationState::finish(int index, Track& track) {
 }
 
 void AnimationState::poseEntry(const TrackEntry& entry) {
-    entry.getAnimation().apply(_skeleton, animationTime(entry));
+    entry.getAnimation().apply(_skeleton, entry.getAnimationTime());
     _skeleton.updateWorldTransform();
 }
 

@@ -1,6 +1,7 @@
 #include "skeleton/Bone.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -29,31 +30,46 @@ float wrapDegrees(float degrees) {
 Bone::Bone(const BoneData& data, const Bone* parent) : _data(&data), _parent(parent) { setToSetupPose(); }
 
 void Bone::setToSetupPose() {
-    _x = _data->x;
-    _y = _data->y;
-    _rotation = _data->rotation;
-    _scaleX = _data->scaleX;
-    _scaleY = _data->scaleY;
-    _shearX = _data->shearX;
-    _shearY = _data->shearY;
+    _pose = Pose{_data->x, _data->y, _data->rotation, _data->scaleX, _data->scaleY, _data->shearX, _data->shearY};
 }
 
-void Bone::updateWorldTransform() { updateWorldTransform(_x, _y, _rotation, _scaleX, _scaleY, _shearX, _shearY); }
+void Bone::updateWorldTransform() {
+    resetAppliedPose();
+    if (posedAsBefore()) {
+        return;
+    }
+    setWorldFrom(_pose);
+    _posedFrom = _pose;
+    _parentStampThen = parentStamp();
+    _posedFromLocal = true;
+}
 
 void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
                                 float shearY) {
     _applied = Pose{x, y, rotation, scaleX, scaleY, shearX, shearY};
+    _appliedIsLocal = false;
     _appliedCurrent = true;
-    const Linear local = axes(rotation, scaleX, scaleY, shearX, shearY);
+    setWorldFrom(_applied);
+    _posedFromLocal = false;
+}
+
+// Bit for bit, since a turn of -0 and one of 0 may give axes whose zeros differ in sign.
+bool Bone::posedAsBefore() const {
+    return _posedFromLocal && std::memcmp(&_posedFrom, &_pose, sizeof(Pose)) == 0 && _parentStampThen == parentStamp();
+}
+
+void Bone::setWorldFrom(const Pose& pose) {
+    ++_worldStamp;
+    const Linear local = axes(pose.rotation, pose.scaleX, pose.scaleY, pose.shearX, pose.shearY);
     if (!_parent) {
         setLinear(local);
-        _worldX = x;
-        _worldY = y;
+        _worldX = pose.x;
+        _worldY = pose.y;
         return;
     }
     const Bone& p = *_parent;
-    _worldX = p._a * x + p._b * y + p._worldX;
-    _worldY = p._c * x + p._d * y + p._worldY;
+    _worldX = p._a * pose.x + p._b * pose.y + p._worldX;
+    _worldY = p._c * pose.x + p._d * pose.y + p._worldY;
     const Linear parent{p._a, p._b, p._c, p._d};
     switch (_data->transformMode) {
         case BoneData::TransformMode::NORMAL:
@@ -67,7 +83,8 @@ void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, 
             break;
         case BoneData::TransformMode::NO_SCALE:
         case BoneData::TransformMode::NO_SCALE_OR_REFLECTION:
-            setLinear(parentRotationWithoutScale(parent, rotation) * axes(0, scaleX, scaleY, shearX, shearY));
+            setLinear(parentRotationWithoutScale(parent, pose.rotation) *
+                      axes(0, pose.scaleX, pose.scaleY, pose.shearX, pose.shearY));
             break;
     }
 }
@@ -127,9 +144,16 @@ void Bone::setLinear(const Linear& m) {
 }
 
 void Bone::setWorldTransform(float a, float b, float c, float d, float worldX, float worldY) {
+    ++_worldStamp;
     setLinear(Linear{a, b, c, d});
     _worldX = worldX;
     _worldY = worldY;
+    _posedFromLocal = false;
+    // Reading the applied pose back starts from the one it stood at.
+    if (_appliedIsLocal) {
+        _applied = _pose;
+        _appliedIsLocal = false;
+    }
     _appliedCurrent = false;
 }
 
@@ -138,12 +162,7 @@ const Bone::Pose& Bone::getAppliedPose() {
         readAppliedPose();
         _appliedCurrent = true;
     }
-    return _applied;
-}
-
-void Bone::resetAppliedPose() {
-    _applied = Pose{_x, _y, _rotation, _scaleX, _scaleY, _shearX, _shearY};
-    _appliedCurrent = true;
+    return _appliedIsLocal ? _pose : _applied;
 }
 
 bool Bone::parentShare(Linear* share) const {
@@ -202,7 +221,7 @@ void Bone::readAppliedPose() {
         scaleY = -scaleY;
         yAxis += 180;
     }
-    if (_scaleX < 0) {
+    if (_pose.scaleX < 0) {
         rotation += 180;
         scaleX = -scaleX;
         scaleY = -scaleY;

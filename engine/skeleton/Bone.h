@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/Vec2.h"
@@ -33,24 +34,25 @@ public:
     bool isActive() const { return _active; }
     void setActive(bool active) { _active = active; }
 
-    float getX() const { return _x; }
-    void setX(float x) { _x = x; }
-    float getY() const { return _y; }
-    void setY(float y) { _y = y; }
-    float getRotation() const { return _rotation; }
-    void setRotation(float degrees) { _rotation = degrees; }
-    float getScaleX() const { return _scaleX; }
-    void setScaleX(float scaleX) { _scaleX = scaleX; }
-    float getScaleY() const { return _scaleY; }
-    void setScaleY(float scaleY) { _scaleY = scaleY; }
-    float getShearX() const { return _shearX; }
-    void setShearX(float degrees) { _shearX = degrees; }
-    float getShearY() const { return _shearY; }
-    void setShearY(float degrees) { _shearY = degrees; }
+    float getX() const { return _pose.x; }
+    void setX(float x) { _pose.x = x; }
+    float getY() const { return _pose.y; }
+    void setY(float y) { _pose.y = y; }
+    float getRotation() const { return _pose.rotation; }
+    void setRotation(float degrees) { _pose.rotation = degrees; }
+    float getScaleX() const { return _pose.scaleX; }
+    void setScaleX(float scaleX) { _pose.scaleX = scaleX; }
+    float getScaleY() const { return _pose.scaleY; }
+    void setScaleY(float scaleY) { _pose.scaleY = scaleY; }
+    float getShearX() const { return _pose.shearX; }
+    void setShearX(float degrees) { _pose.shearX = degrees; }
+    float getShearY() const { return _pose.shearY; }
+    void setShearY(float degrees) { _pose.shearY = degrees; }
 
     void setToSetupPose();
     // From the local pose, or from local values a constraint chose in its place; the
-    // parent's world transform as it stands now.
+    // parent's world transform as it stands now. From the local pose, a world transform made
+    // from the same pose (bit for bit) under the same parent's is kept as it is.
     void updateWorldTransform();
     void updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY);
 
@@ -75,7 +77,10 @@ public:
     // transforms of the bone and its parent, so a later constraint starts where it stands.
     const Pose& getAppliedPose();
     // Takes the local pose as the applied one, for a pass that has not posed the bone yet.
-    void resetAppliedPose();
+    void resetAppliedPose() {
+        _appliedIsLocal = true;
+        _appliedCurrent = true;
+    }
 
 private:
     // A 2 × 2 matrix (a b; c d).
@@ -95,6 +100,9 @@ private:
     // The local axes, each scaled and sheared, turned by the rotation in degrees.
     static Linear axes(float rotation, float scaleX, float scaleY, float shearX, float shearY);
     void setLinear(const Linear& m);
+    void setWorldFrom(const Pose& pose);
+    bool posedAsBefore() const;
+    uint64_t parentStamp() const { return _parent ? _parent->_worldStamp : 0; }
     // What of the parent's linear part the bone's own is multiplied by; null when the
     // parent's part has collapsed.
     bool parentShare(Linear* share) const;
@@ -104,13 +112,7 @@ private:
     const Bone* _parent;
     bool _active = true;
 
-    float _x = 0;
-    float _y = 0;
-    float _rotation = 0;
-    float _scaleX = 1;
-    float _scaleY = 1;
-    float _shearX = 0;
-    float _shearY = 0;
+    Pose _pose;
 
     // World = (a b; c d) · local + (worldX, worldY).
     float _a = 1;
@@ -120,7 +122,18 @@ private:
     float _worldX = 0;
     float _worldY = 0;
 
+    // Rises at each change of the world transform, so that a child sees whether the world
+    // transform it was made under still stands.
+    uint64_t _worldStamp = 0;
+    // While _posedFromLocal: the local pose the world transform was made from, and the parent's
+    // stamp then.
+    Pose _posedFrom;
+    uint64_t _parentStampThen = 0;
+    bool _posedFromLocal = false;
+
+    // The applied pose, unless it is the local pose itself.
     Pose _applied;
+    bool _appliedIsLocal = true;
     // False once a constraint has set the world transform since the bone was last posed.
     bool _appliedCurrent = true;
 };

@@ -8,6 +8,25 @@
 
 namespace engine {
 
+namespace {
+
+// The corners' extremes without the corners: along each world axis, each term of the transform
+// is least at one of the box's two edges, and the sum of the least terms is the least sum.
+void addUprightBox(const Bone& bone, const SkeletonAttachment::Box& box, SkeletonAttachment::Box* edges) {
+    auto addAxis = [&](float alongX, float alongY, float offset, float* least, float* most) {
+        const float atLeft = alongX * box.left;
+        const float atRight = alongX * box.right;
+        const float atBottom = alongY * box.bottom;
+        const float atTop = alongY * box.top;
+        *least = std::min(*least, std::min(atLeft, atRight) + std::min(atBottom, atTop) + offset);
+        *most = std::max(*most, std::max(atLeft, atRight) + std::max(atBottom, atTop) + offset);
+    };
+    addAxis(bone.getA(), bone.getB(), bone.getWorldX(), &edges->left, &edges->right);
+    addAxis(bone.getC(), bone.getD(), bone.getWorldY(), &edges->bottom, &edges->top);
+}
+
+}  // namespace
+
 Skeleton::Skeleton(const SkeletonData& data) : _data(&data) {
     // Bones and slots point at bones of this vector, so it must never grow afterwards.
     _bones.reserve(data.getBones().size());
@@ -187,6 +206,7 @@ void Skeleton::buildUpdateOrder() {
                 {transform.order, {UpdateStep::Kind::TRANSFORM, i}, &transform.bones, transform.target});
         }
     }
+    _constrained = !constraints.empty();
     std::stable_sort(constraints.begin(), constraints.end(),
                      [](const Pending& a, const Pending& b) { return a.order < b.order; });
     for (const Pending& constraint : constraints) {
@@ -212,8 +232,12 @@ void Skeleton::buildUpdateOrder() {
 
 void Skeleton::updateWorldTransform() {
     poseChanged();
-    for (Bone& bone : _bones) {
-        bone.resetAppliedPose();
+    // A constraint may read the applied pose of a bone the pass has not posed yet; without one,
+    // each bone takes its local pose as the applied one as it is posed.
+    if (_constrained) {
+        for (Bone& bone : _bones) {
+            bone.resetAppliedPose();
+        }
     }
     for (const UpdateStep& step : _updateOrder) {
         switch (step.kind) {
@@ -264,48 +288,48 @@ bool Skeleton::getBounds(Rect* box) const {
 }
 
 void Skeleton::measureBounds() const {
-    float minX = std::numeric_limits<float>::max();
-    float minY = minX;
-    float maxX = std::numeric_limits<float>::lowest();
-    float maxY = maxX;
+    const float most = std::numeric_limits<float>::max();
+    SkeletonAttachment::Box edges{most, most, -most, -most};
     for (const Slot& slot : _slots) {
-        addOutline(slot, &minX, &minY, &maxX, &maxY);
+        const SkeletonAttachment* attachment = slot.getAttachment();
+        if (!attachment || !slot.getBone().isActive()) {
+            continue;
+        }
+        if (attachment->upright && slot.getDeform().empty()) {
+            addUprightBox(slot.getBone(), attachment->box, &edges);
+        } else {
+            addVertices(slot, *attachment, &edges);
+        }
     }
     _bounds.measured = true;
-    _bounds.any = minX <= maxX;
+    _bounds.any = edges.left <= edges.right;
     if (_bounds.any) {
-        _bounds.box.setRect(minX, minY, maxX - minX, maxY - minY);
+        _bounds.box.setRect(edges.left, edges.bottom, edges.right - edges.left, edges.top - edges.bottom);
     }
 }
 
-void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const {
-    const SkeletonAttachment* attachment = slot.getAttachment();
-    if (!attachment || !slot.getBone().isActive()) {
-        return;
-    }
-    // The edges are kept in locals while the vertices are read: through the pointers, every
+void Skeleton::addVertices(const Slot& slot, const SkeletonAttachment& attachment,
+                           SkeletonAttachment::Box* edges) const {
+    // The edges are kept in locals while the vertices are read: through the pointer, every
     // store could alias the next vertex and force it to be read again.
-    float left = *minX;
-    float bottom = *minY;
-    float right = *maxX;
-    float top = *maxY;
+    SkeletonAttachment::Box box = *edges;
     auto add = [&](const Vec2& p) {
-        left = std::min(left, p.x);
-        bottom = std::min(bottom, p.y);
-        right = std::max(right, p.x);
-        top = std::max(top, p.y);
+        box.left = std::min(box.left, p.x);
+        box.bottom = std::min(box.bottom, p.y);
+        box.right = std::max(box.right, p.x);
+        box.top = std::max(box.top, p.y);
     };
     // Deform keys fill every deformable value; an empty deformation leaves the setup ones.
     const std::vector<float>& deform = slot.getDeform();
-    if (!attachment->isWeighted()) {
-        const std::vector<float>& vertices = deform.empty() ? attachment->vertices : deform;
+    if (!attachment.isWeighted()) {
+        const std::vector<float>& vertices = deform.empty() ? attachment.vertices : deform;
         for (size_t i = 0; i + 1 < vertices.size(); i += 2) {
             add(slot.getBone().localToWorld(Vec2(vertices[i], vertices[i + 1])));
         }
     } else {
         // The reader checked every count and index against the bones and values it stored.
-        const std::vector<int>& bones = attachment->weightedBones;
-        const std::vector<float>& values = attachment->weightedValues;
+        const std::vector<int>& bones = attachment.weightedBones;
+        const std::vector<float>& values = attachment.weightedValues;
         size_t value = 0;
         for (size_t i = 0; i < bones.size();) {
             const int count = bones[i++];
@@ -319,10 +343,7 @@ void Skeleton::addOutline(const Slot& slot, float* minX, float* minY, float* max
             add(point);
         }
     }
-    *minX = left;
-    *minY = bottom;
-    *maxX = right;
-    *maxY = top;
+    *edges = box;
 }
 
 }  // namespace engine

@@ -97,7 +97,7 @@ private:
         ++_poseStamp;
     }
     void measureBounds() const;
-    void addOutline(const Slot& slot, float* minX, float* minY, float* maxX, float* maxY) const;
+    void addVertices(const Slot& slot, const SkeletonAttachment& attachment, SkeletonAttachment::Box* edges) const;
 
     const SkeletonData* _data;
     const SkeletonSkin* _skin = nullptr;
@@ -106,6 +106,8 @@ private:
     std::vector<IkConstraint> _ikConstraints;
     std::vector<TransformConstraint> _transformConstraints;
     std::vector<UpdateStep> _updateOrder;
+    // Whether the update order holds a constraint.
+    bool _constrained = false;
     std::vector<bool> _ikActive;
     std::vector<bool> _transformActive;
     mutable Bounds _bounds;

@@ -24,6 +24,20 @@ struct SkeletonAttachment {
     // The mesh whose deform keys move a linked mesh too; null for any other.
     const SkeletonAttachment* deformParent = nullptr;
 
+    // Of plain vertices among which are the four corners of their box upright in bone space, as
+    // an unturned region's quad: the box's edges. Any transform's extremes over such vertices lie
+    // at those corners, since rounding keeps the order of what it rounds.
+    struct Box {
+        float left = 0;
+        float bottom = 0;
+        float right = 0;
+        float top = 0;
+    };
+    bool upright = false;
+    Box box;
+    // Sets `upright` and `box` from the vertices; the skin calls it as it takes the attachment.
+    void findUprightBox();
+
     bool isWeighted() const { return !weightedBones.empty(); }
     std::vector<float> deformableValues() const {
         if (!isWeighted()) {

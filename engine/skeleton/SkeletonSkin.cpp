@@ -3,6 +3,7 @@
 namespace engine {
 
 void SkeletonSkin::addAttachment(int slot, const std::string& name, SkeletonAttachment attachment) {
+    attachment.findUprightBox();
     _attachments[{slot, name}] = std::move(attachment);
 }
 

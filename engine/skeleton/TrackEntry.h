@@ -20,6 +20,9 @@ public:
     // Seconds played since the entry became current, all loops included.
     float getTime() const { return _time; }
     bool getLoop() const { return _loop; }
+    // Where in its animation the entry stands: a looping entry wraps as std::fmod wraps its
+    // time, bit for bit; another stops at the end.
+    float getAnimationTime() const;
 
 private:
     friend class AnimationState;

@@ -153,7 +153,7 @@ void KeyValueStore::flush() {
 
 bool KeyValueStore::waitForWrites() { return !_writer || _writer->wait(); }
 
-const std::string* KeyValueStore::find(const std::string& key) {
+const std::string* KeyValueStore::find(std::string_view key) {
     load();
     auto found = _entries.find(key);
     return found == _entries.end() ? nullptr : &found->second;
@@ -164,7 +164,7 @@ void KeyValueStore::store(const std::string& key, const std::string& text) {
     _entries[key] = text;
 }
 
-bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+bool KeyValueStore::getBoolForKey(std::string_view key, bool defaultValue) {
     const std::string* text = find(key);
     if (text && *text == kTrueText) {
         return true;
@@ -175,13 +175,13 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     return defaultValue;
 }
 
-int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue) {
     const std::string* text = find(key);
     int value = 0;
     return text && parseInteger(*text, value) ? value : defaultValue;
 }
 
-float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
+float KeyValueStore::getFloatForKey(std::string_view key, float defaultValue) {
     const std::string* text = find(key);
     double value = 0;
     if (!text || !parseDouble(*text, value) || (std::isfinite(value) && std::fabs(value) > FLT_MAX)) {
@@ -190,13 +190,13 @@ float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) 
     return static_cast<float>(value);
 }
 
-double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) {
+double KeyValueStore::getDoubleForKey(std::string_view key, double defaultValue) {
     const std::string* text = find(key);
     double value = 0;
     return text && parseDouble(*text, value) ? value : defaultValue;
 }
 
-std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+std::string KeyValueStore::getStringForKey(std::string_view key, const std::string& defaultValue) {
     const std::string* text = find(key);
     return text ? *text : defaultValue;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "storage/BackgroundFileWriter.h"
 
@@ -23,11 +25,11 @@ public:
     // Unflushed changes are lost, as when the process dies; flushed ones are written first.
     static void destroyInstance();
 
-    bool getBoolForKey(const std::string& key, bool defaultValue = false);
-    int getIntegerForKey(const std::string& key, int defaultValue = 0);
-    float getFloatForKey(const std::string& key, float defaultValue = 0);
-    double getDoubleForKey(const std::string& key, double defaultValue = 0);
-    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    bool getBoolForKey(std::string_view key, bool defaultValue = false);
+    int getIntegerForKey(std::string_view key, int defaultValue = 0);
+    float getFloatForKey(std::string_view key, float defaultValue = 0);
+    double getDoubleForKey(std::string_view key, double defaultValue = 0);
+    std::string getStringForKey(std::string_view key, const std::string& defaultValue = "");
 
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
@@ -52,12 +54,13 @@ private:
     void setAside(const std::string& why);
     std::string serialize() const;
     // The stored text, or null when the key is missing.
-    const std::string* find(const std::string& key);
+    const std::string* find(std::string_view key);
     void store(const std::string& key, const std::string& text);
 
     bool _loaded = false;
     std::string _path;
-    std::map<std::string, std::string> _entries;
+    // Ordered for the file; looked up by any text without making a string of it.
+    std::map<std::string, std::string, std::less<>> _entries;
     std::unique_ptr<BackgroundFileWriter> _writer;
 };
 

@@ -97,24 +97,6 @@ Value TileLayer::getProperty(const std::string& name) const {
     return it == _properties.end() ? Value() : it->second;
 }
 
-bool TileLayer::cellIndex(const Vec2& cell, size_t* index) const {
-    // Written so that NaN lands outside too.
-    if (!(cell.x >= 0 && cell.x < _layerSize.width && cell.y >= 0 && cell.y < _layerSize.height)) {
-        return false;
-    }
-    *index = static_cast<size_t>(cell.y) * _columns + static_cast<size_t>(cell.x);
-    return true;
-}
-
-uint32_t TileLayer::getTileGIDAt(const Vec2& cell, uint32_t* flags) const {
-    size_t index = 0;
-    const uint32_t gid = cellIndex(cell, &index) ? _gids[index] : 0;
-    if (flags) {
-        *flags = tileFlagsOf(gid);
-    }
-    return tileGIDWithoutFlags(gid);
-}
-
 Vec2 TileLayer::getPositionAt(const Vec2& cell) const {
     const float column = std::floor(cell.x);
     const float row = std::floor(cell.y);

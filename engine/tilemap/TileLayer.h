@@ -9,6 +9,7 @@
 
 #include "base/Value.h"
 #include "scene/Node.h"
+#include "tilemap/TileFlags.h"
 #include "tilemap/TileLayerInfo.h"
 #include "tilemap/TileSetInfo.h"
 
@@ -39,7 +40,15 @@ public:
     Value getProperty(const std::string& name) const;
 
     // The tile without its flip bits, which go to flags when asked for; 0 outside the layer.
-    uint32_t getTileGIDAt(const Vec2& cell, uint32_t* flags = nullptr) const;
+    // Inline: every walking enemy tests several cells a frame.
+    uint32_t getTileGIDAt(const Vec2& cell, uint32_t* flags = nullptr) const {
+        size_t index = 0;
+        const uint32_t gid = cellIndex(cell, &index) ? _gids[index] : 0;
+        if (flags) {
+            *flags = tileFlagsOf(gid);
+        }
+        return tileGIDWithoutFlags(gid);
+    }
     // The GID may carry flip bits; 0 empties the cell. Ignored outside the layer.
     void setTileGID(uint32_t gid, const Vec2& cell);
     // The cell's sprite, made on the first request; null for an empty cell or outside.
@@ -55,7 +64,14 @@ protected:
 
 private:
     // False outside the layer.
-    bool cellIndex(const Vec2& cell, size_t* index) const;
+    bool cellIndex(const Vec2& cell, size_t* index) const {
+        // Written so that NaN lands outside too.
+        if (!(cell.x >= 0 && cell.x < _layerSize.width && cell.y >= 0 && cell.y < _layerSize.height)) {
+            return false;
+        }
+        *index = static_cast<size_t>(cell.y) * _columns + static_cast<size_t>(cell.x);
+        return true;
+    }
     // Index into the tile sets of the set holding the tile, or -1.
     int tileSetIndexFor(uint32_t gid) const;
     Sprite* makeTileSprite(uint32_t gid) const;

@@ -128,12 +128,41 @@ TEST_F(AudioEngineTest, CallLogNamesEachCallWithItsArguments) {
     audio()->playEffect("sfx/jump.wav", false, 1, 0.25f, 1);
     audio()->pauseBackgroundMusic();
     audio()->stopEffect(1);
-    const std::vector<std::string> expected = {"playBackgroundMusic(bgm/forest.mp3, true)", "setEffectsVolume(0.5)",
-                                               "playEffect(sfx/jump.wav, false, 1, 0.25, 1)", "pauseBackgroundMusic()",
-                                               "stopEffect(1)"};
+    audio()->playEffect("", true);
+    const std::vector<std::string> expected = {"playBackgroundMusic(bgm/forest.mp3, true)",
+                                               "setEffectsVolume(0.5)",
+                                               "playEffect(sfx/jump.wav, false, 1, 0.25, 1)",
+                                               "pauseBackgroundMusic()",
+                                               "stopEffect(1)",
+                                               "playEffect(, true, 1, 0, 1)"};
     EXPECT_EQ(audio()->getCallLog(), expected);
     audio()->clearCallLog();
     EXPECT_TRUE(audio()->getCallLog().empty());
+}
+
+// The log read now and then while calls come shows each call once, in order, also after the
+// oldest calls have gone.
+TEST_F(AudioEngineTest, CallLogReadBetweenCallsShowsEachKeptCallOnce) {
+    const size_t calls = 5 * AudioEngine::kKeptCalls / 2;
+    for (size_t i = 0; i < calls; ++i) {
+        audio()->setEffectsVolume(static_cast<float>(i % 2));
+        audio()->stopEffect(static_cast<unsigned int>(i));
+        if (i % 7 == 0) {
+            EXPECT_EQ(audio()->getCallLog().back(), "stopEffect(" + std::to_string(i) + ")");
+        }
+    }
+    const std::vector<std::string>& log = audio()->getCallLog();
+    ASSERT_GE(log.size(), AudioEngine::kKeptCalls);
+    const size_t first = 2 * calls - log.size();
+    for (size_t k = 0; k < log.size(); ++k) {
+        const size_t call = first + k;
+        const std::string expected = call % 2 == 0 ? "setEffectsVolume(" + std::to_string(call / 2 % 2) + ")"
+                                                   : "stopEffect(" + std::to_string(call / 2) + ")";
+        ASSERT_EQ(log[k], expected) << "line " << k;
+    }
+    audio()->clearCallLog();
+    audio()->pauseBackgroundMusic();
+    EXPECT_EQ(audio()->getCallLog(), std::vector<std::string>{"pauseBackgroundMusic()"});
 }
 
 // A process that plays for hours keeps only the latest calls, while the counts see them all.

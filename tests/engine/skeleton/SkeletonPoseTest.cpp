@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "skeleton/Bone.h"
 #include "skeleton/Skeleton.h"
@@ -442,6 +445,78 @@ TEST_F(SkeletonPoseTest, DeformKeysMoveWeightedVerticesInTheirBonesSpace) {
     data->findAnimation("bend")->apply(skeleton, 0);
     ASSERT_TRUE(skeleton.getBounds(&box));
     EXPECT_NEAR(box.getMaxX(), 130, kNear);
+}
+
+// On a bone under a moved parent: an upright box, the same box with a point inside it, a
+// triangle, and a box that deform keys turn into a diamond.
+const char* const kOutlines = R"({"bones": [ {"name": "root", "x": 7, "y": -3, "rotation": 17},
+        {"name": "b", "parent": "root", "x": 11} ],
+    "slots": [ {"name": "box", "bone": "b", "attachment": "box"}, {"name": "dotted", "bone": "b", "attachment": "dotted"},
+               {"name": "triangle", "bone": "b", "attachment": "triangle"},
+               {"name": "bent", "bone": "b", "attachment": "bent"} ],
+    "skins": {"default": {
+        "box": {"box": {"type": "boundingbox", "vertexCount": 4, "vertices": [-3, -2, -3, 5, 4.25, 5, 4.25, -2]}},
+        "dotted": {"dotted": {"type": "boundingbox", "vertexCount": 5,
+                              "vertices": [-3, -2, 1, 1, 4.25, 5, -3, 5, 4.25, -2]}},
+        "triangle": {"triangle": {"type": "boundingbox", "vertexCount": 3, "vertices": [0, 0, 4, 1, 1, 3]}},
+        "bent": {"bent": {"type": "boundingbox", "vertexCount": 4, "vertices": [-3, -2, -3, 5, 4.25, 5, 4.25, -2]}}}},
+    "animations": {"bend": {"deform": {"default": {"bent": {"bent": [
+        {"time": 0, "vertices": [3.5, 0, 0, 2, -3.5, 0, 0, -2]} ]}}}}}})";
+
+// A box whose corners are among the vertices is measured from its edges; any transform gives the
+// very floats that walking every vertex gives.
+TEST_F(SkeletonPoseTest, UprightBoxesBoundLikeTheirVertices) {
+    ReadData data = read(kOutlines);
+    ASSERT_TRUE(data) << error;
+    const SkeletonSkin& skin = *data->getDefaultSkin();
+    EXPECT_TRUE(skin.findAttachment(0, "box")->upright);
+    EXPECT_TRUE(skin.findAttachment(1, "dotted")->upright);
+    EXPECT_FALSE(skin.findAttachment(2, "triangle")->upright);
+    const struct {
+        float scaleX;
+        float scaleY;
+        float shearX;
+        float shearY;
+    } stretches[] = {{1, 1, 0, 0}, {-1, 1, 0, 0}, {2, -0.5f, 0, 0}, {1.5f, 1, 10, -20}};
+    for (float rotation : {0.0f, 30.0f, 90.0f, 180.0f, -90.0f, 45.5f, 123.4f}) {
+        for (const auto& stretch : stretches) {
+            for (size_t shown = 0; shown < data->getSlots().size(); ++shown) {
+                SCOPED_TRACE(::testing::Message() << "rotation " << rotation << ", scale " << stretch.scaleX << " "
+                                                  << stretch.scaleY << ", slot " << shown);
+                Skeleton skeleton(*data);
+                Bone& bone = skeleton.getBone(1);
+                bone.setRotation(rotation);
+                bone.setScaleX(stretch.scaleX);
+                bone.setScaleY(stretch.scaleY);
+                bone.setShearX(stretch.shearX);
+                bone.setShearY(stretch.shearY);
+                data->findAnimation("bend")->apply(skeleton, 0);
+                for (size_t hidden = 0; hidden < skeleton.getSlotCount(); ++hidden) {
+                    if (hidden != shown) {
+                        skeleton.setAttachment(hidden, nullptr);
+                    }
+                }
+                skeleton.updateWorldTransform();
+                float minX = std::numeric_limits<float>::max();
+                float minY = minX;
+                float maxX = std::numeric_limits<float>::lowest();
+                float maxY = maxX;
+                const Slot& slot = skeleton.getSlot(shown);
+                const std::vector<float>& vertices =
+                    slot.getDeform().empty() ? slot.getAttachment()->vertices : slot.getDeform();
+                for (size_t i = 0; i + 1 < vertices.size(); i += 2) {
+                    const Vec2 p = bone.localToWorld(Vec2(vertices[i], vertices[i + 1]));
+                    minX = std::min(minX, p.x);
+                    minY = std::min(minY, p.y);
+                    maxX = std::max(maxX, p.x);
+                    maxY = std::max(maxY, p.y);
+                }
+                Rect box;
+                ASSERT_TRUE(skeleton.getBounds(&box));
+                EXPECT_EQ(box, Rect(minX, minY, maxX - minX, maxY - minY));
+            }
+        }
+    }
 }
 
 TEST_F(SkeletonPoseTest, OnlyThreeXExportsAreRead) {
