@@ -20,6 +20,7 @@ const char* const kDemoMaps[] = {
 constexpr int kGeneratedObjects = 4000;
 constexpr int kMapColumns = 400;
 constexpr int kTile = 32;
+constexpr int kLongPolylinePoints = 5000;
 
 // Objects as the editor writes a crowded level: enemies with a property, tile objects with
 // flip bits, and now and then a polyline.
@@ -43,6 +44,20 @@ std::string objectHeavyMap() {
         xml += "</object>\n";
     }
     return xml + "</objectgroup>\n</map>\n";
+}
+
+// One traced outline: a polyline of thousands of points, each read in time that does not grow
+// with the length of the rest of the list.
+std::string longPolylineMap() {
+    std::string points;
+    for (int i = 0; i < kLongPolylinePoints; ++i) {
+        points += (i ? " " : "") + std::to_string(i * 3) + ".5," + std::to_string(i * 7 % 480) + ".25";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
+           "width=\"400\" height=\"16\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
+           "<objectgroup id=\"2\" name=\"ground\">\n<object id=\"1\" name=\"outline\" x=\"0\" y=\"0\">"
+           "<polyline points=\"" +
+           points + "\"/></object>\n</objectgroup>\n</map>\n";
 }
 
 // The thread's own CPU time, so that other work on a busy machine does not count.
@@ -99,5 +114,11 @@ void BM_TmxReadObjectHeavyMap(benchmark::State& state) {
     readMap(state, "bench/objects.tmx", objectHeavyMap());
 }
 BENCHMARK(BM_TmxReadObjectHeavyMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_TmxReadLongPolylineMap(benchmark::State& state) {
+    state.SetLabel(std::to_string(kLongPolylinePoints) + " points");
+    readMap(state, "bench/outline.tmx", longPolylineMap());
+}
+BENCHMARK(BM_TmxReadLongPolylineMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -49,23 +49,24 @@ constexpr uint32_t kExactWholeFloats = uint32_t{1} << 24;
 bool readPlainDecimal(const char* text, float* value) {
     const bool negative = *text == '-';
     const char* p = text + (negative ? 1 : 0);
+    const char* whole = p;
     uint32_t digits = 0;
-    size_t count = 0;
-    size_t decimals = 0;
-    bool fraction = false;
-    for (;; ++p) {
-        if (isDigit(*p)) {
-            digits = digits * 10 + static_cast<uint32_t>(*p - '0');
-            ++count;
-            decimals += fraction ? 1 : 0;
-        } else if (*p == '.' && !fraction) {
-            fraction = true;
-        } else {
-            break;
-        }
-        if (digits > kExactWholeFloats || decimals == std::size(kExactPowersOfTen)) {
+    for (; isDigit(*p); ++p) {
+        digits = digits * 10 + static_cast<uint32_t>(*p - '0');
+        if (digits > kExactWholeFloats) {
             return false;
         }
+    }
+    size_t count = static_cast<size_t>(p - whole);
+    size_t decimals = 0;
+    if (*p == '.') {
+        for (++p; isDigit(*p); ++p) {
+            digits = digits * 10 + static_cast<uint32_t>(*p - '0');
+            if (digits > kExactWholeFloats || ++decimals == std::size(kExactPowersOfTen)) {
+                return false;
+            }
+        }
+        count += decimals;
     }
     if (count == 0 || *p == 'e' || *p == 'E') {
         return false;
@@ -104,11 +105,14 @@ bool positiveAttribute(const XMLElement* element, const char* attribute, int* va
     return element->QueryIntAttribute(attribute, value) == tinyxml2::XML_SUCCESS && *value > 0;
 }
 
-// Tiled writes every custom property's value as text; a multi-line one is the element's text.
-// Each one goes into `into` over any key of the same name.
-void storeProperties(const XMLElement* list, ValueMap* into) {
+// Appends the named properties of a list to `properties`, in file order, and returns how many
+// property elements the list holds. Tiled writes every custom property's value as text; a
+// multi-line one is the element's text.
+size_t readPropertyList(const XMLElement* list, std::vector<TmxParser::Property>* properties) {
+    size_t count = 0;
     for (const XMLElement* property = list->FirstChildElement("property"); property;
          property = property->NextSiblingElement("property")) {
+        ++count;
         const char* name = nullptr;
         const char* value = nullptr;
         for (const tinyxml2::XMLAttribute* a = property->FirstAttribute(); a; a = a->Next()) {
@@ -124,17 +128,33 @@ void storeProperties(const XMLElement* list, ValueMap* into) {
         if (!value) {
             value = property->GetText();
         }
-        into->insert_or_assign(name, Value(value ? value : ""));
+        properties->push_back({name, value ? value : ""});
+    }
+    return count;
+}
+
+// A property goes in over any key of the same name.
+void storeProperty(const TmxParser::Property& property, ValueMap* into) {
+    const auto [entry, placed] = into->try_emplace(property.name, property.value);
+    if (!placed) {
+        entry->second = Value(property.value);
     }
 }
 
-ValueMap readProperties(const XMLElement* owner) {
+// The properties of a list, none when there is none.
+ValueMap propertiesOf(const XMLElement* list) {
     ValueMap properties;
-    if (const XMLElement* list = owner->FirstChildElement("properties")) {
-        storeProperties(list, &properties);
+    if (list) {
+        std::vector<TmxParser::Property> read;
+        readPropertyList(list, &read);
+        for (const TmxParser::Property& property : read) {
+            storeProperty(property, &properties);
+        }
     }
     return properties;
 }
+
+ValueMap readProperties(const XMLElement* owner) { return propertiesOf(owner->FirstChildElement("properties")); }
 
 const char* skipSpace(const char* p) {
     while (isBlank(*p)) {
@@ -160,26 +180,27 @@ bool readGid(const char** cursor, uint32_t* gid) {
     return p != start;
 }
 
-bool readFloat(const char** cursor, float* value) {
+// A number in a text that ends at `end`.
+bool readFloat(const char** cursor, const char* end, float* value) {
     const char* start = *cursor + (**cursor == '+' ? 1 : 0);
     float parsed = 0;
-    const auto [end, error] = std::from_chars(start, start + std::strlen(start), parsed);
+    const auto [next, error] = std::from_chars(start, end, parsed);
     if (error != std::errc() || !std::isfinite(parsed)) {
         return false;
     }
     *value = parsed;
-    *cursor = end;
+    *cursor = next;
     return true;
 }
 
-// "x,y"; the cursor stays put when the text is not one.
-bool readPoint(const char** cursor, Vec2* point) {
+// "x,y" in a text that ends at `end`; the cursor stays put when the text is not one.
+bool readPoint(const char** cursor, const char* end, Vec2* point) {
     const char* p = *cursor;
-    if (!readFloat(&p, &point->x) || *p != ',') {
+    if (!readFloat(&p, end, &point->x) || *p != ',') {
         return false;
     }
     ++p;
-    if (!readFloat(&p, &point->y)) {
+    if (!readFloat(&p, end, &point->y)) {
         return false;
     }
     *cursor = p;
@@ -246,14 +267,6 @@ const UnreadChild kUnreadObjectChildren[] = {{"text", kTextObjects}, {"ellipse",
 // Children of a map or group layer that are read elsewhere or only concern the editor.
 const char* const kKnownLayerListChildren[] = {"layer",   "objectgroup", "group",
                                                "tileset", "properties",  "editorsettings"};
-
-size_t childCount(const XMLElement* element, const char* name) {
-    size_t count = 0;
-    for (const XMLElement* child = element->FirstChildElement(name); child; child = child->NextSiblingElement(name)) {
-        ++count;
-    }
-    return count;
-}
 
 bool hasChild(const XMLElement* element, const char* name) { return element->FirstChildElement(name) != nullptr; }
 
@@ -326,7 +339,7 @@ bool TmxParser::parse(const std::string& xml, TmxMapInfo* info) {
     if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
         return fail("malformed XML: %s", document.ErrorStr());
     }
-    const XMLElement* map = document.RootElement();
+    XMLElement* map = document.RootElement();
     if (!map || std::strcmp(map->Name(), "map") != 0) {
         return fail("the root element is not <map>");
     }
@@ -371,7 +384,7 @@ void TmxParser::reportUnread() const {
     log("tmx: %s: not read: %s", _tmxPath.c_str(), list.c_str());
 }
 
-bool TmxParser::parseMap(const XMLElement* map, TmxMapInfo* info) {
+bool TmxParser::parseMap(XMLElement* map, TmxMapInfo* info) {
     const std::string orientation = text(map, "orientation");
     if (orientation != "orthogonal") {
         return fail("orientation '%s' is not supported", orientation.c_str());
@@ -403,8 +416,8 @@ bool TmxParser::parseMap(const XMLElement* map, TmxMapInfo* info) {
     return parseLayerList(map, Inherited(), info);
 }
 
-bool TmxParser::parseLayerList(const XMLElement* parent, const Inherited& inherited, TmxMapInfo* info) {
-    for (const XMLElement* element = parent->FirstChildElement(); element; element = element->NextSiblingElement()) {
+bool TmxParser::parseLayerList(XMLElement* parent, const Inherited& inherited, TmxMapInfo* info) {
+    for (XMLElement* element = parent->FirstChildElement(); element; element = element->NextSiblingElement()) {
         const char* name = element->Name();
         if (std::strcmp(name, "layer") == 0) {
             TileLayerInfo layer;
@@ -600,22 +613,33 @@ bool TmxParser::parseBase64(const XMLElement* data, size_t cells, std::vector<ui
     return true;
 }
 
-bool TmxParser::parseObjectGroup(const XMLElement* element, ObjectGroupInfo* group) {
+// Each object is read as the walk over the group's children meets it, and deleted from the
+// document while its nodes are still in the cache; the group's properties are read once the
+// walk is over. A crowded group holds thousands of objects, and every further walk over them,
+// the document's teardown included, costs more in memory reads than in instructions.
+bool TmxParser::parseObjectGroup(XMLElement* element, ObjectGroupInfo* group) {
     group->name = text(element, "name");
-    group->properties = readProperties(element);
     noteUnreadLayerLook(element);
     if (floatAttribute(element, "offsetx") != 0 || floatAttribute(element, "offsety") != 0) {
         noteUnread(kGroupOffsets);
     }
-    group->objects.reserve(childCount(element, "object"));
-    for (const XMLElement* child = element->FirstChildElement("object"); child;
-         child = child->NextSiblingElement("object")) {
-        ValueMap object;
-        if (!parseObject(child, &object)) {
-            return false;
+    const XMLElement* properties = nullptr;
+    XMLElement* next = nullptr;
+    for (XMLElement* child = element->FirstChildElement(); child; child = next) {
+        next = child->NextSiblingElement();
+        const char* name = child->Name();
+        if (std::strcmp(name, "object") == 0) {
+            ValueMap object;
+            if (!parseObject(child, &object)) {
+                return false;
+            }
+            group->objects.emplace_back(std::move(object));
+            element->DeleteChild(child);
+        } else if (!properties && std::strcmp(name, "properties") == 0) {
+            properties = child;
         }
-        group->objects.emplace_back(std::move(object));
     }
+    group->properties = propertiesOf(properties);
     return true;
 }
 
@@ -722,13 +746,13 @@ struct ObjectChildren {
         }
     }
 
-    // How many keys the object gets from its children, at most.
-    size_t keyCount() const {
+    // How many keys the object gets from its shapes.
+    size_t shapeKeyCount() const {
         size_t count = 0;
         for (const XMLElement* shape : shapes) {
             count += shape ? 1 : 0;
         }
-        return count + (properties ? childCount(properties, "property") : 0);
+        return count;
     }
 };
 
@@ -757,7 +781,9 @@ bool TmxParser::parseObject(const XMLElement* element, ValueMap* object) {
             noteUnread(kUnreadObjectChildren[i].second);
         }
     }
-    object->reserve(attributes.keyCount() + children.keyCount());
+    _properties.clear();
+    const size_t propertyCount = children.properties ? readPropertyList(children.properties, &_properties) : 0;
+    object->reserve(attributes.keyCount() + children.shapeKeyCount() + propertyCount);
     const float topDown = attributes.gid ? 0 : attributes.height;
     object->try_emplace("name", attributes.name);
     object->try_emplace("type", attributes.type ? attributes.type : attributes.className);
@@ -790,25 +816,32 @@ bool TmxParser::parseObject(const XMLElement* element, ValueMap* object) {
             object->try_emplace(kShapes[i].key, std::move(points));
         }
     }
-    if (children.properties) {
-        storeProperties(children.properties, object);
+    for (const Property& property : _properties) {
+        storeProperty(property, object);
     }
     return true;
 }
 
+// The points are read first, so that the list is allocated once.
 bool TmxParser::parsePoints(const char* content, ValueVector* points) {
+    const char* end = content + std::strlen(content);
     const char* p = skipSpace(content);
+    _points.clear();
     while (*p) {
         Vec2 point;
-        if (!readPoint(&p, &point)) {
+        if (!readPoint(&p, end, &point)) {
             return fail("bad point list near '%.16s'", p);
         }
+        _points.push_back(point);
+        p = skipSpace(p);
+    }
+    points->reserve(_points.size());
+    for (const Vec2& point : _points) {
         ValueMap entry;
         entry.reserve(2);
         entry.try_emplace("x", point.x);
         entry.try_emplace("y", point.y);
         points->emplace_back(std::move(entry));
-        p = skipSpace(p);
     }
     return true;
 }

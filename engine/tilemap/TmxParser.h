@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Vec2.h"
 #include "tilemap/TmxMapInfo.h"
 
 namespace tinyxml2 {
@@ -38,6 +39,12 @@ public:
     // `relative` seen from the folder of baseFile, with "." and ".." folded away.
     static std::string resolvePath(const std::string& baseFile, const std::string& relative);
 
+    // A custom property's name and text, as they stand in the document.
+    struct Property {
+        const char* name;
+        const char* value;
+    };
+
 private:
     // What a group layer passes on to the layers inside it.
     struct Inherited {
@@ -46,8 +53,10 @@ private:
         bool visible = true;
     };
 
-    bool parseMap(const tinyxml2::XMLElement* map, TmxMapInfo* info);
-    bool parseLayerList(const tinyxml2::XMLElement* parent, const Inherited& inherited, TmxMapInfo* info);
+    // The map's document is the reader's own: an object group's objects are deleted from it
+    // once read.
+    bool parseMap(tinyxml2::XMLElement* map, TmxMapInfo* info);
+    bool parseLayerList(tinyxml2::XMLElement* parent, const Inherited& inherited, TmxMapInfo* info);
     bool parseTileSet(const tinyxml2::XMLElement* element, TileSetInfo* tileSet);
     bool parseTileSetBody(const tinyxml2::XMLElement* element, const std::string& baseFile, TileSetInfo* tileSet);
     bool parseLayer(const tinyxml2::XMLElement* element, const Inherited& inherited, TileLayerInfo* layer);
@@ -55,7 +64,7 @@ private:
     bool parseXmlTiles(const tinyxml2::XMLElement* data, size_t cells, std::vector<uint32_t>* gids);
     bool parseCsv(const char* text, size_t cells, std::vector<uint32_t>* gids);
     bool parseBase64(const tinyxml2::XMLElement* data, size_t cells, std::vector<uint32_t>* gids);
-    bool parseObjectGroup(const tinyxml2::XMLElement* element, ObjectGroupInfo* group);
+    bool parseObjectGroup(tinyxml2::XMLElement* element, ObjectGroupInfo* group);
     bool parseObject(const tinyxml2::XMLElement* element, ValueMap* object);
     bool parsePoints(const char* text, ValueVector* points);
     bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -72,6 +81,10 @@ private:
     FileReader _readFile;
     float _mapHeightInPixels = 0;
     std::vector<std::string> _unread;
+    // The properties of the object being read, and the points of its shape, kept from one to
+    // the next so that a crowded map allocates them once.
+    std::vector<Property> _properties;
+    std::vector<Vec2> _points;
 };
 
 }  // namespace engine

@@ -232,6 +232,33 @@ TEST_F(TileObjectGroupTest, AnObjectReadsTheFirstChildOfEachKindInAnyOrder) {
     EXPECT_FLOAT_EQ(vine.at("x").asFloat(), 4);
 }
 
+// A group's first properties count wherever they stand among its objects, and every object is
+// read whatever children stand between them.
+TEST_F(TileObjectGroupTest, AGroupReadsItsFirstPropertiesAndEveryObjectInAnyOrder) {
+    engine::testing::MemoryFiles::add(
+        "maps/group.tmx",
+        "<map orientation=\"orthogonal\" width=\"10\" height=\"10\" tilewidth=\"32\" tileheight=\"16\">"
+        "<objectgroup name=\"spawns\"><object name=\"a\" x=\"1\"/>"
+        "<properties><property name=\"layer\" value=\"enemies\"/></properties>"
+        "<object name=\"b\"><properties><property name=\"hp\" value=\"3\"/></properties></object><note/>"
+        "<properties><property name=\"layer\" value=\"later\"/><property name=\"extra\" value=\"1\"/></properties>"
+        "<object name=\"c\" x=\"5\"/></objectgroup></map>");
+    map = TileMap::create("maps/group.tmx");
+    ASSERT_NE(map, nullptr);
+    TileObjectGroup* group = map->getObjectGroup("spawns");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getProperty("layer").asString(), "enemies");
+    EXPECT_TRUE(group->getProperty("extra").isNull());
+    const engine::ValueVector objects = group->getObjects();
+    ASSERT_EQ(objects.size(), 3u);
+    const char* const names[] = {"a", "b", "c"};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i].asValueMap().at("name").asString(), names[i]);
+    }
+    EXPECT_EQ(group->getObject("b").at("hp").asString(), "3");
+    EXPECT_FLOAT_EQ(group->getObject("c").at("x").asFloat(), 5);
+}
+
 TEST_F(TileObjectGroupTest, ObjectsComeInFileOrderAsACopyAndLookupTakesTheFirst) {
     TmxBuilder builder = mapWithGroup();
     builder.object({{"name", "a"}, {"x", "1"}});
