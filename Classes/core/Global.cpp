@@ -329,6 +329,24 @@ uint32_t gidOn(const TileMap* map, const TileLayer* layer, const Vec2& pos) {
     return layer->getTileGIDAt(cell);
 }
 
+// The play floor's layer on the map, kept while neither the map's layers nor the floor's name
+// change: every walking enemy's tile tests ask for it several times a frame.
+const TileLayer* playFloorLayer(const TileMap* map, const UserInfo* user) {
+    struct Kept {
+        const TileMap* map = nullptr;
+        uint64_t layers = 0;
+        const UserInfo* user = nullptr;
+        uint64_t floor = 0;
+        const TileLayer* layer = nullptr;
+    };
+    static Kept kept;
+    if (map != kept.map || map->getLayersStamp() != kept.layers || user != kept.user ||
+        user->getPlayFloorStamp() != kept.floor) {
+        kept = {map, map->getLayersStamp(), user, user->getPlayFloorStamp(), map->getLayer(user->getPlayFloor())};
+    }
+    return kept.layer;
+}
+
 // The play floor of the level being played, read through its world's table. A probe tests
 // several points, so the layer is looked up once.
 class PlayFloor {
@@ -336,7 +354,7 @@ public:
     explicit PlayFloor(const TileMap* map) : _map(map) {
         const UserInfo* user = UserInfo::getInstance();
         if (user != nullptr && map != nullptr) {
-            _layer = map->getLayer(user->getPlayFloor());
+            _layer = playFloorLayer(map, user);
             _mapId = user->getPlayMapId();
         }
     }

@@ -104,10 +104,20 @@ void UserInfo::readUserData(const std::string& nickname) {
     db->closeStrategySqlite();
 }
 
+uint64_t UserInfo::nextPlayFloorStamp() {
+    static uint64_t stamps = 0;
+    return ++stamps;
+}
+
+void UserInfo::setPlayFloor(const std::string& value) {
+    playFloor = value;
+    playFloorStamp = nextPlayFloorStamp();
+}
+
 void UserInfo::resetPlayContext() {
     playMapId = 0;
     playLevelId = 0;
-    playFloor = kDefaultPlayFloor;
+    setPlayFloor(kDefaultPlayFloor);
     playDoor = kDefaultPlayDoor;
     gameMode = MODE_NONE;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,10 @@ public:
     int getPlayLevelId() const { return playLevelId; }
     void setPlayLevelId(int value) { playLevelId = value; }
     const std::string& getPlayFloor() const { return playFloor; }
-    void setPlayFloor(const std::string& value) { playFloor = value; }
+    void setPlayFloor(const std::string& value);
+    // Rises with every change of the play floor, and no two infos share one, so what was found
+    // by the floor's name stands while the stamp does.
+    uint64_t getPlayFloorStamp() const { return playFloorStamp; }
     std::string getPlayDoor() const { return playDoor; }
     void setPlayDoor(const std::string& value) { playDoor = value; }
     int getPlayCatType() const { return playCatType; }
@@ -104,7 +108,6 @@ public:
     std::vector<StrategyInfo> ownedStrategies;
     int playMapId = 0;
     int playLevelId = 0;
-    std::string playFloor;
     std::string playDoor;
     int playCatType = 0;
     int playLightType = 0;
@@ -128,8 +131,13 @@ public:
 private:
     UserInfo() = default;
 
+    static uint64_t nextPlayFloorStamp();
+
     void resetPlayContext();
     void readPlayChoicesFromSettings();
+
+    std::string playFloor;
+    uint64_t playFloorStamp = nextPlayFloorStamp();
 
     static UserInfo* _userInfo;
 };

@@ -15,6 +15,8 @@ namespace engine {
 
 namespace {
 
+uint64_t sLayersStamps = 0;
+
 bool readMapFile(const std::string& path, std::string* contents) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(path);
@@ -29,7 +31,7 @@ bool hasArea(const Size& size) { return size.width > 0 && size.height > 0; }
 
 }  // namespace
 
-TileMap::TileMap() : _tileSets(std::make_shared<const TileLayer::TileSets>()) {
+TileMap::TileMap() : _tileSets(std::make_shared<const TileLayer::TileSets>()), _layersStamp(++sLayersStamps) {
     setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
 }
 
@@ -142,6 +144,7 @@ void TileMap::indexLayers() const {
 void TileMap::childrenChanged(Node* child) {
     if (dynamic_cast<TileLayer*>(child)) {
         _layersIndexed = false;
+        _layersStamp = ++sLayersStamps;
     }
 }
 

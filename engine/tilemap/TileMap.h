@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,9 @@ public:
     const Size& getTileSize() const { return _tileSize; }
     // The first tile layer of that name, or null; the same for object groups.
     TileLayer* getLayer(const std::string& name) const;
+    // Rises whenever a tile layer comes, leaves or moves in the children's order; no two maps
+    // ever hold the same stamp, so a layer found by name stands while the stamp does.
+    uint64_t getLayersStamp() const { return _layersStamp; }
     TileObjectGroup* getObjectGroup(const std::string& name) const;
     const Vector<TileObjectGroup*>& getObjectGroups() const { return _objectGroups; }
     const ValueMap& getProperties() const { return _properties; }
@@ -60,6 +64,7 @@ private:
     // is kept here; a layer coming, leaving or moving in the children's order empties it.
     mutable std::unordered_map<std::string, TileLayer*> _layersByName;
     mutable bool _layersIndexed = false;
+    uint64_t _layersStamp;
     // The last entry found: a level's tests mostly ask for its floor layer, over and over, and
     // comparing one name costs less than hashing it.
     mutable const std::pair<const std::string, TileLayer*>* _lastFound = nullptr;

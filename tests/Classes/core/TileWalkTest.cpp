@@ -254,6 +254,38 @@ TEST_F(TileWalkTest, ThePlayFloorNamesTheLayerOfTheStepTests) {
     EXPECT_TRUE(Global::canPosWalkDown(level->getMap(), Vec2(350, 210), 20));
 }
 
+// The floor's layer is found again whenever the tested map or its layers change.
+TEST_F(TileWalkTest, StepTestsFollowTheMapsLayersAsTheyChange) {
+    MapLayer* walled = makeLevel(1, oneTile(kColumns, kRows, kWallColumn, kWallRow, 1));
+    MapLayer* open = makeLevel(1, emptyRows(kColumns, kRows));
+    ASSERT_NE(walled, nullptr);
+    ASSERT_NE(open, nullptr);
+    TileMap* map = walled->getMap();
+    const Node* body = addBody(walled, Rect(200, 110, 80, 80));
+    EXPECT_FALSE(Global::canWalkRight(map, body, 20));
+    EXPECT_TRUE(Global::canWalkRight(open->getMap(), body, 20));
+    EXPECT_FALSE(Global::canWalkRight(map, body, 20));
+
+    engine::TileLayer* wallFloor = map->getLayer("floor");
+    engine::TileLayer* openFloor = open->getMap()->getLayer("floor");
+    ASSERT_NE(wallFloor, nullptr);
+    ASSERT_NE(openFloor, nullptr);
+    wallFloor->retain();
+    wallFloor->removeFromParent();
+    EXPECT_TRUE(Global::canWalkRight(map, body, 20));
+
+    openFloor->retain();
+    openFloor->removeFromParent();
+    map->addChild(openFloor);
+    openFloor->release();
+    EXPECT_TRUE(Global::canWalkRight(map, body, 20));
+    // The first layer of the name in the children's order is the floor.
+    map->addChild(wallFloor, -1);
+    wallFloor->release();
+    EXPECT_FALSE(Global::canWalkRight(map, body, 20));
+    EXPECT_TRUE(Global::canPosWalkDown(open->getMap(), Vec2(350, 210), 20));
+}
+
 TEST_F(TileWalkTest, IsTrapUnderFootReadsTheNamedLayer) {
     Rows floor = emptyRows(kColumns, kRows);
     floor[kWallRow][1] = 12;
