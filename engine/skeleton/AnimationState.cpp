@@ -256,8 +256,11 @@ void AnimationState::raiseKeys(int index, TrackEntry& entry, float last, bool fi
         complete(index, ++entry._loopsDone);
         return;
     }
-    const double firstLoop = first ? 0 : std::floor(last / duration);
+    // Only an update moves an advanced entry's time, so the loop it counted for its time last is
+    // the loop this one starts in.
+    const double firstLoop = first ? 0 : entry._timeLoop;
     const double lastLoop = std::floor(entry._time / duration);
+    entry._timeLoop = lastLoop;
     for (double loop = std::max(firstLoop, lastLoop - kMaxLoopsPerUpdate); loop <= lastLoop; ++loop) {
         const bool fromStart = first || loop > firstLoop;
         const float loopStart = static_cast<float>(loop * duration);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -165,6 +166,49 @@ TEST_F(SkeletonNodeTest, EventsAndCompletesFollowEachLoop) {
     r.calls.clear();
     stepFrames(4, 0.25f);
     EXPECT_EQ(r.calls, (Calls{"event hit@0.25", "complete jump 1", "end jump"}));
+}
+
+// Each update starts counting loops where the last one ended, however far it went, also for an
+// entry that took over with time left from its predecessor.
+TEST_F(SkeletonNodeTest, EachUpdateRaisesTheKeysFromWhereTheLastEnded) {
+    const struct {
+        const char* what;
+        bool afterJump;
+        std::vector<float> deltas;
+        Calls expected;
+    } cases[] = {
+        {"within loops",
+         false,
+         {0.25f, 0.5f, 0.5f},
+         {"event step@0", "event step@0.5", "complete walk 1", "event step@0"}},
+        {"over loops",
+         false,
+         {0.25f, 2.5f, 0.1f},
+         {"event step@0", "event step@0.5", "complete walk 1", "event step@0", "event step@0.5", "complete walk 2",
+          "event step@0", "event step@0.5"}},
+        {"taken over",
+         true,
+         {0.5f, 0.25f, 0.5f},
+         {"event hit@0.25", "complete jump 1", "interrupt jump", "end jump", "start walk", "event step@0",
+          "event step@0.5", "complete walk 1", "event step@0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkeletonNode* node = hero();
+        Recorder r;
+        r.attach(node);
+        if (c.afterJump) {
+            node->setAnimation(0, "jump", false);
+            node->addAnimation(0, "walk", true, 0.25f);
+        } else {
+            node->setAnimation(0, "walk", true);
+        }
+        r.calls.clear();
+        for (float delta : c.deltas) {
+            node->update(delta);
+        }
+        EXPECT_EQ(r.calls, c.expected);
+    }
 }
 
 TEST_F(SkeletonNodeTest, TimeScaleScalesTheFrameAndZeroRaisesNothing) {
