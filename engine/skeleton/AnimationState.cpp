@@ -44,9 +44,28 @@ void AnimationState::clearTrack(int track) { submit(Command{Command::Kind::CLEAR
 
 void AnimationState::clearTracks() { submit(Command{Command::Kind::CLEAR_ALL, 0, nullptr, 0}); }
 
+size_t AnimationState::positionOf(int index) const {
+    auto it = std::lower_bound(_tracks.begin(), _tracks.end(), index,
+                               [](const Track& track, int wanted) { return track.index < wanted; });
+    return static_cast<size_t>(it - _tracks.begin());
+}
+
+AnimationState::Track* AnimationState::findTrack(int index) {
+    const size_t at = positionOf(index);
+    return at < _tracks.size() && _tracks[at].index == index ? &_tracks[at] : nullptr;
+}
+
+AnimationState::Track& AnimationState::trackAt(int index) {
+    const size_t at = positionOf(index);
+    if (at == _tracks.size() || _tracks[at].index != index) {
+        _tracks.insert(_tracks.begin() + static_cast<std::ptrdiff_t>(at), Track{index, nullptr, {}});
+    }
+    return _tracks[at];
+}
+
 TrackEntry* AnimationState::getCurrent(int track) const {
-    auto it = _tracks.find(track);
-    return it == _tracks.end() ? nullptr : it->second.current.get();
+    const size_t at = positionOf(track);
+    return at < _tracks.size() && _tracks[at].index == track ? _tracks[at].current.get() : nullptr;
 }
 
 void AnimationState::setMix(const std::string& from, const std::string& to, float duration) {
@@ -106,22 +125,21 @@ void AnimationState::perform(Command& command) {
             add(command.track, std::move(command.entry), command.delay);
             break;
         case Command::Kind::CLEAR_TRACK: {
-            auto it = _tracks.find(command.track);
-            if (it != _tracks.end()) {
-                clear(it->first, it->second);
+            if (Track* track = findTrack(command.track)) {
+                clear(track->index, *track);
             }
             break;
         }
         case Command::Kind::CLEAR_ALL:
-            for (auto& [index, track] : _tracks) {
-                clear(index, track);
+            for (Track& track : _tracks) {
+                clear(track.index, track);
             }
             break;
     }
 }
 
 void AnimationState::set(int index, EntryRef entry) {
-    Track& track = _tracks[index];
+    Track& track = trackAt(index);
     if (track.current) {
         fire(_onInterrupt, index);
         fire(_onEnd, index);
@@ -132,7 +150,7 @@ void AnimationState::set(int index, EntryRef entry) {
 }
 
 void AnimationState::add(int index, EntryRef entry, float delay) {
-    Track& track = _tracks[index];
+    Track& track = trackAt(index);
     if (!track.current) {
         entry->_wait = std::max(delay, 0.0f);
         track.current = std::move(entry);
@@ -174,9 +192,16 @@ void AnimationState::update(float delta) {
     ScopedRetain owner(&_owner);
     _busy = true;
     if (delta > 0) {
-        for (auto& [index, track] : _tracks) {
-            advance(index, track, delta);
+        for (size_t i = 0; i < _tracks.size(); ++i) {
+            const int index = _tracks[i].index;
+            const size_t tracks = _tracks.size();
+            advance(index, _tracks[i], delta);
             runPending();
+            // What the listeners asked may have made tracks before this one; those made after it
+            // are played in this update too.
+            if (_tracks.size() != tracks) {
+                i = positionOf(index);
+            }
         }
     }
     applyPose();
@@ -184,7 +209,7 @@ void AnimationState::update(float delta) {
 }
 
 void AnimationState::applyPose() {
-    for (auto& [index, track] : _tracks) {
+    for (const Track& track : _tracks) {
         const TrackEntry* entry = track.current.get();
         if (entry && entry->_wait <= 0) {
             entry->getAnimation().apply(_skeleton, entry->getAnimationTime());
@@ -231,8 +256,11 @@ void AnimationState::raiseKeys(int index, TrackEntry& entry, float last, bool fi
         complete(index, ++entry._loopsDone);
         return;
     }
-    const double firstLoop = first ? 0 : std::floor(last / duration);
+    // Only an update moves an advanced entry's time, so the loop it counted for its time last is
+    // the loop this one starts in.
+    const double firstLoop = first ? 0 : entry._timeLoop;
     const double lastLoop = std::floor(entry._time / duration);
+    entry._timeLoop = lastLoop;
     for (double loop = std::max(firstLoop, lastLoop - kMaxLoopsPerUpdate); loop <= lastLoop; ++loop) {
         const bool fromStart = first || loop > firstLoop;
         const float loopStart = static_cast<float>(loop * duration);

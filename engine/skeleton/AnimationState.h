@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "skeleton/SkeletonEvent.h"
 #include "skeleton/TrackEntry.h"
@@ -77,6 +78,7 @@ private:
     using EntryRef = std::unique_ptr<TrackEntry, ReleaseEntry>;
 
     struct Track {
+        int index;
         EntryRef current;
         std::deque<EntryRef> queue;
     };
@@ -89,6 +91,11 @@ private:
         float delay;
     };
 
+    // Where the track of that index stands in the order, or would stand.
+    size_t positionOf(int index) const;
+    Track* findTrack(int index);
+    // Made, in its place in the order, when missing.
+    Track& trackAt(int index);
     EntryRef makeEntry(int track, const std::string& name, bool loop);
     void submit(Command command);
     void runPending();
@@ -112,7 +119,8 @@ private:
     const SkeletonData& _data;
     Skeleton& _skeleton;
     Ref& _owner;
-    std::map<int, Track> _tracks;
+    // In index order; a track once made stays. A vector, since every frame walks it.
+    std::vector<Track> _tracks;
     std::deque<Command> _pending;
     // True while a transition or update runs; listener requests then wait in _pending.
     bool _busy = false;

@@ -1,7 +1,6 @@
 #include "skeleton/Bone.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
@@ -33,11 +32,7 @@ void Bone::setToSetupPose() {
     _pose = Pose{_data->x, _data->y, _data->rotation, _data->scaleX, _data->scaleY, _data->shearX, _data->shearY};
 }
 
-void Bone::updateWorldTransform() {
-    resetAppliedPose();
-    if (posedAsBefore()) {
-        return;
-    }
+void Bone::poseFromLocal() {
     setWorldFrom(_pose);
     _posedFrom = _pose;
     _parentStampThen = parentStamp();
@@ -51,11 +46,6 @@ void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, 
     _appliedCurrent = true;
     setWorldFrom(_applied);
     _posedFromLocal = false;
-}
-
-// Bit for bit, since a turn of -0 and one of 0 may give axes whose zeros differ in sign.
-bool Bone::posedAsBefore() const {
-    return _posedFromLocal && std::memcmp(&_posedFrom, &_pose, sizeof(Pose)) == 0 && _parentStampThen == parentStamp();
 }
 
 void Bone::setWorldFrom(const Pose& pose) {

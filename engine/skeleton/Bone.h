@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "base/Vec2.h"
@@ -53,7 +54,12 @@ public:
     // From the local pose, or from local values a constraint chose in its place; the
     // parent's world transform as it stands now. From the local pose, a world transform made
     // from the same pose (bit for bit) under the same parent's is kept as it is.
-    void updateWorldTransform();
+    void updateWorldTransform() {
+        resetAppliedPose();
+        if (!posedAsBefore()) {
+            poseFromLocal();
+        }
+    }
     void updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY);
 
     float getWorldX() const { return _worldX; }
@@ -101,7 +107,12 @@ private:
     static Linear axes(float rotation, float scaleX, float scaleY, float shearX, float shearY);
     void setLinear(const Linear& m);
     void setWorldFrom(const Pose& pose);
-    bool posedAsBefore() const;
+    // Bit for bit, since a turn of -0 and one of 0 may give axes whose zeros differ in sign.
+    bool posedAsBefore() const {
+        return _posedFromLocal && std::memcmp(&_posedFrom, &_pose, sizeof(Pose)) == 0 &&
+               _parentStampThen == parentStamp();
+    }
+    void poseFromLocal();
     uint64_t parentStamp() const { return _parent ? _parent->_worldStamp : 0; }
     // What of the parent's linear part the bone's own is multiplied by; null when the
     // parent's part has collapsed.

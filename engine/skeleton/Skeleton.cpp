@@ -277,16 +277,6 @@ const SkeletonAttachment* Skeleton::findAttachment(size_t slot, const std::strin
     return fallback ? fallback->findAttachment(index, name) : nullptr;
 }
 
-bool Skeleton::getBounds(Rect* box) const {
-    if (!_bounds.measured) {
-        measureBounds();
-    }
-    if (_bounds.any) {
-        *box = _bounds.box;
-    }
-    return _bounds.any;
-}
-
 void Skeleton::measureBounds() const {
     const float most = std::numeric_limits<float>::max();
     SkeletonAttachment::Box edges{most, most, -most, -most};

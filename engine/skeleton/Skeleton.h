@@ -67,7 +67,15 @@ public:
     // the box untouched, when no slot shows anything. The box is measured once per pose:
     // world transforms and attachments change only through this class, which forgets the
     // box at each change.
-    bool getBounds(Rect* box) const;
+    bool getBounds(Rect* box) const {
+        if (!_bounds.measured) {
+            measureBounds();
+        }
+        if (_bounds.any) {
+            *box = _bounds.box;
+        }
+        return _bounds.any;
+    }
     // Rises at each of those changes, so that what is made from the pose can be kept as long as
     // it stands.
     uint64_t getPoseStamp() const { return _poseStamp; }

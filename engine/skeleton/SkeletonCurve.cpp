@@ -33,15 +33,10 @@ SkeletonCurve SkeletonCurve::bezier(float cx1, float cy1, float cx2, float cy2) 
     return curve;
 }
 
-float SkeletonCurve::apply(float percent) const {
-    const float p = std::clamp(percent, 0.0f, 1.0f);
-    switch (_type) {
-        case Type::LINEAR:
-            return p;
-        case Type::STEPPED:
-            return 0;
-        case Type::BEZIER:
-            break;
+// Of a stepped or bezier curve.
+float SkeletonCurve::ease(float p) const {
+    if (_type == Type::STEPPED) {
+        return 0;
     }
     float low = 0;
     float high = 1;

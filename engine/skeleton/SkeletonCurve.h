@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace engine {
 
 // How a keyed value moves from one key to the next.
@@ -14,10 +16,16 @@ public:
     static SkeletonCurve bezier(float cx1, float cy1, float cx2, float cy2);
 
     Type getType() const { return _type; }
-    // The eased share of the way for a share of the time in [0, 1].
-    float apply(float percent) const;
+    // The eased share of the way for a share of the time in [0, 1]. Inline for the straight
+    // line, which most keys take.
+    float apply(float percent) const {
+        const float p = std::clamp(percent, 0.0f, 1.0f);
+        return _type == Type::LINEAR ? p : ease(p);
+    }
 
 private:
+    float ease(float p) const;
+
     Type _type = Type::LINEAR;
     float _cx1 = 0;
     float _cy1 = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -19,10 +20,12 @@ float loopTime(float time, float duration) {
     if (time >= 0 && time < duration) {
         return time;
     }
-    const double loops = std::floor(static_cast<double>(time) / duration);
-    if (!(time >= 0 && loops < kExactLoops)) {
+    const double quotient = static_cast<double>(time) / duration;
+    if (!(time >= 0 && quotient < kExactLoops)) {
         return std::fmod(time, duration);
     }
+    // Truncating a quotient that is not negative takes its floor.
+    const auto loops = static_cast<double>(static_cast<int64_t>(quotient));
     return static_cast<float>(static_cast<double>(time) - loops * duration);
 }
 

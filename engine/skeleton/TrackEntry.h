@@ -35,6 +35,8 @@ private:
     bool _advanced = false;
     bool _completed = false;
     int _loopsDone = 0;
+    // Of a looping entry: the loop its time stood in at its last update.
+    double _timeLoop = 0;
     // Of a queued entry: the time of its predecessor at which it takes over.
     float _startAt = 0;
     // Of an entry added with a delay to an empty track: what is left of the delay.

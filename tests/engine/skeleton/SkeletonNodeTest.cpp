@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -165,6 +166,49 @@ TEST_F(SkeletonNodeTest, EventsAndCompletesFollowEachLoop) {
     r.calls.clear();
     stepFrames(4, 0.25f);
     EXPECT_EQ(r.calls, (Calls{"event hit@0.25", "complete jump 1", "end jump"}));
+}
+
+// Each update starts counting loops where the last one ended, however far it went, also for an
+// entry that took over with time left from its predecessor.
+TEST_F(SkeletonNodeTest, EachUpdateRaisesTheKeysFromWhereTheLastEnded) {
+    const struct {
+        const char* what;
+        bool afterJump;
+        std::vector<float> deltas;
+        Calls expected;
+    } cases[] = {
+        {"within loops",
+         false,
+         {0.25f, 0.5f, 0.5f},
+         {"event step@0", "event step@0.5", "complete walk 1", "event step@0"}},
+        {"over loops",
+         false,
+         {0.25f, 2.5f, 0.1f},
+         {"event step@0", "event step@0.5", "complete walk 1", "event step@0", "event step@0.5", "complete walk 2",
+          "event step@0", "event step@0.5"}},
+        {"taken over",
+         true,
+         {0.5f, 0.25f, 0.5f},
+         {"event hit@0.25", "complete jump 1", "interrupt jump", "end jump", "start walk", "event step@0",
+          "event step@0.5", "complete walk 1", "event step@0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkeletonNode* node = hero();
+        Recorder r;
+        r.attach(node);
+        if (c.afterJump) {
+            node->setAnimation(0, "jump", false);
+            node->addAnimation(0, "walk", true, 0.25f);
+        } else {
+            node->setAnimation(0, "walk", true);
+        }
+        r.calls.clear();
+        for (float delta : c.deltas) {
+            node->update(delta);
+        }
+        EXPECT_EQ(r.calls, c.expected);
+    }
 }
 
 TEST_F(SkeletonNodeTest, TimeScaleScalesTheFrameAndZeroRaisesNothing) {
@@ -370,6 +414,28 @@ TEST_F(SkeletonNodeTest, ListenerRequestsApplyAfterTheTransitionAndWin) {
     EXPECT_EQ(currentDuringEvent, "walk");
     EXPECT_EQ(r.calls, (Calls{"event step@0", "event step@0.5", "end walk", "start jump"}));
     EXPECT_EQ(currentName(node), "jump");
+}
+
+// Tracks play in index order, so a track a listener starts after the playing one plays on in
+// the same update, and one it starts before that track waits for the next.
+TEST_F(SkeletonNodeTest, TrackStartedByAListenerPlaysFromTheUpdateAfterItsPlace) {
+    SkeletonNode* node = hero();
+    Calls calls;
+    node->setStartListener([&](int t) { calls.push_back("start " + std::to_string(t)); });
+    node->setEventListener([&](int t, const SkeletonEvent& e) {
+        calls.push_back("event " + std::to_string(t) + " " + e.name);
+        if (t == 3 && e.name == "step" && e.time == 0) {
+            node->setAnimation(0, "jump", false);
+            node->setAnimation(5, "jump", false);
+        }
+    });
+    node->setAnimation(3, "walk", true);
+    calls.clear();
+    node->update(0.3f);
+    EXPECT_EQ(calls, (Calls{"event 3 step", "start 0", "start 5", "event 5 hit"}));
+    calls.clear();
+    node->update(0.3f);
+    EXPECT_EQ(calls, (Calls{"event 0 hit", "event 3 step"}));
 }
 
 TEST_F(SkeletonNodeTest, BonesTakeTheKeyedValuesInSkeletonSpace) {
