@@ -105,10 +105,11 @@ bool positiveAttribute(const XMLElement* element, const char* attribute, int* va
     return element->QueryIntAttribute(attribute, value) == tinyxml2::XML_SUCCESS && *value > 0;
 }
 
-// Appends the named properties of a list to `properties`, in file order, and returns how many
-// property elements the list holds. Tiled writes every custom property's value as text; a
-// multi-line one is the element's text.
-size_t readPropertyList(const XMLElement* list, std::vector<TmxParser::Property>* properties) {
+// Gives take() each named property of a list, in file order, and returns how many property
+// elements the list holds. Tiled writes every custom property's value as text; a multi-line
+// one is the element's text.
+template <class Take>
+size_t readPropertyList(const XMLElement* list, Take take) {
     size_t count = 0;
     for (const XMLElement* property = list->FirstChildElement("property"); property;
          property = property->NextSiblingElement("property")) {
@@ -128,7 +129,7 @@ size_t readPropertyList(const XMLElement* list, std::vector<TmxParser::Property>
         if (!value) {
             value = property->GetText();
         }
-        properties->push_back({name, value ? value : ""});
+        take(TmxParser::Property{name, value ? value : ""});
     }
     return count;
 }
@@ -145,11 +146,8 @@ void storeProperty(const TmxParser::Property& property, ValueMap* into) {
 ValueMap propertiesOf(const XMLElement* list) {
     ValueMap properties;
     if (list) {
-        std::vector<TmxParser::Property> read;
-        readPropertyList(list, &read);
-        for (const TmxParser::Property& property : read) {
-            storeProperty(property, &properties);
-        }
+        readPropertyList(list,
+                         [&properties](const TmxParser::Property& property) { storeProperty(property, &properties); });
     }
     return properties;
 }
@@ -782,7 +780,10 @@ bool TmxParser::parseObject(const XMLElement* element, ValueMap* object) {
         }
     }
     _properties.clear();
-    const size_t propertyCount = children.properties ? readPropertyList(children.properties, &_properties) : 0;
+    const size_t propertyCount =
+        children.properties ? readPropertyList(children.properties,
+                                               [this](const Property& property) { _properties.push_back(property); })
+                            : 0;
     object->reserve(attributes.keyCount() + children.shapeKeyCount() + propertyCount);
     const float topDown = attributes.gid ? 0 : attributes.height;
     object->try_emplace("name", attributes.name);
