@@ -69,12 +69,12 @@ void AudioEngine::destroyInstance() {
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
-    record({"preloadBackgroundMusic", "p", path});
+    record("preloadBackgroundMusic", "p", path);
     addOnce(_preloadedMusic, path);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    record({"playBackgroundMusic", "pf", path, loop});
+    record("playBackgroundMusic", "pf", path, loop);
     if (path.empty()) {
         log("audio: playBackgroundMusic without a path");
         return;
@@ -85,7 +85,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-    record({"stopBackgroundMusic", "f", {}, releaseData});
+    record("stopBackgroundMusic", "f", {}, releaseData);
     _musicState = MusicState::STOPPED;
     if (releaseData) {
         remove(_preloadedMusic, _musicPath);
@@ -93,31 +93,31 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    record({"pauseBackgroundMusic", ""});
+    record("pauseBackgroundMusic", "");
     if (_musicState == MusicState::PLAYING) {
         _musicState = MusicState::PAUSED;
     }
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    record({"resumeBackgroundMusic", ""});
+    record("resumeBackgroundMusic", "");
     if (_musicState == MusicState::PAUSED) {
         _musicState = MusicState::PLAYING;
     }
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    record({"setBackgroundMusicVolume", "n", {}, false, {volume}});
+    record("setBackgroundMusicVolume", "n", {}, false, {volume});
     _musicVolume = clampVolume(volume);
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
-    record({"preloadEffect", "p", path});
+    record("preloadEffect", "p", path);
     addOnce(_preloadedEffects, path);
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
-    record({"unloadEffect", "p", path});
+    record("unloadEffect", "p", path);
     remove(_preloadedEffects, path);
     _activeEffects.erase(std::remove_if(_activeEffects.begin(), _activeEffects.end(),
                                         [&path](const Effect& effect) { return effect.path == path; }),
@@ -125,7 +125,7 @@ void AudioEngine::unloadEffect(const std::string& path) {
 }
 
 unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    record({"playEffect", "pfnnn", path, loop, {pitch, pan, gain}});
+    record("playEffect", "pfnnn", path, loop, {pitch, pan, gain});
     ++_playCounts[path];
     if (path.empty()) {
         log("audio: playEffect without a path");
@@ -139,19 +139,19 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float p
 }
 
 void AudioEngine::stopEffect(unsigned int id) {
-    record({"stopEffect", "i", {}, false, {}, id});
+    record("stopEffect", "i", {}, false, {}, id);
     _activeEffects.erase(std::remove_if(_activeEffects.begin(), _activeEffects.end(),
                                         [id](const Effect& effect) { return effect.id == id; }),
                          _activeEffects.end());
 }
 
 void AudioEngine::stopAllEffects() {
-    record({"stopAllEffects", ""});
+    record("stopAllEffects", "");
     _activeEffects.clear();
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    record({"setEffectsVolume", "n", {}, false, {volume}});
+    record("setEffectsVolume", "n", {}, false, {volume});
     _effectsVolume = clampVolume(volume);
 }
 

@@ -88,7 +88,10 @@ private:
         unsigned int id = 0;
     };
 
-    void record(Call call) { _calls.add(std::move(call)); }
+    void record(const char* name, const char* shape, const std::string& path = {}, bool flag = false,
+                std::array<float, 3> numbers = {}, unsigned int id = 0) {
+        _calls.add(Call{name, shape, path, flag, numbers, id});
+    }
     static std::string lineOf(const Call& call);
 
     MusicState _musicState = MusicState::STOPPED;
