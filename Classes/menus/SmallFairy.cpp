@@ -6,6 +6,7 @@
 #include "base/Size.h"
 #include "base/Vec2.h"
 #include "core/Global.h"
+#include "core/SpineCache.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonNode.h"
 #include "skeleton/TrackEntry.h"
@@ -14,9 +15,9 @@ using namespace engine;
 
 namespace {
 
-const char* const kJson = "npc/n00/n00.json";
-const char* const kAtlas = "npc/n00/n00.atlas";
-constexpr float kScale = 1.0f;
+// Its ".json" and ".atlas" at scale 1, read once through the skeleton cache: the shop
+// scatters six fairies of two skeletons each in the frame it opens.
+const char* const kSkeleton = "npc/n00/n00";
 const char* const kStand = "stand";
 const char* const kFlights[] = {"fly1", "fly2", "fly3", "fly4", "fly5", "fly6"};
 const char* const kFlyPrefix = "fly";
@@ -86,8 +87,10 @@ bool SmallFairy::init() {
     if (!Node::init()) {
         return false;
     }
-    first = SkeletonNode::createWithFiles(kJson, kAtlas, kScale);
-    second = SkeletonNode::createWithFiles(kJson, kAtlas, kScale);
+    SpineCache* cache = SpineCache::getInstance();
+    SkeletonData* data = cache ? cache->getSkeletonDataFromCache(kSkeleton) : nullptr;
+    first = data ? SkeletonNode::createWithData(data) : nullptr;
+    second = data ? SkeletonNode::createWithData(data) : nullptr;
     if (!first || !second) {
         return false;
     }
