@@ -34,8 +34,7 @@ EnemyBullet* EnemyBullet::create(const std::string& frameName) {
 }
 
 void EnemyBullet::beat() {
-    Node* map = getParent();
-    auto* level = MapLayer::ofMap(map);
+    auto* level = MapLayer::ofMap(getParent());
     Cat* cat = level ? level->getCat() : nullptr;
     if (cat && canKnockBack(level, cat)) {
         cat->setPositionX(cat->getPositionX() - kKnockBack);

@@ -164,8 +164,7 @@ bool FireBullet::isIntersectStone(const Node* node) const {
 }
 
 void FireBullet::update(float) {
-    Node* map = getParent();
-    auto* layer = MapLayer::ofMap(map);
+    auto* layer = MapLayer::ofMap(getParent());
     Cat* cat = layer ? layer->getCat() : nullptr;
     if (!cat) {
         return;
@@ -223,8 +222,7 @@ void FireBullet::burnAway(MagicSpecialBullet* stone) {
 
 // Out of the hero's stones and the level's blocks, then off the map.
 void FireBullet::removeBurntStone(MagicSpecialBullet* stone) {
-    Node* map = stone->getParent();
-    auto* layer = MapLayer::ofMap(map);
+    auto* layer = MapLayer::ofMap(stone->getParent());
     stone->retain();
     if (layer) {
         layer->getCat()->removeSpecialBulletFromVector(stone);

@@ -461,8 +461,7 @@ void N08Stone::beatGround() {
 // The stone's own map finds the level, as the golem may have left it by now.
 void N08Stone::removeCatSpecialBullet(Node* stone) {
     stone->retain();
-    Node* map = stone->getParent();
-    if (auto* layer = MapLayer::ofMap(map)) {
+    if (auto* layer = MapLayer::ofMap(stone->getParent())) {
         layer->blocks.eraseObject(stone);
         if (Cat* cat = layer->getCat()) {
             if (auto* bullet = dynamic_cast<MagicSpecialBullet*>(stone)) {

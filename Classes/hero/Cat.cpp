@@ -318,10 +318,7 @@ Rect Cat::getFootBoundingBox() const {
     return Rect(position.x - kFootSize.width / 2, position.y, kFootSize.width, kFootSize.height);
 }
 
-MapLayer* Cat::mapLayer() const {
-    Node* map = getParent();
-    return MapLayer::ofMap(map);
-}
+MapLayer* Cat::mapLayer() const { return MapLayer::ofMap(getParent()); }
 
 TileMap* Cat::tileMap() const {
     MapLayer* layer = mapLayer();

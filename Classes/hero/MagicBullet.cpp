@@ -131,8 +131,7 @@ float MagicBullet::getBulletLength() const {
 }
 
 void MagicBullet::update(float) {
-    Node* map = getParent();
-    auto* level = MapLayer::ofMap(map);
+    auto* level = MapLayer::ofMap(getParent());
     if (!level) {
         return;
     }
@@ -190,8 +189,7 @@ void MagicBullet::fadeAway() {
     unscheduleUpdate();
     runAction(Sequence::create(FadeOut::create(kFadeSeconds), CallFuncN::create([](Node* node) {
                                    auto* bullet = static_cast<MagicBullet*>(node);
-                                   Node* map = bullet->getParent();
-                                   auto* level = MapLayer::ofMap(map);
+                                   auto* level = MapLayer::ofMap(bullet->getParent());
                                    if (level && level->getCat()) {
                                        level->getCat()->removeNormalBulletFromVector(bullet);
                                    }

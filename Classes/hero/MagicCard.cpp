@@ -228,10 +228,7 @@ void MagicCard::showBookGuide(UILayer* ui) {
     ui->bookHintShown = true;
 }
 
-MapLayer* MagicCard::mapLayer() const {
-    const Node* map = getParent();
-    return MapLayer::ofMap(map);
-}
+MapLayer* MagicCard::mapLayer() const { return MapLayer::ofMap(getParent()); }
 
 UILayer* MagicCard::hud() const {
     const MapLayer* level = mapLayer();

@@ -229,8 +229,7 @@ Node* flyingEffect(const char* file) {
 }
 
 void removeStone(Node* stone) {
-    Node* map = stone->getParent();
-    auto* level = MapLayer::ofMap(map);
+    auto* level = MapLayer::ofMap(stone->getParent());
     if (level) {
         level->blocks.eraseObject(stone);
         level->getCat()->removeSpecialBulletFromVector(static_cast<MagicSpecialBullet*>(stone));

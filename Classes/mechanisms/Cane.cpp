@@ -228,8 +228,7 @@ void Cane::remove() {
 }
 
 void Cane::clearSite() {
-    Node* map = getParent();
-    auto* level = MapLayer::ofMap(map);
+    auto* level = MapLayer::ofMap(getParent());
     if (level && index >= 0 && static_cast<size_t>(index) < level->getCaneInfo().size()) {
         level->getCaneInfo()[index].grown = false;
     }

@@ -42,8 +42,7 @@ bool CastleFire::init() {
 }
 
 void CastleFire::update(float) {
-    const Node* map = getParent();
-    const auto* level = MapLayer::ofMap(map);
+    const auto* level = MapLayer::ofMap(getParent());
     const Cat* hero = level ? level->getCat() : nullptr;
     if (!hero) {
         return;

@@ -249,10 +249,7 @@ void CatCard::storeCard() {
     Analytics::getInstance()->bonus(item, 1, 0, kBonusSource);
 }
 
-MapLayer* CatCard::mapLayer() const {
-    const Node* map = getParent();
-    return MapLayer::ofMap(map);
-}
+MapLayer* CatCard::mapLayer() const { return MapLayer::ofMap(getParent()); }
 
 void CatCard::askTipOnce(int tipId) const {
     const MapLayer* level = mapLayer();

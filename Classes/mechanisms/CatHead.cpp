@@ -204,10 +204,7 @@ void CatHead::cheakTip(float) {
     }
 }
 
-MapLayer* CatHead::mapLayer() const {
-    const Node* map = getParent();
-    return MapLayer::ofMap(map);
-}
+MapLayer* CatHead::mapLayer() const { return MapLayer::ofMap(getParent()); }
 
 void CatHead::addEffect(const char* plist) {
     Node* map = getParent();

@@ -47,10 +47,7 @@ const float kFlyScale = 0.1f;
 const int kPagePropOffset = 120;
 const int kFirstPageTip = 32;
 
-MapLayer* mapLayerOf(const Node* page) {
-    const Node* map = page->getParent();
-    return MapLayer::ofMap(map);
-}
+MapLayer* mapLayerOf(const Node* page) { return MapLayer::ofMap(page->getParent()); }
 
 }  // namespace
 

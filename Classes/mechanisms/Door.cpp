@@ -119,8 +119,7 @@ Rect Door::getRightBoundingBox() const {
 }
 
 void Door::update(float) {
-    Node* map = getParent();
-    auto* level = MapLayer::ofMap(map);
+    auto* level = MapLayer::ofMap(getParent());
     Cat* hero = level ? level->getCat() : nullptr;
     if (!hero || hero->isAIR()) {
         return;

@@ -67,8 +67,7 @@ void MusicBox::update(float) {
         }
         return;
     }
-    Node* map = getParent();
-    auto* level = MapLayer::ofMap(map);
+    auto* level = MapLayer::ofMap(getParent());
     Cat* hero = level ? level->getCat() : nullptr;
     if (!hero) {
         return;
@@ -102,8 +101,7 @@ void MusicBox::recoverVolume(float) {
     if (UserInfo::getInstance()->isTipOwn(kTuneTip)) {
         return;
     }
-    Node* map = getParent();
-    auto* mapLayer = MapLayer::ofMap(map);
+    auto* mapLayer = MapLayer::ofMap(getParent());
     Cat* cat = mapLayer ? mapLayer->getCat() : nullptr;
     if (cat && cat->light) {
         cat->light->addTip(kTuneTip);

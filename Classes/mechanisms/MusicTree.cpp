@@ -184,10 +184,7 @@ Sprite* MusicTree::getBell(int number) const {
     return number >= 1 && number <= kBellCount ? bells[number - 1] : nullptr;
 }
 
-MapLayer* MusicTree::mapLayer() const {
-    Node* map = getParent();
-    return MapLayer::ofMap(map);
-}
+MapLayer* MusicTree::mapLayer() const { return MapLayer::ofMap(getParent()); }
 
 // Without a music box the tree keeps its solved state in its standing vine alone.
 void MusicTree::update(float) {

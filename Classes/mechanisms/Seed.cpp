@@ -111,8 +111,7 @@ void Seed::move(float) {
 
 // Only the hero's distance to an end counts; the seed's own place only picks the side.
 bool Seed::canGrowCane() {
-    Node* map = getParent();
-    auto* level = MapLayer::ofMap(map);
+    auto* level = MapLayer::ofMap(getParent());
     Cat* hero = level ? level->getCat() : nullptr;
     if (!hero) {
         return false;
@@ -146,7 +145,4 @@ bool Seed::canGrowCane() {
     return false;
 }
 
-void Seed::growCane() {
-    Node* map = getParent();
-    Cane::grow(MapLayer::ofMap(map), kSeedType, index, start, end, dir);
-}
+void Seed::growCane() { Cane::grow(MapLayer::ofMap(getParent()), kSeedType, index, start, end, dir); }
